@@ -1,0 +1,33 @@
+#pragma once
+// The records of one run: RecordCount rows of SlotsPerRecord CP932 strings. Slot k of a row
+// belongs to the k-th field cell of the template.
+#include <string>
+#include <vector>
+
+namespace quillo {
+
+inline constexpr int SlotsPerRecord = 100;
+
+class RecordTable {
+public:
+    RecordTable() = default;
+    explicit RecordTable(int rows) : rows_(rows), slots_(static_cast<size_t>(rows) * SlotsPerRecord) {}
+
+    // Number of valid rows (RecordCount); record selection may lower it.
+    int RecordCount() const { return rows_; }
+    void SetRecordCount(int rows) { rows_ = rows; }
+
+    std::string& Slot(int row, int k) { return slots_[static_cast<size_t>(row) * SlotsPerRecord + k]; }
+    const std::string& Slot(int row, int k) const { return slots_[static_cast<size_t>(row) * SlotsPerRecord + k]; }
+
+    // Reorders the first rows so that new row i is old row order[i]; rows beyond order.size()
+    // are dropped from the count.
+    void Reorder(const std::vector<int>& order);
+    void SwapRows(int a, int b);
+
+private:
+    int rows_ = 0;
+    std::vector<std::string> slots_;
+};
+
+}  // namespace quillo

@@ -1,0 +1,20 @@
+#pragma once
+// How a finished workbook leaves the program other than by saving: printed on the default
+// printer, or shown in the spreadsheet application. The engine saves the workbook to a private
+// temporary .xlsx and hands it here.
+#include <string>
+
+namespace quillo {
+
+class WorkbookDelivery {
+public:
+    virtual ~WorkbookDelivery() = default;
+    // Prints pages fromPage..toPage, `copies` copies. Throws ExcelCallFailed / ExcelCallRejected
+    // with a text for the user when it cannot.
+    virtual void Print(const std::string& xlsxPath, int fromPage, int toPage, int copies, bool collate) = 0;
+    // Opens the workbook as a new untitled document in the spreadsheet application and returns
+    // without waiting for it. `title` is UTF-8.
+    virtual void Show(const std::string& xlsxPath, const std::string& title) = 0;
+};
+
+}  // namespace quillo
