@@ -1,0 +1,47 @@
+#pragma once
+// The two passes over the input files of a run: counting (limit and field-count check) and
+// reading into the RecordTable, one value per field cell of the template.
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QObject;
+
+namespace quillo {
+
+class Messenger;
+class Progress;
+class RecordTable;
+struct TemplateModel;
+
+// Counters of the reading pass that belong to the batch driver.
+struct ReadState {
+    int recordsRead = 0;      // rows stored so far
+    int codeFileWarning = 1;  // 1 while no code-file failure has been reported in this run
+};
+
+// The n-th field (from 1) of line, split at sep character-wise in CP932 (a trail byte never
+// matches). Empty when the line has fewer than n fields or n < 1.
+std::string NthField(std::string_view line, int n, char sep = ',');
+
+// Number of separators in line, found character-wise; a line is a record when this is > 0.
+int CountSeparators(std::string_view line, char sep = ',');
+
+// Counts the records (lines with a comma) of files in order, up to maxRecordCount (a limit of 0
+// or less means no limit). Messages: 34025 per file that cannot be opened (skipped), 34026 when
+// the limit is reached, 34028 when there is no record (fails), 34027 yes/no when field counts
+// differ (no fails). recordCount is set to the count reached, also on failure.
+bool CountRecords(const std::vector<std::string>& files, int maxRecordCount, Messenger& messenger,
+                  QObject* owner, int& recordCount);
+
+// Reads the records of files into table (which must have RecordCount rows) until
+// table.RecordCount() rows are stored: slot k of a row holds the value of the k-th field cell of
+// model. Values of converting cells go through their code files (read once per call, i.e. once
+// per run; the template folder is the fall-back location). Resets state (recordsRead 0,
+// codeFileWarning 1) first; sets progress position to recordsRead after each record. Messages go
+// to messenger with progress.Owner() as owner.
+bool ReadRecords(const std::vector<std::string>& files, const TemplateModel& model, RecordTable& table,
+                 Progress& progress, Messenger& messenger, const std::string& templateFolder,
+                 ReadState& state);
+
+}  // namespace quillo
