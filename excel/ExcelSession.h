@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quillo {
 
@@ -47,6 +48,8 @@ enum class PageMember {
     CenterHorizontally, CenterVertically,
     PrintArea,  // text, "A1:K40"
     LeftHeader, CenterHeader, RightHeader, LeftFooter, CenterFooter, RightFooter,
+    // Used when Zoom is 0: the print area is scaled to this many pages wide and tall.
+    FitToPagesWide, FitToPagesTall,
 };
 
 class ExcelSession {
@@ -114,6 +117,16 @@ public:
     virtual void SetPageNumber(PageMember m, double value) = 0;
     virtual std::string PageText(PageMember m) = 0;
     virtual void SetPageText(PageMember m, const std::string& text) = 0;
+    // Manual page breaks: a new printed page starts after each of these 0-based rows. Replaces
+    // the breaks set before. A session that cannot keep breaks says so.
+    virtual void SetRowBreaks(const std::vector<int>& afterRows) {
+        (void)afterRows;
+        throw ExcelCallFailed("this session cannot set page breaks");
+    }
+
+    // Ends the session. A workbook left visible and not quit is handed to the user (the
+    // spreadsheet application shows it); anything else is discarded.
+    virtual void Release() {}
 };
 
 // Starts a session; null when the engine cannot be started (the caller reports 34002).

@@ -1,0 +1,42 @@
+#pragma once
+// Builds the list of one batch run in a new workbook: page 1 from the template, copied to every
+// page, filled record by record; then page setup, header and footer, and delivery (print, save
+// or show, setting OutHouhou).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Messenger.h"
+#include "app/Progress.h"
+#include "data/RecordTable.h"
+#include "excel/ExcelSession.h"
+#include "template/TemplateModel.h"
+
+namespace quillo {
+
+// Makes the session the list is built in; returns null (or throws ExcelCallFailed) when no
+// session can be started, which is reported as 34002.
+using SessionMaker = std::function<std::unique_ptr<ExcelSession>()>;
+
+struct ListJob {
+    const TemplateModel& tpl;
+    const RecordTable& records;     // RecordCount rows; slot l = l-th field cell
+    int pageCount;                  // (RecordCount - 1) / tiersPerPage + 1, set by the driver
+    std::string heading;            // UTF-8; the saved file's base name
+    std::string outputFolder;       // UTF-8, ends with '/' (or empty: the current folder)
+    Progress& progress;             // status line, bar, message pump, stop flag
+    Messenger& messenger;
+    SessionMaker makeSession;       // empty: an in-process WorkbookEngine without delivery
+};
+
+// True once a session could be started, whatever became of the delivery; false (after 34002)
+// when none could. Failures of the building steps, of printing and of showing propagate as
+// ExcelCallFailed / ExcelCallRejected; the guarded page setup and the save report their own.
+bool GenerateList(ListJob& job);
+
+// The file name a list is saved under: folder + heading + ".xls" (version 11 or older) or
+// ".xlsx".
+std::string ListFileName(const std::string& outputFolder, const std::string& heading,
+                         const std::string& version);
+
+}  // namespace quillo
