@@ -77,6 +77,8 @@ const std::unordered_map<int, const char*>& Table() {
         {34079, "テンプレートファイルのセル数が規定値[1000個]を超えています\n読込みを中止します"},
         // Started without files: this build has no settings window.
         {34080, "このバージョンでは設定画面を使用できません\n一覧表を作成するには、ＣＳＶファイルをこのプログラムのアイコンへドラッグ＆ドロップしてください"},
+        // Batch run: a template without tiers per page has no page count and cannot be run.
+        {34097, "テンプレートの「１ページのデータセット段数」が０のため、一覧表を作成できません\n「テンプレート管理」でテンプレートを作り直してください"},
     };
     return table;
 }
