@@ -1,0 +1,307 @@
+// Saving a WorkbookModel as .xlsx with libxlsxwriter.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "excel/ColumnUnits.h"
+#include "excel/Palette.h"
+#include "excel/WorkbookEngine.h"
+
+namespace quillo {
+
+namespace {
+
+uint8_t LxwBorder(const BorderLine& b) {
+    if (b.lineStyle == xl::None) return LXW_BORDER_NONE;
+    const bool medium = b.weight == xl::WeightMedium || b.weight == xl::WeightThick;
+    switch (b.lineStyle) {
+    case -4115:  // dash
+        return medium ? LXW_BORDER_MEDIUM_DASHED : LXW_BORDER_DASHED;
+    case -4118:  // dot
+        return LXW_BORDER_DOTTED;
+    case -4119:  // double
+        return LXW_BORDER_DOUBLE;
+    case 4:  // dash dot
+        return medium ? LXW_BORDER_MEDIUM_DASH_DOT : LXW_BORDER_DASH_DOT;
+    case 5:  // dash dot dot
+        return medium ? LXW_BORDER_MEDIUM_DASH_DOT_DOT : LXW_BORDER_DASH_DOT_DOT;
+    case 13:  // slanted dash dot
+        return LXW_BORDER_SLANT_DASH_DOT;
+    default:
+        break;
+    }
+    switch (b.weight) {
+    case xl::WeightHairline: return LXW_BORDER_HAIR;
+    case xl::WeightMedium: return LXW_BORDER_MEDIUM;
+    case xl::WeightThick: return LXW_BORDER_THICK;
+    default: return LXW_BORDER_THIN;
+    }
+}
+
+// A heavier line wins where the file keeps one style for both diagonals.
+int BorderRank(uint8_t lxw) {
+    switch (lxw) {
+    case LXW_BORDER_NONE: return 0;
+    case LXW_BORDER_HAIR: return 1;
+    case LXW_BORDER_THICK: return 4;
+    case LXW_BORDER_MEDIUM: case LXW_BORDER_MEDIUM_DASHED: case LXW_BORDER_MEDIUM_DASH_DOT:
+    case LXW_BORDER_MEDIUM_DASH_DOT_DOT: case LXW_BORDER_SLANT_DASH_DOT: case LXW_BORDER_DOUBLE:
+        return 3;
+    default: return 2;
+    }
+}
+
+lxw_format* MakeFormat(lxw_workbook* wb, const CellStyle& s) {
+    lxw_format* f = workbook_add_format(wb);
+    format_set_font_name(f, s.fontName.c_str());
+    format_set_font_size(f, s.fontSize);
+    if (s.bold) format_set_bold(f);
+    const int32_t fontRgb = palette::Rgb(s.fontColorIndex);
+    if (fontRgb >= 0) format_set_font_color(f, static_cast<lxw_color_t>(fontRgb));
+    switch (s.horizontalAlignment) {
+    case xl::HAlignLeft: format_set_align(f, LXW_ALIGN_LEFT); break;
+    case xl::HAlignCenter: format_set_align(f, LXW_ALIGN_CENTER); break;
+    case xl::HAlignRight: format_set_align(f, LXW_ALIGN_RIGHT); break;
+    case 5: format_set_align(f, LXW_ALIGN_FILL); break;
+    case -4130: format_set_align(f, LXW_ALIGN_JUSTIFY); break;
+    case 7: format_set_align(f, LXW_ALIGN_CENTER_ACROSS); break;
+    case -4117: format_set_align(f, LXW_ALIGN_DISTRIBUTED); break;
+    default: break;
+    }
+    switch (s.verticalAlignment) {
+    case xl::VAlignTop: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
+    case xl::VAlignCenter: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
+    case xl::VAlignBottom: format_set_align(f, LXW_ALIGN_VERTICAL_BOTTOM); break;
+    case -4130: format_set_align(f, LXW_ALIGN_VERTICAL_JUSTIFY); break;
+    case -4117: format_set_align(f, LXW_ALIGN_VERTICAL_DISTRIBUTED); break;
+    default: break;
+    }
+    if (s.wrapText) format_set_text_wrap(f);
+    if (s.shrinkToFit) format_set_shrink(f);
+    const int32_t fillRgb = palette::Rgb(s.interiorColorIndex);
+    if (fillRgb >= 0) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, static_cast<lxw_color_t>(fillRgb));
+    }
+    const auto& b = s.borders;
+    if (uint8_t v = LxwBorder(b[0])) format_set_left(f, v);
+    if (uint8_t v = LxwBorder(b[1])) format_set_right(f, v);
+    if (uint8_t v = LxwBorder(b[2])) format_set_top(f, v);
+    if (uint8_t v = LxwBorder(b[3])) format_set_bottom(f, v);
+    const uint8_t down = LxwBorder(b[4]), up = LxwBorder(b[5]);
+    if (down || up) {
+        format_set_diag_type(f, down && up ? LXW_DIAGONAL_BORDER_UP_DOWN
+                                : down     ? LXW_DIAGONAL_BORDER_DOWN
+                                           : LXW_DIAGONAL_BORDER_UP);
+        format_set_diag_border(f, BorderRank(down) >= BorderRank(up) ? down : up);
+    }
+    return f;
+}
+
+// "&Lleft&Ccentre&Rright", leaving out empty parts.
+std::string HeaderString(const std::string& l, const std::string& c, const std::string& r) {
+    std::string s;
+    if (!l.empty()) s += "&L" + l;
+    if (!c.empty()) s += "&C" + c;
+    if (!r.empty()) s += "&R" + r;
+    return s;
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+[[noreturn]] void Refused(const std::string& what, int err) {
+    throw ExcelCallRejected(what + ": " + std::strerror(err));
+}
+
+void Check(lxw_error e, const char* what) {
+    if (e == LXW_NO_ERROR) return;
+    throw ExcelCallFailed(std::string(what) + ": " + lxw_strerror(e));
+}
+
+// Fills the libxlsxwriter workbook from the model.
+void Fill(lxw_workbook* wb, const WorkbookModel& m) {
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    if (!ws) throw ExcelCallFailed("cannot add a worksheet");
+
+    // Column widths go in pixels: the file's standard font is not the model's, and pixels are
+    // what the printed page shows.
+    const int mdw = columnunits::MaxDigitWidth(m.standardFontName, m.standardFontSize);
+    for (size_t c = 0; c < m.columnWidths.size(); ++c) {
+        if (std::isnan(m.columnWidths[c])) continue;
+        const int px = columnunits::PixelsFromChars(m.columnWidths[c], mdw);
+        if (px == 0) {
+            lxw_row_col_options hidden{};
+            hidden.hidden = 1;
+            Check(worksheet_set_column_pixels_opt(ws, c, c, 0, nullptr, &hidden), "column width");
+        } else {
+            Check(worksheet_set_column_pixels(ws, c, c, px, nullptr), "column width");
+        }
+    }
+    for (size_t r = 0; r < m.rowHeights.size(); ++r) {
+        if (std::isnan(m.rowHeights[r])) continue;
+        if (m.rowHeights[r] == 0) {
+            lxw_row_col_options hidden{};
+            hidden.hidden = 1;
+            Check(worksheet_set_row_opt(ws, r, LXW_DEF_ROW_HEIGHT, nullptr, &hidden), "row height");
+        } else {
+            Check(worksheet_set_row(ws, r, m.rowHeights[r], nullptr), "row height");
+        }
+    }
+
+    std::vector<lxw_format*> formats(m.styles.size(), nullptr);
+    auto format = [&](uint32_t style) {
+        if (style >= formats.size()) style = 0;
+        if (!formats[style]) formats[style] = MakeFormat(wb, m.styles[style]);
+        return formats[style];
+    };
+
+    // Merged areas first: registering one writes blank cells over it, which the cells below
+    // then replace with their own contents.
+    for (const auto& a : m.merges) {
+        const SheetCell* first = nullptr;
+        if (static_cast<size_t>(a.firstRow) < m.rows.size() &&
+            static_cast<size_t>(a.firstColumn) < m.rows[a.firstRow].size())
+            first = &m.rows[a.firstRow][a.firstColumn];
+        Check(worksheet_merge_range(ws, a.firstRow, a.firstColumn, a.lastRow, a.lastColumn, "",
+                                    format(first ? first->style : 0)),
+              "merged area");
+    }
+
+    // Every value is written as text, exactly as it stands: never a number, date or formula.
+    for (size_t r = 0; r < m.rows.size(); ++r) {
+        const auto& cells = m.rows[r];
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const SheetCell& cell = cells[c];
+            if (cell.text.empty()) {
+                if (cell.style != 0) Check(worksheet_write_blank(ws, r, c, format(cell.style)), "cell");
+                continue;
+            }
+            Check(worksheet_write_string(ws, r, c, cell.text.c_str(), format(cell.style)), "cell");
+        }
+    }
+
+    const auto& p = m.page;
+    if (p.paperSize >= 1 && p.paperSize <= 255) worksheet_set_paper(ws, static_cast<uint8_t>(p.paperSize));
+    if (p.orientation == 2)
+        worksheet_set_landscape(ws);
+    else
+        worksheet_set_portrait(ws);
+    worksheet_set_margins(ws, p.leftMargin / 72.0, p.rightMargin / 72.0, p.topMargin / 72.0, p.bottomMargin / 72.0);
+    if (p.zoom == 0)
+        worksheet_fit_to_pages(ws, static_cast<uint16_t>(p.fitToWidth), static_cast<uint16_t>(p.fitToHeight));
+    else
+        worksheet_set_print_scale(ws, static_cast<uint16_t>(p.zoom));
+    if (p.centerHorizontally) worksheet_center_horizontally(ws);
+    if (p.centerVertically) worksheet_center_vertically(ws);
+    if (!p.printArea.empty()) {
+        const auto colon = p.printArea.find(':');
+        int r1, c1, r2, c2;
+        if (colon == std::string::npos || !ParseA1(p.printArea.substr(0, colon), r1, c1) ||
+            !ParseA1(p.printArea.substr(colon + 1), r2, c2))
+            throw ExcelCallFailed("invalid print area " + p.printArea);
+        Check(worksheet_print_area(ws, r1, c1, r2, c2), "print area");
+    }
+    lxw_header_footer_options hopt{};
+    hopt.margin = p.headerMargin / 72.0;
+    lxw_header_footer_options fopt{};
+    fopt.margin = p.footerMargin / 72.0;
+    const auto& hf = p.headerFooter;
+    Check(worksheet_set_header_opt(ws, HeaderString(hf[0], hf[1], hf[2]).c_str(), &hopt), "header");
+    Check(worksheet_set_footer_opt(ws, HeaderString(hf[3], hf[4], hf[5]).c_str(), &fopt), "footer");
+    // The header/footer margins are kept even when no text is set.
+    ws->margin_header = p.headerMargin / 72.0;
+    ws->margin_footer = p.footerMargin / 72.0;
+    if (!p.rowBreaks.empty()) {
+        std::vector<lxw_row_t> breaks;
+        for (int after : p.rowBreaks) {
+            if (breaks.size() == LXW_BREAKS_MAX) break;
+            breaks.push_back(static_cast<lxw_row_t>(after + 1));  // the row a new page starts with
+        }
+        breaks.push_back(0);
+        Check(worksheet_set_h_pagebreaks(ws, breaks.data()), "page breaks");
+    }
+}
+
+}  // namespace
+
+void WriteWorkbookFile(const WorkbookModel& model, const std::string& path) {
+    if (path.empty() || path.back() == '/') throw ExcelCallRejected("no file name");
+    const std::string folder = FolderOf(path);
+    const std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+
+    // The new file takes shape under a temporary name beside the target; the target is
+    // replaced only by a complete file.
+    std::string tmp = folder + "/." + base + ".XXXXXX";
+    std::vector<char> name(tmp.begin(), tmp.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) Refused("cannot create " + path, errno);
+    // mkstemp makes a private file; the list gets the permissions a new file normally has.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    tmp.assign(name.data());
+
+    struct TempGuard {
+        std::string path;
+        bool keep = false;
+        ~TempGuard() {
+            if (!keep) ::unlink(path.c_str());
+        }
+    } guard{tmp};
+
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    options.use_zip64 = LXW_FALSE;
+    lxw_workbook* wb = workbook_new_opt(tmp.c_str(), &options);
+    if (!wb) throw ExcelCallFailed("cannot start the workbook writer");
+    try {
+        Fill(wb, model);
+    } catch (...) {
+        workbook_close(wb);
+        throw;
+    }
+    errno = 0;
+    const lxw_error e = workbook_close(wb);
+    const int closeErrno = errno;
+    switch (e) {
+    case LXW_NO_ERROR: break;
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        throw ExcelCallRejected("cannot write " + path + ": " + lxw_strerror(e) +
+                                (closeErrno ? std::string(" (") + std::strerror(closeErrno) + ")" : ""));
+    default:
+        throw ExcelCallFailed("cannot produce " + path + ": " + lxw_strerror(e));
+    }
+
+    // Make sure the bytes are on disk before the old file goes.
+    const int rfd = ::open(tmp.c_str(), O_RDONLY);
+    if (rfd < 0) Refused("cannot write " + path, errno);
+    const int syncResult = ::fsync(rfd);
+    const int syncErrno = errno;
+    ::close(rfd);
+    if (syncResult != 0) Refused("cannot write " + path, syncErrno);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) Refused("cannot write " + path, errno);
+    guard.keep = true;
+}
+
+}  // namespace quillo
