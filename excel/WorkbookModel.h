@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ struct WorkbookModel {
     // column widths.
     std::string standardFontName = "Calibri";
     double standardFontSize = 11;
+    // The used range of the sheet as a read file had it: every cell the file holds (a value or a
+    // format) and every merged area, even where they lie beyond the rows and columns the reader
+    // keeps in `rows`. Empty for a new workbook or a sheet without cells; UsedRange is the union
+    // of this and the cells held in `rows`.
+    std::optional<CellRange> readUsedRange;
 };
 
 }  // namespace quillo

@@ -1,13 +1,31 @@
 #pragma once
-// Reads the first sheet of an .xlsx workbook into a WorkbookModel (texts, styles, merges, column
-// widths, row heights, page setup). Used by WorkbookEngine::OpenWorkbook.
+// Reads the first sheet of a workbook into a WorkbookModel (displayed texts, styles with colours
+// resolved to the 56-colour palette, merges, column widths, row heights, page setup). .xlsx is
+// read in-process; .xls and .ods are converted to .xlsx by the office suite first. Used by
+// WorkbookEngine::OpenWorkbook.
+//
+// Hostile files are expected: every archive entry and the archive as a whole are read under size
+// limits, nothing from the archive is ever written to disk, and no XML entity is expanded.
 #include <string>
 
 #include "excel/WorkbookModel.h"
 
 namespace quillo {
 
-// Throws ExcelCallRejected when the file cannot be read or is not a workbook.
+// Throws ExcelCallRejected when the file cannot be read or is not a workbook, ExcelCallFailed
+// when a needed converter cannot be run.
 WorkbookModel ReadWorkbookFile(const std::string& path);
+
+// The .xlsx reader itself (any extension).
+WorkbookModel ReadXlsxFile(const std::string& path);
+
+// Limits of the reader. Cells and rows beyond the kept window still count in the used range.
+namespace xlsxlimits {
+inline constexpr long long MaxEntryBytes = 32LL << 20;     // one uncompressed part
+inline constexpr long long MaxTotalBytes = 128LL << 20;    // all parts read together
+inline constexpr long long MaxFileBytes = 64LL << 20;      // the archive file
+inline constexpr int KeptRows = 2048;
+inline constexpr int KeptColumns = 256;
+}  // namespace xlsxlimits
 
 }  // namespace quillo
