@@ -1,0 +1,88 @@
+#include "data/CodeConversion.h"
+
+#include <new>
+
+#include "app/Cp932.h"
+#include "app/Messenger.h"
+#include "data/LineFile.h"
+
+namespace quillo {
+
+namespace {
+constexpr int MsgCodeFileOpenFailed = 34008;
+}
+
+void CodeTable::AddLine(std::string_view line) {
+    const size_t comma = cp932::FindChar(line, ',');
+    if (comma == std::string_view::npos) return;
+    std::string code(line.substr(0, comma));
+    std::string text(line.substr(comma + 1));
+    // The first line that matches decides: a value equal to this line's code gets its text, else
+    // a value equal to its text gets its code. Earlier lines keep what they already decided.
+    map_.try_emplace(code, text);
+    map_.try_emplace(std::move(text), std::move(code));
+}
+
+const std::string& CodeTable::Lookup(const std::string& value) const {
+    auto it = map_.find(value);
+    return it == map_.end() ? value : it->second;
+}
+
+std::string CodeFileName(const std::string& storedPath) {
+    size_t nameStart = 0;
+    size_t i = 0;
+    while (i < storedPath.size()) {
+        const auto b = static_cast<unsigned char>(storedPath[i]);
+        if (cp932::IsLeadByte(b)) {
+            i += 2;
+            continue;
+        }
+        if (b == '\\' || b == '/') nameStart = i + 1;
+        ++i;
+    }
+    return storedPath.substr(nameStart);
+}
+
+std::string CodeFilePrimaryPath(const std::string& storedPath) {
+    return cp932::ToUtf8Lossy(storedPath);
+}
+
+std::string CodeFileFallbackPath(const std::string& storedPath, const std::string& templateFolder) {
+    std::string folder = templateFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder + cp932::ToUtf8Lossy(CodeFileName(storedPath));
+}
+
+CodeConverter::CodeConverter(std::string templateFolder, Messenger& messenger, QObject* owner,
+                             int& codeFileWarning)
+    : templateFolder_(std::move(templateFolder)),
+      messenger_(messenger),
+      owner_(owner),
+      codeFileWarning_(codeFileWarning) {}
+
+CodeConverter::~CodeConverter() = default;
+
+std::string CodeConverter::ConvertCode(const std::string& codeFilePath, const std::string& value) {
+    auto it = tables_.find(codeFilePath);
+    if (it == tables_.end()) {
+        auto table = std::make_unique<CodeTable>();
+        auto add = [&](std::string_view line) { table->AddLine(line); };
+        bool opened = LineFile::ForEachLine(CodeFilePrimaryPath(codeFilePath), add);
+        const bool hasFolder = CodeFileName(codeFilePath).size() != codeFilePath.size();
+        if (!opened && hasFolder)
+            opened = LineFile::ForEachLine(CodeFileFallbackPath(codeFilePath, templateFolder_), add);
+        if (opened) ++filesLoaded_;
+        it = tables_.emplace(codeFilePath, opened ? std::move(table) : nullptr).first;
+    }
+    if (!it->second) {
+        if (codeFileWarning_ == 1) {
+            codeFileWarning_ = 0;
+            messenger_.ShowMessage(owner_, cp932::ToUtf8Lossy(codeFilePath) + "\n", MsgCodeFileOpenFailed,
+                                   StyleStop);
+        }
+        return value;
+    }
+    return it->second->Lookup(value);
+}
+
+}  // namespace quillo

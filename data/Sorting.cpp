@@ -1,0 +1,147 @@
+#include "data/Sorting.h"
+
+#include <algorithm>
+#include <new>
+#include <numeric>
+
+#include "app/Cp932.h"
+#include "app/Messenger.h"
+#include "app/Progress.h"
+#include "app/StringTable.h"
+#include "data/RecordTable.h"
+
+namespace quillo {
+
+namespace {
+
+constexpr int MsgMemoryFailed = 34001;
+constexpr int MsgSorting = 34033;
+constexpr int MsgSortDone = 34034;
+constexpr int MsgNoSecondKey = 34066;
+
+const std::string& SlotOrEmpty(const RecordTable& table, int row, int k) {
+    static const std::string empty;
+    if (k < 0 || k >= SlotsPerRecord) return empty;
+    return table.Slot(row, k);
+}
+
+// Re-encodes a key so that plain byte comparison gives the CP932 character order: every
+// character becomes two bytes, a double-byte character its lead and trail, a single byte 0 and
+// its value. A lead byte with nothing after it counts as a single byte.
+std::string CharacterCodes(std::string_view key) {
+    std::string out;
+    out.reserve(key.size() * 2);
+    size_t i = 0;
+    while (i < key.size()) {
+        const auto b = static_cast<unsigned char>(key[i]);
+        if (cp932::IsLeadByte(b) && i + 1 < key.size()) {
+            out += key[i];
+            out += key[i + 1];
+            i += 2;
+        } else {
+            out += '\0';
+            out += key[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string Text(int id) {
+    const char* t = LoadStringText(id);
+    return t ? t : "";
+}
+
+}  // namespace
+
+int CompareCp932(std::string_view a, std::string_view b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        unsigned ca = static_cast<unsigned char>(a[i]);
+        unsigned cb = static_cast<unsigned char>(b[j]);
+        if (cp932::IsLeadByte(ca) && i + 1 < a.size()) ca = ca * 256 + static_cast<unsigned char>(a[++i]);
+        if (cp932::IsLeadByte(cb) && j + 1 < b.size()) cb = cb * 256 + static_cast<unsigned char>(b[++j]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
+
+std::string BuildSortKey(const RecordTable& table, int row, int first, int second, size_t width) {
+    const std::string& k1 = SlotOrEmpty(table, row, first);
+    if (second < 0) return k1;
+    std::string key = k1;
+    if (key.size() < width) key.append(width - key.size(), ' ');
+    key += SlotOrEmpty(table, row, second);
+    return key;
+}
+
+bool SortRecords(RecordTable& table, int first, int second, bool descending, Progress& progress,
+                 Messenger& messenger) {
+    const int n = table.RecordCount();
+    if (first < 0) {
+        // No key names a slot: nothing to order by, the reading order stays.
+        for (int p = 0; p < n; ++p) progress.SetPosition(p + 1);
+        return true;
+    }
+    if (second < 0) second = -1;
+    try {
+        size_t width = 0;
+        if (second >= 0)
+            for (int i = 0; i < n; ++i) width = std::max(width, SlotOrEmpty(table, i, first).size());
+
+        std::vector<std::string> keys(n);
+        for (int i = 0; i < n; ++i) keys[i] = CharacterCodes(BuildSortKey(table, i, first, second, width));
+
+        // Equal keys come out last-read first in either direction, so the rows start in reverse
+        // order and the sort keeps equal keys where they are.
+        std::vector<int> order(n);
+        std::iota(order.rbegin(), order.rend(), 0);
+        if (descending)
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[b] < keys[a]; });
+        else
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+        keys.clear();
+        keys.shrink_to_fit();
+
+        std::vector<std::string> placed(static_cast<size_t>(n) * SlotsPerRecord);
+        // Nothing can fail from here on: the table changes only by moves.
+        for (int p = 0; p < n; ++p) {
+            for (int k = 0; k < SlotsPerRecord; ++k)
+                placed[static_cast<size_t>(p) * SlotsPerRecord + k] = std::move(table.Slot(order[p], k));
+            progress.SetPosition(p + 1);
+        }
+        for (int p = 0; p < n; ++p)
+            for (int k = 0; k < SlotsPerRecord; ++k)
+                table.Slot(p, k) = std::move(placed[static_cast<size_t>(p) * SlotsPerRecord + k]);
+    } catch (const std::bad_alloc&) {
+        messenger.ShowMessage(progress.Owner(), "", MsgMemoryFailed, StyleStop);
+        return false;
+    }
+    return true;
+}
+
+std::string SortKeyDescription(const std::vector<std::string>& headings, int first, int second) {
+    auto name = [&](int k) {
+        if (k < 0 || k >= static_cast<int>(headings.size())) return std::string();
+        return cp932::ToUtf8Lossy(headings[k]);
+    };
+    return "第１キー：" + name(first) + "，第２キー：" + (second < 0 ? Text(MsgNoSecondKey) : name(second));
+}
+
+bool SortStep(RecordTable& table, const std::vector<std::string>& headings, int key1Cmb, int key2Cmb,
+              int sortJun, Progress& progress, Messenger& messenger) {
+    const int first = key1Cmb;
+    const int second = key2Cmb - 1;
+    const std::string description = SortKeyDescription(headings, first, second);
+    progress.SetStatus(Text(MsgSorting) + "[" + description + "]");
+    progress.SetPosition(0);
+    if (!SortRecords(table, first, second, sortJun != 0, progress, messenger)) return false;
+    progress.SetStatus(Text(MsgSortDone) + "[" + description + "]");
+    return true;
+}
+
+}  // namespace quillo

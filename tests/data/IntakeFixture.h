@@ -1,0 +1,51 @@
+#pragma once
+// Helpers for the intake tests: a private temporary folder for input and code files, and a
+// template built from a list of field cells.
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "template/TemplateModel.h"
+
+namespace quillo::test {
+
+class TempFolder {
+public:
+    std::string Path() const { return dir_.path().toStdString() + "/"; }
+    // Writes bytes exactly as given and returns the file's path.
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::string p = Path() + name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+struct FieldCellSpec {
+    int fieldNumber;
+    std::string codeFilePath;  // CP932; non-empty turns conversion on
+};
+
+// A template whose valid cells alternate ordinary cells and the given field cells.
+inline TemplateModel MakeTemplate(const std::vector<FieldCellSpec>& fieldCells) {
+    TemplateModel m;
+    int n = 0;
+    for (const auto& spec : fieldCells) {
+        m.cells[n++].isFieldCell = 0;  // an ordinary heading cell between field cells
+        TemplateCell& c = m.cells[n++];
+        c.isFieldCell = 1;
+        c.fieldNumber = static_cast<uint16_t>(spec.fieldNumber);
+        if (!spec.codeFilePath.empty()) {
+            SetFixedString(c.codeFilePath, spec.codeFilePath);
+            c.codeConversion = 1;
+        }
+    }
+    m.layout.cellCount = static_cast<uint16_t>(n);
+    return m;
+}
+
+}  // namespace quillo::test
