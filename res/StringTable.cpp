@@ -77,6 +77,10 @@ const std::unordered_map<int, const char*>& Table() {
         {34079, "テンプレートファイルのセル数が規定値[1000個]を超えています\n読込みを中止します"},
         // Started without files: this build has no settings window.
         {34080, "このバージョンでは設定画面を使用できません\n一覧表を作成するには、ＣＳＶファイルをこのプログラムのアイコンへドラッグ＆ドロップしてください"},
+        // Template capture: a sample without a data row, or whose print area does not hold one
+        // whole tier below the heading rows, gives no usable layout and is refused.
+        {34085, "赤文字のセル(フィールドセットセル)が見つかりません\nデータを入れるセルの文字を赤色にしてください\n処理を中止します"},
+        {34086, "印刷範囲に１データセット段が収まりません\n雛型のシートに、見出し行と１段以上を含む印刷範囲を設定してください\n処理を中止します"},
         // Batch run: a template without tiers per page has no page count and cannot be run.
         {34097, "テンプレートの「１ページのデータセット段数」が０のため、一覧表を作成できません\n「テンプレート管理」でテンプレートを作り直してください"},
     };
