@@ -1,0 +1,228 @@
+#include "excel/LibreOfficeRunner.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+#include <mutex>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace quillo {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+bool IsExecutableFile(const QString& path) {
+    QFileInfo fi(path);
+    return fi.exists() && fi.isFile() && fi.isExecutable();
+}
+
+// The process-wide conversion profile. Made on first use; dropped after a killed run, since a
+// killed LibreOffice can leave its profile locked or half written.
+std::unique_ptr<QTemporaryDir>& ConversionProfile() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+std::mutex& ConversionMutex() {
+    static std::mutex m;
+    return m;
+}
+
+QString ProfileUrl(const QString& dir) {
+    return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir).toString(QUrl::FullyEncoded);
+}
+
+// Trims LibreOffice's chatter to something short enough for a message.
+std::string Chatter(QProcess& p) {
+    QString out = QString::fromLocal8Bit(p.readAllStandardError()) + QString::fromLocal8Bit(p.readAllStandardOutput());
+    out = out.trimmed();
+    if (out.size() > 600) out = out.left(600) + QStringLiteral("...");
+    return S(out);
+}
+
+}  // namespace
+
+std::string LibreOfficeRunner::FindProgram() {
+    if (const char* forced = std::getenv("QUILLO_SOFFICE")) {
+        QString p = QString::fromLocal8Bit(forced);
+        return !p.isEmpty() && IsExecutableFile(p) ? S(p) : std::string();
+    }
+    QString onPath = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (!onPath.isEmpty()) return S(onPath);
+    for (const char* p : {"/usr/bin/soffice", "/usr/lib/libreoffice/program/soffice"})
+        if (IsExecutableFile(QString::fromLatin1(p))) return p;
+    return {};
+}
+
+std::string LibreOfficeRunner::SetupVersion(const std::string& program) {
+    static std::mutex m;
+    static std::string cachedFor, cached;
+    std::lock_guard lock(m);
+    if (!cachedFor.empty() && cachedFor == program) return cached;
+
+    std::string version;
+    // The installed registry states it directly: <prop oor:name="ooSetupVersion"><value>7.4</value>
+    QFileInfo fi(Q(program));
+    QString programDir = QFileInfo(fi.canonicalFilePath()).absolutePath();
+    QFile xcd(programDir + QStringLiteral("/../share/registry/main.xcd"));
+    if (xcd.open(QIODevice::ReadOnly)) {
+        QByteArray data = xcd.readAll();
+        qsizetype at = data.indexOf("oor:name=\"ooSetupVersion\">");
+        if (at >= 0) {
+            qsizetype v = data.indexOf("<value>", at);
+            qsizetype e = v < 0 ? -1 : data.indexOf("</value>", v);
+            if (v >= 0 && e > v && v - at < 200) version = data.mid(v + 7, e - v - 7).trimmed().toStdString();
+        }
+    }
+    if (version.empty()) {
+        // "LibreOffice 7.4.7.2 40(Build:2)" -> "7.4"
+        QProcess p;
+        p.start(Q(program), {QStringLiteral("--version")});
+        if (p.waitForFinished(15000)) {
+            auto match = QRegularExpression(QStringLiteral("(\\d+)\\.(\\d+)")).match(QString::fromLocal8Bit(p.readAllStandardOutput()));
+            if (match.hasMatch()) version = S(match.captured(1) + QLatin1Char('.') + match.captured(2));
+        } else {
+            p.kill();
+            p.waitForFinished(1000);
+        }
+    }
+    cachedFor = program;
+    cached = version;
+    return version;
+}
+
+bool LibreOfficeRunner::PrepareProfile(const std::string& profileDir) {
+    QDir dir(Q(profileDir));
+    if (!dir.mkpath(QStringLiteral("user"))) return false;
+    QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QString xcu = dir.absoluteFilePath(QStringLiteral("user/registrymodifications.xcu"));
+    if (QFileInfo::exists(xcu)) return true;
+
+    // Without ooSetupLastVersion every start counts as the first after an upgrade and spends
+    // seconds migrating and checking the profile; the other items keep a shown window free of
+    // first-start dialogs.
+    std::string version = SetupVersion(FindProgram());
+    QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+        "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+    if (!version.empty())
+        text += "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\"><value>" +
+                QByteArray::fromStdString(version) + "</value></prop></item>\n";
+    text +=
+        "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"FirstRun\" oor:op=\"fuse\"><value>false</value></prop></item>\n"
+        "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\" oor:op=\"fuse\"><value>false</value></prop></item>\n"
+        "</oor:items>\n";
+    QFile out(xcu + QStringLiteral(".tmp"));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    bool ok = out.write(text) == text.size();
+    out.close();
+    if (!ok || !QFile::rename(out.fileName(), xcu)) {
+        QFile::remove(out.fileName());
+        return QFileInfo::exists(xcu);  // another process may have won the race
+    }
+    return true;
+}
+
+std::string LibreOfficeRunner::ShowProfileDir() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (base.isEmpty()) base = QDir::tempPath() + QStringLiteral("/quillo-") + QString::number(getuid());
+    return S(base + QStringLiteral("/calc-profile"));
+}
+
+std::string LibreOfficeRunner::Convert(const std::string& input, const std::string& outDir,
+                                       const std::string& format, int timeoutMs) {
+    using K = LibreOfficeError::Kind;
+    std::string program = FindProgram();
+    if (program.empty()) throw LibreOfficeError(K::NotInstalled, "LibreOffice (soffice) is not installed");
+
+    QFileInfo in(Q(input));
+    if (!in.isFile()) throw LibreOfficeError(K::Failed, "input file not found: " + input);
+    QDir out(Q(outDir));
+    if (!out.mkpath(QStringLiteral("."))) throw LibreOfficeError(K::Failed, "cannot create folder " + outDir);
+
+    // "xlsx" or "xlsx:Calc MS Excel 2007 XML": the file extension is the part before the colon.
+    QString ext = Q(format).section(QLatin1Char(':'), 0, 0);
+    QString target = out.absoluteFilePath(in.completeBaseName() + QLatin1Char('.') + ext);
+    if (QFileInfo(target).absoluteFilePath() == in.absoluteFilePath() ||
+        (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == in.canonicalFilePath()))
+        throw LibreOfficeError(K::Failed, "conversion would overwrite its own input: " + input);
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        throw LibreOfficeError(K::Failed, "cannot replace " + S(target));
+
+    std::lock_guard lock(ConversionMutex());
+    auto& profile = ConversionProfile();
+    if (!profile) {
+        auto dir = std::make_unique<QTemporaryDir>(
+            QDir::tempPath() + QStringLiteral("/quillo-lo-%1-XXXXXX").arg(::getpid()));
+        if (!dir->isValid() || !PrepareProfile(S(dir->path())))
+            throw LibreOfficeError(K::Failed, "cannot prepare a LibreOffice profile folder in " + S(QDir::tempPath()));
+        profile = std::move(dir);
+    }
+
+    QProcess p;
+    // Its own process group, so that a stuck conversion can be killed with the office process
+    // that the launcher started.
+    p.setChildProcessModifier([] { ::setsid(); });
+    p.setProgram(Q(program));
+    p.setArguments({ProfileUrl(profile->path()), QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                    QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), Q(format),
+                    QStringLiteral("--outdir"), out.absolutePath(), in.absoluteFilePath()});
+    p.start();
+    if (!p.waitForStarted(10000))
+        throw LibreOfficeError(K::Failed, "cannot start " + program + ": " + S(p.errorString()));
+    const qint64 pid = p.processId();
+    if (!p.waitForFinished(timeoutMs)) {
+        if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+        p.kill();
+        p.waitForFinished(5000);
+        profile.reset();
+        QFile::remove(target);
+        throw LibreOfficeError(K::TimedOut, "LibreOffice did not finish converting " + input + " within " +
+                                                std::to_string(timeoutMs / 1000) + " s");
+    }
+    // The launcher may leave helpers of its group behind after a failure; none of them is wanted.
+    if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    std::string chatter = Chatter(p);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw LibreOfficeError(K::Failed, "LibreOffice failed converting " + input + " (exit code " +
+                                              std::to_string(p.exitCode()) + "): " + chatter);
+    QFileInfo result(target);
+    if (!result.isFile() || result.size() == 0)
+        throw LibreOfficeError(K::NoOutput, "LibreOffice wrote no " + S(ext) + " file for " + input +
+                                                (chatter.empty() ? std::string() : ": " + chatter));
+    return S(result.absoluteFilePath());
+}
+
+long long LibreOfficeRunner::OpenAsNewDocument(const std::string& file, const std::string& profileDir) {
+    using K = LibreOfficeError::Kind;
+    std::string program = FindProgram();
+    if (program.empty()) throw LibreOfficeError(K::NotInstalled, "LibreOffice (soffice) is not installed");
+    std::string profile = profileDir.empty() ? ShowProfileDir() : profileDir;
+    if (!PrepareProfile(profile)) throw LibreOfficeError(K::Failed, "cannot prepare the LibreOffice profile folder " + profile);
+
+    QProcess p;
+    p.setProgram(Q(program));
+    // -n: a new untitled document made from the file, so closing Calc asks where to save it.
+    p.setArguments({ProfileUrl(Q(profile)), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                    QStringLiteral("--calc"), QStringLiteral("-n"), QFileInfo(Q(file)).absoluteFilePath()});
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!p.startDetached(&pid)) throw LibreOfficeError(K::Failed, "cannot start " + program + ": " + S(p.errorString()));
+    return pid;
+}
+
+}  // namespace quillo

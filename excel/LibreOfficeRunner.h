@@ -1,0 +1,74 @@
+#pragma once
+// Runs LibreOffice for the few jobs the program hands it: converting a workbook to another format
+// (PDF for printing, .xlsx from .xls / .ods for template capture) and opening a workbook in Calc
+// as a new untitled document.
+//
+// Every run is started with an argument list (never a shell) and a private profile folder, so the
+// user's own LibreOffice settings and running windows are never touched. A conversion profile is
+// made once per process in a private temporary folder and seeded with the items that stop
+// LibreOffice from doing its slow first-start work (a conversion then takes about a second
+// instead of five). Showing uses a separate per-user profile, so that a Calc window left open by an
+// earlier run never swallows a later conversion.
+//
+// Paths are native UTF-8 paths. Errors are thrown as LibreOfficeError; what() is an English
+// detail for diagnosis, kind() tells the caller which message to show the user.
+#include <stdexcept>
+#include <string>
+
+namespace quillo {
+
+class LibreOfficeError : public std::runtime_error {
+public:
+    enum class Kind {
+        NotInstalled,  // no soffice program found
+        TimedOut,      // the run did not finish in time and was killed
+        Failed,        // the program could not be started or reported an error
+        NoOutput,      // it ended, but the converted file is not there
+    };
+    LibreOfficeError(Kind kind, const std::string& detail) : std::runtime_error(detail), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+class LibreOfficeRunner {
+public:
+    // Default time limit of one conversion. A cold start of LibreOffice on a busy machine can
+    // take several seconds; a conversion that needs more than this is stuck.
+    static constexpr int DefaultTimeoutMs = 60000;
+
+    // The soffice program: $QUILLO_SOFFICE when set (an empty value means "not installed"; used
+    // by tests), else `soffice` on PATH, /usr/bin/soffice, /usr/lib/libreoffice/program/soffice.
+    // Empty when none is found.
+    static std::string FindProgram();
+
+    // Converts `input` into folder `outDir` (created when missing) as `format`: "pdf" or "xlsx"
+    // (any --convert-to target LibreOffice knows works). Returns the path of the new file,
+    // outDir/<input base name>.<format>. A file of that name already in outDir is replaced; outDir
+    // must therefore not be the input's own folder when the formats are the same (rejected as
+    // Failed). Waits at most timeoutMs; on timeout the whole LibreOffice process group is killed
+    // and the conversion profile is thrown away.
+    static std::string Convert(const std::string& input, const std::string& outDir,
+                               const std::string& format, int timeoutMs = DefaultTimeoutMs);
+
+    // Opens `file` in Calc as a new untitled document made from it (`--calc -n`) and returns at
+    // once; Calc runs on after this process ends. `profileDir` is the Calc profile folder; empty
+    // means the per-user one (ShowProfileDir()). Throws NotInstalled or Failed. Returns the
+    // process id of the started launcher (it hands over to soffice.bin, which carries the profile
+    // folder on its command line).
+    static long long OpenAsNewDocument(const std::string& file, const std::string& profileDir = {});
+
+    // The per-user profile folder used for showing documents (under the user's cache folder).
+    static std::string ShowProfileDir();
+
+    // Writes a profile folder's seed (registrymodifications.xcu) when it has none yet. Returns
+    // false when the folder cannot be written.
+    static bool PrepareProfile(const std::string& profileDir);
+
+    // The version LibreOffice records as ooSetupLastVersion ("7.4"), read from its installed
+    // registry; empty when it cannot be found.
+    static std::string SetupVersion(const std::string& program);
+};
+
+}  // namespace quillo
