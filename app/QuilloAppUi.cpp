@@ -1,0 +1,46 @@
+#include "app/QuilloAppUi.h"
+
+#include <QLockFile>
+
+#include "app/AppName.h"
+#include "app/MessageBoxUi.h"
+#include "app/Startup.h"
+#include "batch/BatchEntry.h"
+
+namespace {
+constexpr int IdAlreadyRunning = 34019;
+constexpr int IdNoSettingsWindow = 34080;
+}  // namespace
+
+CQuilloApp::CQuilloApp(int& argc, char** argv, std::vector<std::string> args)
+    : QApplication(argc, argv), args_(std::move(args)) {
+    setQuitOnLastWindowClosed(false);
+}
+
+CQuilloApp::~CQuilloApp() = default;
+
+int CQuilloApp::Run() { return Run(quillo::AppMessenger()); }
+
+int CQuilloApp::Run(quillo::Messenger& messenger) {
+    instanceLock_ = quillo::TakeInstanceLock(quillo::InstanceLockPath(quillo::ApplicationName()));
+    if (!instanceLock_) {
+        messenger.ShowMessage(nullptr, "", IdAlreadyRunning, quillo::StyleStop);
+        return 1;
+    }
+    quillo::InstallFontSubstitutes();
+
+    const quillo::StartPlan plan =
+        quillo::PrepareStart(args_, applicationFilePath().toStdString(), messenger);
+    switch (plan.mode) {
+    case quillo::StartMode::Batch:
+        quillo::RunBatchDialog(plan.heading);
+        return 0;
+    case quillo::StartMode::Settings:
+        // This build has no settings window; say so rather than end silently.
+        messenger.ShowMessage(nullptr, "", IdNoSettingsWindow, quillo::StyleInformation);
+        return 0;
+    case quillo::StartMode::End:
+        break;
+    }
+    return 1;
+}

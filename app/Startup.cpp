@@ -1,0 +1,105 @@
+#include "app/Startup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include "app/Messenger.h"
+#include "app/ProcessState.h"
+#include "app/SettingsStore.h"
+
+namespace quillo {
+
+namespace {
+inline constexpr int IdTooManyFiles = 34022;
+inline constexpr int IdFileNotFound = 34023;
+}  // namespace
+
+bool TakeInputFiles(const std::vector<std::string>& args, std::vector<std::string>& files, Messenger& messenger) {
+    files.clear();
+    size_t n = args.size();
+    if (n > static_cast<size_t>(MaxInputFiles)) {
+        messenger.ShowMessage(nullptr, "", IdTooManyFiles, StyleInformation);
+        n = MaxInputFiles;
+    }
+    std::vector<std::string> taken;
+    for (size_t j = 0; j < n; ++j) {
+        std::string entry;
+        for (char c : args[j])
+            if (c != '"') entry.push_back(c);
+        if (entry.empty()) break;
+        // A folder passes here; reading it fails later with its own message.
+        if (!QFileInfo::exists(QString::fromStdString(entry))) {
+            messenger.ShowMessage(nullptr, entry, IdFileNotFound, StyleInformation);
+            return false;
+        }
+        taken.push_back(std::move(entry));
+    }
+    files = std::move(taken);
+    return true;
+}
+
+void SplitOutputFolderAndHeading(const std::string& firstFile, std::string& folder, std::string& heading) {
+    const size_t slash = firstFile.rfind('/');
+    const size_t p = slash == std::string::npos ? 0 : slash + 1;
+    folder = firstFile.substr(0, p);
+    const std::string name = firstFile.substr(p);
+    const size_t dot = name.rfind('.');
+    heading = dot == std::string::npos ? std::string() : name.substr(0, dot);
+}
+
+StartPlan PrepareStart(const std::vector<std::string>& args, const std::string& executablePath, Messenger& messenger) {
+    ProcessState& state = Process();
+    state.maxRecordCount = SettingsStore::ReadInt("Setting", "TblMax", 1000);
+    const size_t slash = executablePath.rfind('/');
+    state.programFolder = slash == std::string::npos ? std::string("./") : executablePath.substr(0, slash + 1);
+
+    StartPlan plan;
+    if (args.empty()) {
+        plan.mode = StartMode::Settings;
+        return plan;
+    }
+    if (!TakeInputFiles(args, state.inputFileList, messenger)) {
+        plan.mode = StartMode::End;
+        return plan;
+    }
+    if (state.inputFileList.empty()) {
+        // Only an empty first argument: there is nothing to process, as with no arguments.
+        plan.mode = StartMode::Settings;
+        return plan;
+    }
+    SplitOutputFolderAndHeading(state.inputFileList.front(), state.outputFolder, plan.heading);
+    plan.mode = StartMode::Batch;
+    return plan;
+}
+
+QString InstanceLockPath(const QString& appName) {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::tempPath();
+    return dir + QLatin1Char('/') + appName + QStringLiteral(".lock");
+}
+
+std::unique_ptr<QLockFile> TakeInstanceLock(const QString& path) {
+    auto lock = std::make_unique<QLockFile>(path);
+    // Never treat a lock as stale by its age: a settings window may stay open for hours. A lock
+    // whose process has died is still recognised and taken over.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) return nullptr;
+    return lock;
+}
+
+void InstallFontSubstitutes() {
+    const struct {
+        const char* from;
+        const char* to;
+    } pairs[] = {
+        {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ 明朝", "IPAMincho"},
+        {"ＭＳ Ｐ明朝", "IPAPMincho"},     {"MS PGothic", "IPAPGothic"},   {"MS Gothic", "IPAGothic"},
+        {"MS Mincho", "IPAMincho"},        {"MS PMincho", "IPAPMincho"},
+    };
+    for (const auto& p : pairs) QFont::insertSubstitution(QString::fromUtf8(p.from), QString::fromUtf8(p.to));
+}
+
+}  // namespace quillo

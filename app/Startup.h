@@ -1,0 +1,62 @@
+#pragma once
+// Start-up decisions that need no window: the dropped-file list, the output folder and default
+// heading, the process-wide values, the single-instance lock and the font substitutes.
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLockFile;
+
+namespace quillo {
+
+class Messenger;
+
+// The sample files installed beside the executable and copied into a new template folder,
+// in this order.
+inline const std::vector<std::string>& SampleFileList() {
+    static const std::vector<std::string> list = {
+        "講習受講希望者一覧表(１段2行).TLT", "講習受講希望者一覧表(１段2行).xls",
+        "講習受講希望者一覧表(１段3行).TLT", "講習受講希望者一覧表(１段3行).xls",
+        "受講希望者.csv",                  "青森県内市町村コード.csv",
+    };
+    return list;
+}
+
+// The dropped files, in order: each argument is one file (the launcher hands them one by one).
+// At most 20 are taken; when more follow, 34022 is shown once. Double quotes are removed; the
+// first argument that is then empty ends the list. Every entry must name an existing file or
+// folder: the first that does not is reported with 34023 (its path as prefix) and the result is
+// false, with `files` left empty. Paths are UTF-8.
+bool TakeInputFiles(const std::vector<std::string>& args, std::vector<std::string>& files, Messenger& messenger);
+
+// The folder of the first input file up to and including its last '/' (empty without one), and
+// the file name before its last '.' as the default heading (empty without a '.').
+void SplitOutputFolderAndHeading(const std::string& firstFile, std::string& folder, std::string& heading);
+
+enum class StartMode { Settings, Batch, End };
+
+struct StartPlan {
+    StartMode mode = StartMode::End;
+    std::string heading;  // batch mode: the default list heading, UTF-8
+};
+
+// Everything start-up does between the instance lock and the one dialog it runs: sets
+// ProgramFolder (from the executable's path), MaxRecordCount (Setting/TblMax, default 1000),
+// and in batch mode InputFileList and OutputFolder. No arguments, or a first argument that is
+// empty, means settings mode.
+StartPlan PrepareStart(const std::vector<std::string>& args, const std::string& executablePath, Messenger& messenger);
+
+// The lock file that keeps a second process from running: <runtime folder>/<appName>.lock,
+// the temporary folder when there is no runtime folder.
+QString InstanceLockPath(const QString& appName);
+
+// Takes the lock at `path` for the life of the returned object; null when another live process
+// holds it or it cannot be created. A lock left by a process that has died is taken over.
+std::unique_ptr<QLockFile> TakeInstanceLock(const QString& path);
+
+// Maps the font names kept in templates and dialogs to the installed metric-compatible fonts.
+void InstallFontSubstitutes();
+
+}  // namespace quillo

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "app/ProcessState.h"
+#include "app/Startup.h"
+#include "support/ScriptedMessenger.h"
+
+using namespace quillo;
+using quillo::test::ScriptedMessenger;
+
+namespace {
+
+struct Files {
+    QTemporaryDir dir;
+    std::string Make(const std::string& name) {
+        const std::string path = dir.path().toStdString() + "/" + name;
+        QFile f(QString::fromStdString(path));
+        f.open(QIODevice::WriteOnly);
+        f.write("a,b\n");
+        return path;
+    }
+    std::vector<std::string> Many(int n) {
+        std::vector<std::string> v;
+        for (int i = 0; i < n; ++i) v.push_back(Make("f" + std::to_string(i) + ".csv"));
+        return v;
+    }
+};
+
+}  // namespace
+
+TEST(InputFiles, AtMostTwentyWithOneNoticeWhenMoreFollow) {
+    Files fx;
+    const auto all = fx.Many(22);
+    for (int n : {1, 19, 20, 21, 22}) {
+        ScriptedMessenger m;
+        std::vector<std::string> files;
+        std::vector<std::string> args(all.begin(), all.begin() + n);
+        ASSERT_TRUE(TakeInputFiles(args, files, m)) << n;
+        EXPECT_EQ(files, std::vector<std::string>(all.begin(), all.begin() + std::min(n, 20))) << n;
+        if (n > 20) {
+            ASSERT_EQ(m.Ids(), std::vector<int>{34022}) << n;
+            EXPECT_EQ(m.shown[0].style, 64);
+            EXPECT_EQ(m.shown[0].prefix, "");
+        } else {
+            EXPECT_TRUE(m.shown.empty()) << n;
+        }
+    }
+}
+
+TEST(InputFiles, QuotesAreRemovedAndTheFirstEmptyEntryEndsTheList) {
+    Files fx;
+    const std::string a = fx.Make("名簿 2024.csv");
+    const std::string b = fx.Make("b.csv");
+    ScriptedMessenger m;
+    std::vector<std::string> files;
+    // An entry after the empty one would not even exist: it is never looked at.
+    ASSERT_TRUE(TakeInputFiles({"\"" + a + "\"", b, "", "/nonexistent/x.csv"}, files, m));
+    EXPECT_EQ(files, (std::vector<std::string>{a, b}));
+    ASSERT_TRUE(TakeInputFiles({"\"\"", a}, files, m));
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(m.shown.empty());
+}
+
+TEST(InputFiles, AMissingEntryStopsEverythingAndAFolderPasses) {
+    Files fx;
+    const std::string a = fx.Make("a.csv");
+    const std::string missing = fx.dir.path().toStdString() + "/会員.csv";
+    ScriptedMessenger m;
+    std::vector<std::string> files;
+    EXPECT_FALSE(TakeInputFiles({a, missing, fx.Make("c.csv")}, files, m));
+    EXPECT_TRUE(files.empty());
+    ASSERT_EQ(m.Ids(), std::vector<int>{34023});
+    EXPECT_EQ(m.shown[0].style, 64);
+    EXPECT_EQ(m.shown[0].text, missing + "が見つかりません");
+
+    ScriptedMessenger m2;
+    ASSERT_TRUE(TakeInputFiles({fx.dir.path().toStdString(), a}, files, m2));
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_TRUE(m2.shown.empty());
+
+    // 21 entries with a missing one: the limit notice comes first, then the run ends.
+    auto many = fx.Many(21);
+    many[3] = missing;
+    ScriptedMessenger m3;
+    EXPECT_FALSE(TakeInputFiles(many, files, m3));
+    EXPECT_EQ(m3.Ids(), (std::vector<int>{34022, 34023}));
+}
+
+TEST(InputFiles, OutputFolderAndDefaultHeadingComeFromTheFirstFile) {
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* heading;
+    } cases[] = {
+        {"/data/会員名簿.2024.csv", "/data/", "会員名簿.2024"},
+        {"/data/会員名簿", "/data/", ""},
+        {"会員.csv", "", "会員"},
+        {"/a.b/c", "/a.b/", ""},
+        {"/data/.csv", "/data/", ""},
+        {"/x/y/名簿 一覧.txt", "/x/y/", "名簿 一覧"},
+    };
+    for (const auto& c : cases) {
+        std::string folder = "stale", heading = "stale";
+        SplitOutputFolderAndHeading(c.path, folder, heading);
+        EXPECT_EQ(folder, c.folder) << c.path;
+        EXPECT_EQ(heading, c.heading) << c.path;
+    }
+}
+
+TEST(Startup, ChoosesTheModeAndSetsTheProcessValues) {
+    Files fx;
+    const std::string first = fx.Make("会員名簿.2024.csv");
+    const std::string second = fx.Make("b.csv");
+    {
+        ScriptedMessenger m;
+        const StartPlan plan = PrepareStart({first, second}, "/opt/quillo/bin/Quillo", m);
+        EXPECT_EQ(plan.mode, StartMode::Batch);
+        EXPECT_EQ(plan.heading, "会員名簿.2024");
+        EXPECT_EQ(Process().inputFileList, (std::vector<std::string>{first, second}));
+        EXPECT_EQ(Process().outputFolder, fx.dir.path().toStdString() + "/");
+        EXPECT_EQ(Process().programFolder, "/opt/quillo/bin/");
+        EXPECT_TRUE(m.shown.empty());
+    }
+    {
+        ScriptedMessenger m;
+        EXPECT_EQ(PrepareStart({}, "/opt/quillo/bin/Quillo", m).mode, StartMode::Settings);
+        EXPECT_EQ(PrepareStart({""}, "/opt/quillo/bin/Quillo", m).mode, StartMode::Settings);
+        EXPECT_EQ(PrepareStart({first, "/no/such.csv"}, "/opt/quillo/bin/Quillo", m).mode, StartMode::End);
+        EXPECT_EQ(m.Ids(), std::vector<int>{34023});
+    }
+}
+
+TEST(Startup, SampleFilesAndFontSubstitutes) {
+    ASSERT_EQ(SampleFileList().size(), 6u);
+    EXPECT_EQ(SampleFileList()[0], "講習受講希望者一覧表(１段2行).TLT");
+    EXPECT_EQ(SampleFileList()[5], "青森県内市町村コード.csv");
+    InstallFontSubstitutes();  // Qt keeps the names in lower case
+    EXPECT_EQ(QFont::substitute("ＭＳ Ｐゴシック").toLower(), QString("IPAPGothic").toLower());
+    EXPECT_EQ(QFont::substitute("ＭＳ ゴシック").toLower(), QString("IPAGothic").toLower());
+    EXPECT_EQ(QFont::substitute("ＭＳ 明朝").toLower(), QString("IPAMincho").toLower());
+    EXPECT_EQ(QFont::substitute("ＭＳ Ｐ明朝").toLower(), QString("IPAPMincho").toLower());
+    EXPECT_EQ(QFont::substitute("MS PGothic").toLower(), QString("IPAPGothic").toLower());
+}
+
+TEST(InstanceLock, SecondHolderIsRefusedAndADeadHoldersLockIsTakenOver) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Quillo.lock";
+    {
+        auto first = TakeInstanceLock(path);
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(TakeInstanceLock(path));
+    }
+    EXPECT_TRUE(TakeInstanceLock(path)) << "released with its holder";
+
+    // A lock file left behind by a process that no longer runs.
+    QProcess gone;
+    gone.start("/bin/true", {});
+    ASSERT_TRUE(gone.waitForFinished(10000));
+    const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray::number(deadPid == 0 ? 999999 : deadPid) + "\nQuillo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    f.close();
+    EXPECT_TRUE(TakeInstanceLock(path));
+}
