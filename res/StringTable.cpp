@@ -81,6 +81,15 @@ const std::unordered_map<int, const char*>& Table() {
         // whole tier below the heading rows, gives no usable layout and is refused.
         {34085, "赤文字のセル(フィールドセットセル)が見つかりません\nデータを入れるセルの文字を赤色にしてください\n処理を中止します"},
         {34086, "印刷範囲に１データセット段が収まりません\n雛型のシートに、見出し行と１段以上を含む印刷範囲を設定してください\n処理を中止します"},
+        // Printing and showing through LibreOffice and CUPS: what keeps a list from the printer
+        // or from the screen.
+        {34090, "印刷に使うLibreOffice Calcが見つかりません\nLibreOffice Calcをインストールしてから、もう一度実行してください"},
+        {34091, "ＰＤＦへの変換が時間内に終わりませんでした\n印刷を中止します"},
+        {34092, "ＰＤＦへの変換に失敗しました\n印刷を中止します"},
+        {34093, "通常使うプリンタが設定されていません\nプリンタを設定してから、もう一度実行してください"},
+        {34094, "印刷システム(CUPS)に接続できません\n印刷を中止します"},
+        {34095, "プリンタが印刷を受け付けませんでした"},
+        {34096, "一覧表を表示するアプリケーションを起動できませんでした"},
         // Batch run: a template without tiers per page has no page count and cannot be run.
         {34097, "テンプレートの「１ページのデータセット段数」が０のため、一覧表を作成できません\n「テンプレート管理」でテンプレートを作り直してください"},
     };
