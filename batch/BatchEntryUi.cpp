@@ -1,13 +1,13 @@
-// Placeholder until the progress dialog lands: says so instead of pretending to run.
-#include <QMessageBox>
-
 #include "batch/BatchEntry.h"
+
+#include "app/MessageBoxUi.h"
+#include "batch/ShoriDlg.h"
 
 namespace quillo {
 
-int RunBatchDialog(const std::string&) {
-    QMessageBox::information(nullptr, "Quillo", "The batch run is not available in this build yet.");
-    return 0;
+int RunBatchDialog(const std::string& heading) {
+    CShoriDlg dlg(AppMessenger(), heading);
+    return dlg.exec();
 }
 
 }  // namespace quillo

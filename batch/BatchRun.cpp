@@ -1,0 +1,165 @@
+#include "batch/BatchRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <new>
+
+#include "app/Messenger.h"
+#include "app/ProcessState.h"
+#include "app/Progress.h"
+#include "app/SettingsStore.h"
+#include "app/StringTable.h"
+#include "data/CsvReader.h"
+#include "data/RecordTable.h"
+#include "data/Sorting.h"
+#include "template/TemplateFile.h"
+#include "template/TemplateModel.h"
+
+namespace quillo {
+
+namespace {
+std::string Text(int id) {
+    const char* t = LoadStringText(id);
+    return t ? t : "";
+}
+
+// Ends the wait cursor however the run leaves, an escaping list-generator error included.
+class WaitCursor {
+public:
+    explicit WaitCursor(const std::function<void(bool)>& set) : set_(set) {
+        if (set_) set_(true);
+    }
+    ~WaitCursor() {
+        if (set_) set_(false);
+    }
+
+private:
+    const std::function<void(bool)>& set_;
+};
+}  // namespace
+
+std::string FormatElapsed(long long seconds) {
+    if (seconds < 0) seconds = 0;
+    const long long inDay = seconds % 86400;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lldh%02lldm%02llds", inDay / 3600, inDay % 3600 / 60, inDay % 60);
+    return buf;
+}
+
+std::string OutputMethodLine(int outHouhou) {
+    const int id = outHouhou == 1 ? 34037 : outHouhou == 2 ? 34038 : 34039;
+    return "【 出力方法 】" + Text(id);
+}
+
+std::string CountPageText(int records, int pages) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%d 件、%d ページ", records, pages);
+    return buf;
+}
+
+int PageCountFor(int records, int tiersPerPage) { return (records - 1) / tiersPerPage + 1; }
+
+std::string TemplatePath(const std::string& folder, const std::string& name) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    return path + name + ".TLT";
+}
+
+BatchRun::BatchRun(Messenger& messenger, Progress& progress, BatchHooks hooks, std::string heading)
+    : messenger_(messenger), progress_(progress), hooks_(std::move(hooks)), heading_(std::move(heading)) {}
+
+BatchRun::~BatchRun() = default;
+
+long long BatchRun::Now() const {
+    if (hooks_.clock) return hooks_.clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+int BatchRun::Start() {
+    const std::string name = SettingsStore::ReadString("Setting", "TemplateName", "");
+    if (name.empty()) {
+        messenger_.ShowMessage(progress_.Owner(), "", 34036, StyleInformation);
+        end_ = BatchEnd::NoTemplateName;
+        return BatchResultCancel;
+    }
+    Process().templateFolder = SettingsStore::ReadString("Setting", "TemplateFolder", "");
+    TemplateModel& tpl = CurrentTemplate();
+    if (!LoadTemplate(TemplatePath(Process().templateFolder, name), tpl, messenger_, progress_.Owner())) {
+        end_ = BatchEnd::TemplateNotLoaded;
+        return BatchResultCancel;
+    }
+    // Every page holds tiersPerPage records; without tiers there is no page to put a record on.
+    if (tpl.layout.tiersPerPage == 0) {
+        messenger_.ShowMessage(progress_.Owner(), "", 34097, StyleStop);
+        end_ = BatchEnd::NoTiersPerPage;
+        return BatchResultCancel;
+    }
+    if (hooks_.setMethodLine) hooks_.setMethodLine(OutputMethodLine(SettingsStore::ReadInt("Setting", "OutHouhou", 1)));
+    RunBatch();
+    return BatchResultOk;
+}
+
+BatchEnd BatchRun::RunBatch() {
+    WaitCursor wait(hooks_.setWaitCursor);
+    const TemplateModel& tpl = CurrentTemplate();
+    const ProcessState& proc = Process();
+
+    if (!CountRecords(proc.inputFileList, proc.maxRecordCount, messenger_, progress_.Owner(), recordCount_))
+        return end_ = BatchEnd::CountFailed;
+
+    std::string heading = heading_;
+    const int answer = hooks_.confirmHeading ? hooks_.confirmHeading(heading, recordCount_) : HeadingGoOn;
+    if (answer != HeadingGoOn && answer != HeadingSelectRecords) return end_ = BatchEnd::HeadingCancelled;
+    heading_ = heading;
+    const bool select = answer == HeadingSelectRecords;
+
+    progress_.SetRange(0, recordCount_);
+    progress_.SetPosition(0);
+
+    try {
+        table_ = std::make_unique<RecordTable>(recordCount_);
+    } catch (const std::bad_alloc&) {
+        messenger_.ShowMessage(progress_.Owner(), "", 34001, StyleStop);
+        return end_ = BatchEnd::TableNotAllocated;
+    }
+
+    const long long start = Now();
+    const int sort = SettingsStore::ReadInt("Setting", "Sort", 0);
+    progress_.SetStatus(Text(34031));
+
+    ReadState state;
+    const bool read = ReadRecords(proc.inputFileList, tpl, *table_, progress_, messenger_, proc.templateFolder, state);
+    recordsRead_ = state.recordsRead;
+    codeFileWarning_ = state.codeFileWarning;
+    if (!read) {
+        end_ = BatchEnd::ReadFailed;
+    } else {
+        progress_.SetStatus(Text(34032));
+        if (sort != 0 && !SortStepFromSettings(*table_, tpl, progress_, messenger_)) {
+            end_ = BatchEnd::SortFailed;
+        } else {
+            if (select) {
+                // A cancelled selection ends the run on the spot: nothing is written to Last,
+                // and the table stays until this run object goes.
+                if (!hooks_.selectRecords || !hooks_.selectRecords(*table_)) return end_ = BatchEnd::SelectionCancelled;
+                recordCount_ = table_->RecordCount();
+            }
+            pageCount_ = PageCountFor(recordCount_, tpl.layout.tiersPerPage);
+            const std::string countText = CountPageText(recordCount_, pageCount_);
+            if (hooks_.setCountLine) hooks_.setCountLine(countText);
+            SettingsStore::WriteString("Last", "DspCntPage", countText);
+
+            ListJob job{tpl, *table_, pageCount_, heading_, proc.outputFolder, progress_, messenger_, hooks_.makeSession};
+            end_ = BatchEnd::ListFailed;  // stays so when an error escapes
+            GenerateList(job);  // its result is not used; an error that escapes ends the run here
+            end_ = BatchEnd::Generated;
+        }
+    }
+
+    table_.reset();
+    SettingsStore::WriteString("Last", "DspTime", FormatElapsed(Now() - start));
+    return end_;
+}
+
+}  // namespace quillo

@@ -1,0 +1,112 @@
+#pragma once
+// One batch run, from the dropped CSV files to the delivered list, without any widget: the
+// progress dialog drives it from its start timer and gives it the dialog's status line and bar
+// (Progress), the message boxes (Messenger) and the two dialogs of the run as callbacks.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "excel/GenerateList.h"
+
+namespace quillo {
+
+class Messenger;
+class Progress;
+class RecordTable;
+
+// Answers of the heading confirmation.
+enum HeadingAnswer : int {
+    HeadingGoOn = 0,            // "このまま処理を続ける"
+    HeadingSelectRecords = 1,   // "１件ずつ出力の要否を判断する"
+    HeadingCancel = 2,
+};
+
+// Dialog results of the progress dialog.
+enum BatchDialogResult : int { BatchResultOk = 1, BatchResultCancel = 2 };
+
+// How a run ended, for the dialog and for tests.
+enum class BatchEnd {
+    NoTemplateName,      // 34036
+    TemplateNotLoaded,   // the loader's message
+    NoTiersPerPage,      // 34097
+    CountFailed,
+    HeadingCancelled,
+    TableNotAllocated,   // 34001
+    ReadFailed,
+    SortFailed,
+    SelectionCancelled,
+    ListFailed,          // an error escaped the list generator; the run was abandoned there
+    Generated,           // the list generator ran (whatever it delivered)
+};
+
+struct BatchHooks {
+    // Shows the count and the heading (UTF-8, may be changed); returns a HeadingAnswer.
+    std::function<int(std::string& heading, int recordCount)> confirmHeading;
+    // Lets the user mark, move and drop records; false when cancelled. May lower the count.
+    std::function<bool(RecordTable& table)> selectRecords;
+    // Line 1006 (output method) and line 1009 (record and page count), UTF-8.
+    std::function<void(const std::string&)> setMethodLine;
+    std::function<void(const std::string&)> setCountLine;
+    // The wait cursor for the length of the run.
+    std::function<void(bool on)> setWaitCursor;
+    // The session the list is built in; empty: the in-process engine without delivery.
+    SessionMaker makeSession;
+    // Seconds on a steady clock; empty: the system clock. Tests give their own.
+    std::function<long long()> clock;
+};
+
+class BatchRun {
+public:
+    BatchRun(Messenger& messenger, Progress& progress, BatchHooks hooks, std::string heading);
+    ~BatchRun();
+
+    // The start-timer work: template name and folder, the template, its tiers, the output
+    // method line, then the run. Returns the progress dialog's result: cancel when no template
+    // could be loaded, OK otherwise. An exception of the list generator passes through.
+    int Start();
+
+    // The run itself, once the template is loaded. An exception of the list generator passes
+    // through; the record table is then kept (released with this object) and DspTime is not
+    // written.
+    BatchEnd RunBatch();
+
+    BatchEnd End() const { return end_; }
+    const std::string& Heading() const { return heading_; }
+    int PageCount() const { return pageCount_; }
+    int RecordCount() const { return recordCount_; }
+    int RecordsRead() const { return recordsRead_; }
+    // Present from the allocation until the run releases it (kept after a cancelled selection).
+    const RecordTable* Table() const { return table_.get(); }
+
+private:
+    long long Now() const;
+
+    Messenger& messenger_;
+    Progress& progress_;
+    BatchHooks hooks_;
+    std::string heading_;
+    BatchEnd end_ = BatchEnd::NoTemplateName;
+    int recordCount_ = 0;
+    int pageCount_ = 0;
+    int recordsRead_ = 0;
+    int codeFileWarning_ = 1;
+    std::unique_ptr<RecordTable> table_;
+};
+
+// "%Hh%Mm%Ss" of a duration: hours within the day (whole days dropped), minutes, seconds, two
+// digits each.
+std::string FormatElapsed(long long seconds);
+
+// "【 出力方法 】" + the text of the output method OutHouhou (1 save, 2 show, else print).
+std::string OutputMethodLine(int outHouhou);
+
+// "%d 件、%d ページ"
+std::string CountPageText(int records, int pages);
+
+// The pages a list of `records` needs at `tiersPerPage` records a page (tiersPerPage >= 1).
+int PageCountFor(int records, int tiersPerPage);
+
+// Where the template of name `name` lives: folder (a '/' added when missing) + name + ".TLT".
+std::string TemplatePath(const std::string& folder, const std::string& name);
+
+}  // namespace quillo

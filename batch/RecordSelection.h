@@ -1,0 +1,87 @@
+#pragma once
+// The record selection's state and rules, without widgets: one mark per record (○ output,
+// × no output), moves that carry a record's slots and its mark, the column-0 title, the record
+// box text, the final filtering of the record table, and the geometry rules of the window
+// (placement, resizing, splitter).
+#include <QRect>
+#include <string>
+#include <vector>
+
+namespace quillo {
+
+class RecordTable;
+
+class RecordSelection {
+public:
+    // headings: the field headings (CP932), one per column; columnCount field cells.
+    RecordSelection(RecordTable& table, std::vector<std::string> headings);
+
+    int Rows() const { return rows_; }
+    int Columns() const { return columns_; }
+    // Text of row r in column c (CP932).
+    const std::string& Cell(int r, int c) const;
+    const std::string& Heading(int c) const { return headings_[c]; }
+    size_t MaxHeadingLength() const { return maxHeadingLength_; }
+
+    bool Mark(int r) const { return marks_[r] != 0; }
+    void Flip(int r);
+    void SetAll(bool on);
+    void InvertAll();
+    int OnCount() const { return onCount_; }
+    int OffCount() const { return rows_ - onCount_; }
+
+    // Swaps row r with the row above / below: slots 0..Columns()-1 and the marks. False (and
+    // nothing changes) at the top / bottom or for a row out of range.
+    bool MoveUp(int r);
+    bool MoveDown(int r);
+
+    // "%s (%d-%d件)" from heading 0, the ○ count and the × count, UTF-8.
+    std::string ColumnZeroTitle() const;
+
+    // One line per column: heading padded with blanks to MaxHeadingLength() bytes, "：", the
+    // text of row r in that column, "\r\n". CP932.
+    std::string RecordBoxText(int r) const;
+
+    enum class Outcome { KeptAll, Filtered, NoneMarked };
+    // Keeps only the ○ records, in the shown order. NoneMarked leaves the table as it is.
+    // Throws std::bad_alloc (table unchanged) when the new table cannot be made.
+    Outcome Apply();
+
+private:
+    void Swap(int a, int b);
+
+    RecordTable& table_;
+    std::vector<std::string> headings_;
+    int rows_ = 0;
+    int columns_ = 0;
+    size_t maxHeadingLength_ = 0;
+    std::vector<char> marks_;
+    int onCount_ = 0;
+};
+
+// Stored placement of a window: a left edge below 0 or beyond desktopWidth - 50 becomes 1,
+// likewise the top edge against desktopHeight - 50. `apply` is false when both are then 0 (the
+// window keeps its own placement).
+struct StoredPlacement {
+    QRect rect;
+    bool apply = false;
+};
+StoredPlacement ClampPlacement(int left, int top, int width, int height, int desktopWidth, int desktopHeight);
+
+// Layout of the list and the record box when the client area is clientWidth x clientHeight.
+struct SelectionLayout {
+    QRect list;
+    QRect box;
+};
+// Opening: the list keeps left, top and width and gets listHeight; the box 2 pixels below it,
+// down to 2 pixels beyond the client bottom.
+SelectionLayout OpeningLayout(const QRect& list, int listHeight, int clientHeight);
+// Resizing: the list gets the client width less 8; when its bottom is below clientHeight - 80
+// it is raised to there and the box is 80 high, else the box fills from the list's bottom + 2.
+SelectionLayout ResizeLayout(const QRect& list, int clientWidth, int clientHeight);
+// Splitter released at releaseY after starting at startY: the release is clamped to at least
+// list top + 100, then to at most box bottom - 80; the list grows by the difference and the
+// box's top moves with it.
+SelectionLayout SplitterLayout(const SelectionLayout& now, int startY, int releaseY);
+
+}  // namespace quillo

@@ -1,0 +1,500 @@
+#include "batch/SelDlg.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/AppName.h"
+#include "app/Cp932.h"
+#include "app/DialogUnits.h"
+#include "app/DragSaveBuffer.h"
+#include "app/Messenger.h"
+#include "app/SettingsStore.h"
+#include "data/RecordTable.h"
+#include "res/Images.h"
+#include "template/TemplateModel.h"
+
+namespace quillo {
+
+namespace {
+
+QString ToScreen(const std::string& cp932) { return QString::fromStdString(cp932::ToUtf8Lossy(cp932)); }
+
+// The screen the drag buffer has to cover.
+QSize ScreenSize() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->virtualGeometry().size() : QSize(1920, 1080);
+}
+
+QRect Desktop() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 1920, 1080);
+}
+
+}  // namespace
+
+// Draws the splitter bar over the control it belongs to; lets every click through.
+class SplitterOverlay : public QWidget {
+public:
+    explicit SplitterOverlay(QWidget* owner) : QWidget(owner), owner_(owner) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        owner->installEventFilter(this);
+        setGeometry(owner->rect());
+        raise();
+    }
+
+    void Draw(int y) {
+        Clear();
+        const QRect strip(0, y - 2, owner_->width(), 5);
+        // What lies under the bar, as the control shows it now (the bar is off here).
+        const QImage under = owner_->grab(strip).toImage();
+        DragSaveBuffer::Ensure(ScreenSize()).Save(owner_, strip, under);
+        bar_ = strip;
+        raise();
+        update(bar_);
+    }
+
+    void Clear() {
+        if (bar_.isNull()) return;
+        const QRect old = bar_;
+        bar_ = QRect();
+        update(old);
+    }
+
+    QRect Bar() const { return bar_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (bar_.isNull()) return;
+        QPainter p(this);
+        p.setPen(QPen(QColor(128, 128, 128), 1));
+        p.setBrush(QBrush(QPixmap::fromImage(images::SplitterPattern())));
+        p.drawRect(bar_.adjusted(0, 0, -1, -1));
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == owner_ && e->type() == QEvent::Resize) setGeometry(owner_->rect());
+        return false;
+    }
+
+private:
+    QWidget* owner_;
+    QRect bar_;
+};
+
+// ---- model ----
+
+SelListModel::SelListModel(RecordSelection& sel, QObject* parent) : QAbstractTableModel(parent), sel_(sel) {
+    marks_[0] = QPixmap::fromImage(images::MarkImage(0));
+    marks_[1] = QPixmap::fromImage(images::MarkImage(1));
+}
+
+int SelListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : sel_.Rows(); }
+int SelListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : sel_.Columns(); }
+
+QVariant SelListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) return ToScreen(sel_.Cell(index.row(), index.column()));
+    if (role == Qt::DecorationRole && index.column() == 0) return marks_[sel_.Mark(index.row()) ? 1 : 0];
+    return {};
+}
+
+QVariant SelListModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
+    if (section == 0) return QString::fromStdString(sel_.ColumnZeroTitle());
+    return ToScreen(sel_.Heading(section));
+}
+
+void SelListModel::RowsChanged(int first, int last) {
+    if (sel_.Columns() == 0) return;
+    emit dataChanged(index(first, 0), index(last, sel_.Columns() - 1));
+}
+
+void SelListModel::TitleChanged() {
+    if (sel_.Columns() > 0) emit headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
+// ---- controls ----
+
+CMyListCtrl::CMyListCtrl(QWidget* parent) : QTableView(parent), overlay_(new SplitterOverlay(this)) {}
+void CMyListCtrl::DrawSplitterBar(int y) { overlay_->Draw(y); }
+void CMyListCtrl::ClearSplitterBar() { overlay_->Clear(); }
+QRect CMyListCtrl::SplitterBar() const { return overlay_->Bar(); }
+
+CMyEdit::CMyEdit(QWidget* parent) : QPlainTextEdit(parent), overlay_(new SplitterOverlay(this)) {}
+void CMyEdit::DrawSplitterBar(int y) { overlay_->Draw(y); }
+void CMyEdit::ClearSplitterBar() { overlay_->Clear(); }
+QRect CMyEdit::SplitterBar() const { return overlay_->Bar(); }
+
+// ---- dialog ----
+
+CSelDlg::CSelDlg(Messenger& messenger, RecordTable& table, const TemplateModel& tpl, QWidget* parent)
+    : QDialog(parent), messenger_(messenger), table_(table) {
+    setObjectName("CSelDlg");
+    setWindowTitle(QStringLiteral("出力要否判断"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint);
+    setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 11));
+    setMouseTracking(true);
+    setSizeGripEnabled(false);
+
+    splitCursor_ = QCursor(QPixmap::fromImage(images::SplitterCursorImage()), images::SplitterCursorHotSpot().x(),
+                           images::SplitterCursorHotSpot().y());
+    setWindowIcon(QIcon(QPixmap::fromImage(images::Icon(images::AppIcon, 32))));
+    DragSaveBuffer::Ensure(ScreenSize());
+
+    try {
+        sel_ = std::make_unique<RecordSelection>(table_, tpl.FieldHeadings());
+    } catch (const std::bad_alloc&) {
+        messenger_.ShowMessage(parent, "", 34001, StyleStop);
+        initFailed_ = true;
+        return;
+    }
+    BuildControls();
+
+    model_ = new SelListModel(*sel_, this);
+    list_->setModel(model_);
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex&) {
+                if (cur.isValid()) ShowRecord(cur.row());
+            });
+
+    SetColumnWidths();
+    PlaceWindow();
+    layoutReady_ = true;
+}
+
+CSelDlg::~CSelDlg() {
+    if (auto* b = DragSaveBuffer::Instance()) b->Forget();
+}
+
+void CSelDlg::BuildControls() {
+    const DialogBaseUnits du = BaseUnitsOf(font());
+    resize(DialogRectToPixels(du, 0, 0, 381, 182).size());
+
+    auto button = [&](int id, const QString& text, int x, int y, int cx, int cy) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::number(id));
+        b->setGeometry(DialogRectToPixels(du, x, y, cx, cy));
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto* out = button(1025, QStringLiteral("一覧表へ出力(&S)"), 2, 3, 84, 16);
+    out->setDefault(true);
+    auto* stop = button(2, QStringLiteral("中止(&C)"), 90, 3, 50, 16);
+    struct IconButton {
+        int id;
+        int icon;
+        int x;
+    };
+    const IconButton icons[] = {{1020, images::IconAllOn, 150},
+                                {1021, images::IconAllOff, 174},
+                                {1022, images::IconInvert, 198},
+                                {1023, images::IconUp, 230},
+                                {1024, images::IconDown, 254}};
+    for (const auto& ib : icons) {
+        auto* b = button(ib.id, QString(), ib.x, 3, 22, 16);
+        b->setIcon(QIcon(QPixmap::fromImage(images::Icon(ib.icon, 20))));
+        b->setIconSize(QSize(20, 20));
+        connect(b, &QPushButton::clicked, this, [this, id = ib.id] { ClickButton(id); });
+    }
+    auto* legend = new QLabel(QStringLiteral("○ 出力する　× 出力しない\n※ 一覧表へは下の順番に出力されます"), this);
+    legend->setGeometry(DialogRectToPixels(du, 2, 21, 377, 20));
+
+    list_ = new CMyListCtrl(this);
+    list_->setObjectName("1001");
+    list_->setGeometry(DialogRectToPixels(du, 2, 43, 377, 70));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setShowGrid(true);
+    list_->setWordWrap(false);
+    list_->setIconSize(QSize(20, 20));
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(std::max(22, list_->fontMetrics().height() + 4));
+    list_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    list_->horizontalHeader()->setStretchLastSection(false);
+    list_->horizontalHeader()->setHighlightSections(false);
+    QPalette pal = list_->palette();
+    pal.setColor(QPalette::Base, QColor(200, 255, 255));
+    // The selected row stays visible when the list does not have the focus.
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    list_->setPalette(pal);
+    list_->viewport()->installEventFilter(this);
+
+    box_ = new CMyEdit(this);
+    box_->setObjectName("1002");
+    box_->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    connect(out, &QPushButton::clicked, this, [this] { ClickButton(1025); });
+    connect(stop, &QPushButton::clicked, this, &CSelDlg::reject);
+}
+
+void CSelDlg::SetColumnWidths() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QFontMetrics fm(list_->font());
+    // Every character takes at least one byte and is at most maxWidth wide, so a text of n bytes
+    // is at most n * maxWidth wide: measuring the texts from the longest down can stop as soon as
+    // that bound cannot beat the widest found. Equal texts are measured once.
+    const long long perByte = std::max(1, fm.maxWidth());
+    std::vector<std::pair<size_t, int>> byLength(static_cast<size_t>(sel_->Rows()));
+    std::unordered_map<std::string_view, int> measured;
+    for (int c = 0; c < sel_->Columns(); ++c) {
+        for (int r = 0; r < sel_->Rows(); ++r) byLength[r] = {sel_->Cell(r, c).size(), r};
+        std::sort(byLength.begin(), byLength.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        int widest = 0;
+        measured.clear();
+        for (const auto& [len, r] : byLength) {
+            if (static_cast<long long>(len) * perByte <= widest) break;
+            const std::string& text = sel_->Cell(r, c);
+            auto it = measured.find(text);
+            if (it == measured.end()) it = measured.emplace(text, fm.horizontalAdvance(ToScreen(text))).first;
+            widest = std::max(widest, it->second);
+        }
+        list_->setColumnWidth(c, widest + (c == 0 ? 60 : 50));
+    }
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CSelDlg::PlaceWindow() {
+    const QRect desk = Desktop();
+    const StoredPlacement p = ClampPlacement(SettingsStore::ReadInt("Last", "SelDlgPX", 0),
+                                             SettingsStore::ReadInt("Last", "SelDlgPY", 0),
+                                             SettingsStore::ReadInt("Last", "SelDlgSX", 640),
+                                             SettingsStore::ReadInt("Last", "SelDlgSY", 480), desk.width(),
+                                             desk.height());
+    if (p.apply) setGeometry(p.rect);
+    const SelectionLayout l = OpeningLayout(list_->geometry(), SettingsStore::ReadInt("Last", "ListH", 100), height());
+    list_->setGeometry(l.list);
+    box_->setGeometry(l.box);
+    if (SettingsStore::ReadInt("Last", "IsZoomed", 0) == 1) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+int CSelDlg::exec() {
+    if (initFailed_) return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+QString CSelDlg::ColumnTitle(int column) const { return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(); }
+
+void CSelDlg::ShowRecord(int row) {
+    if (row < 0 || row >= sel_->Rows()) return;
+    std::string text = cp932::ToUtf8Lossy(sel_->RecordBoxText(row));
+    // The box keeps lines by "\n"; the record text ends each line with "\r\n".
+    QString shown = QString::fromStdString(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box_->setPlainText(shown);
+}
+
+void CSelDlg::MarksChanged(int first, int last, int shownRow) {
+    model_->RowsChanged(first, last);
+    model_->TitleChanged();
+    ShowRecord(shownRow);
+}
+
+void CSelDlg::FlipRow(int row) {
+    if (row < 0 || row >= sel_->Rows()) return;
+    sel_->Flip(row);
+    MarksChanged(row, row, row);
+}
+
+int CSelDlg::SelectedRow() const {
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void CSelDlg::ClickButton(int id) {
+    const int last = sel_->Rows() - 1;
+    switch (id) {
+    case 1020:
+        if (messenger_.ShowText(this, "すべてを○にしてもよろしいですか", ApplicationName().toStdString(),
+                                StyleYesNoQuestion) == AnswerYes) {
+            sel_->SetAll(true);
+            if (last >= 0) MarksChanged(0, last, last);
+        }
+        break;
+    case 1021:
+        if (messenger_.ShowText(this, "すべてを×にしてもよろしいですか", ApplicationName().toStdString(),
+                                StyleYesNoQuestion) == AnswerYes) {
+            sel_->SetAll(false);
+            if (last >= 0) MarksChanged(0, last, last);
+        }
+        break;
+    case 1022:
+        sel_->InvertAll();
+        if (last >= 0) MarksChanged(0, last, last);
+        break;
+    case 1023:
+        MoveSelected(true);
+        break;
+    case 1024:
+        MoveSelected(false);
+        break;
+    case 1025:
+        Output();
+        break;
+    default:
+        break;
+    }
+}
+
+void CSelDlg::MoveSelected(bool up) {
+    const int row = SelectedRow();
+    if (row < 0) return;
+    const bool moved = up ? sel_->MoveUp(row) : sel_->MoveDown(row);
+    if (!moved) return;
+    const int to = up ? row - 1 : row + 1;
+    model_->RowsChanged(std::min(row, to), std::max(row, to));
+    const QModelIndex target = model_->index(to, 0);
+    list_->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list_->scrollTo(target);
+    ShowRecord(to);
+}
+
+void CSelDlg::Output() {
+    StoreWindowState();
+    RecordSelection::Outcome outcome;
+    try {
+        outcome = sel_->Apply();
+    } catch (const std::bad_alloc&) {
+        messenger_.ShowMessage(this, "", 34001, StyleStop);
+        return;
+    }
+    if (outcome != RecordSelection::Outcome::NoneMarked) {
+        done(QDialog::Accepted);
+        return;
+    }
+    if (messenger_.ShowMessage(this, "", 34046, StyleYesNoQuestion) == AnswerYes) done(QDialog::Rejected);
+}
+
+void CSelDlg::reject() {
+    StoreWindowState();
+    QDialog::reject();
+}
+
+void CSelDlg::StoreWindowState() {
+    QRect r;
+    if (isMaximized()) {
+        SettingsStore::WriteInt("Last", "IsZoomed", 1);
+        r = normalGeometry();
+    } else {
+        SettingsStore::WriteInt("Last", "IsZoomed", 0);
+        r = geometry();
+    }
+    SettingsStore::WriteInt("Last", "SelDlgPX", r.x());
+    SettingsStore::WriteInt("Last", "SelDlgPY", r.y());
+    SettingsStore::WriteInt("Last", "SelDlgSX", r.width());
+    SettingsStore::WriteInt("Last", "SelDlgSY", r.height());
+    SettingsStore::WriteInt("Last", "ListH", list_->height());
+}
+
+void CSelDlg::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (!layoutReady_) return;
+    const SelectionLayout l = ResizeLayout(list_->geometry(), width(), height());
+    list_->setGeometry(l.list);
+    box_->setGeometry(l.box);
+}
+
+bool CSelDlg::NearSplitter(const QPoint& p) const {
+    const int bottom = list_->geometry().top() + list_->height();
+    return std::abs(p.y() - bottom) <= 5 && childAt(p) == nullptr;
+}
+
+void CSelDlg::ReleaseSplitterPointer() {
+    if (!pointerCaptured_) return;
+    releaseMouse();
+    unsetCursor();
+    pointerCaptured_ = false;
+}
+
+void CSelDlg::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    if (dragging_) {
+        // Take the bar away where it was drawn last, then draw it at the pointer.
+        if (auto* buf = DragSaveBuffer::Instance(); buf && !buf->IsEmpty()) {
+            if (buf->Window() == list_) list_->ClearSplitterBar();
+            if (buf->Window() == box_) box_->ClearSplitterBar();
+        }
+        if (p.y() > dragStart_.y())
+            box_->DrawSplitterBar(std::min(p.y() - box_->y(), box_->height() - 20));
+        else
+            list_->DrawSplitterBar(std::max(p.y() - list_->y(), 20));
+        return;
+    }
+    if (NearSplitter(p)) {
+        if (!pointerCaptured_) {
+            grabMouse(splitCursor_);
+            setCursor(splitCursor_);
+            pointerCaptured_ = true;
+        }
+    } else {
+        ReleaseSplitterPointer();
+    }
+    QDialog::mouseMoveEvent(e);
+}
+
+void CSelDlg::mousePressEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    if (e->button() == Qt::LeftButton && NearSplitter(p)) {
+        if (!pointerCaptured_) {
+            grabMouse(splitCursor_);
+            setCursor(splitCursor_);
+            pointerCaptured_ = true;
+        }
+        dragging_ = true;
+        dragStart_ = p;
+        return;
+    }
+    QDialog::mousePressEvent(e);
+}
+
+void CSelDlg::mouseReleaseEvent(QMouseEvent* e) {
+    if (!dragging_ || e->button() != Qt::LeftButton) {
+        QDialog::mouseReleaseEvent(e);
+        return;
+    }
+    dragging_ = false;
+    const SelectionLayout now{list_->geometry(), box_->geometry()};
+    const SelectionLayout l = SplitterLayout(now, dragStart_.y(), e->position().toPoint().y());
+    if (auto* buf = DragSaveBuffer::Instance()) buf->Forget();
+    list_->ClearSplitterBar();
+    box_->ClearSplitterBar();
+    list_->setGeometry(l.list);
+    box_->setGeometry(l.box);
+    update();
+    list_->update();
+    box_->update();
+    ReleaseSplitterPointer();
+}
+
+bool CSelDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == list_->viewport() && e->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        const QPoint p = me->position().toPoint();
+        const QModelIndex hit = list_->indexAt(p);
+        if (me->button() == Qt::LeftButton && hit.isValid()) {
+            const QRect cell0 = list_->visualRect(model_->index(hit.row(), 0));
+            if (p.x() < cell0.left() + MarkAreaWidth)
+                FlipRow(hit.row());
+            else
+                ShowRecord(hit.row());
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+}  // namespace quillo

@@ -1,0 +1,146 @@
+#include "batch/ShoriDlg.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimerEvent>
+#include <cstdlib>
+#include <exception>
+
+#include "app/AppName.h"
+#include "app/DialogUnits.h"
+#include "app/Messenger.h"
+#include "batch/SelDlg.h"
+#include "batch/TitleDlg.h"
+#include "excel/WorkbookEngine.h"
+#include "template/TemplateModel.h"
+
+namespace quillo {
+
+std::unique_ptr<ExcelSession> StartListSession() { return StartWorkbookEngine(); }
+
+CShoriDlg::CShoriDlg(Messenger& messenger, std::string heading, QWidget* parent)
+    : QDialog(parent), messenger_(messenger), heading_(std::move(heading)) {
+    setObjectName("CShoriDlg");
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    const DialogBaseUnits du = BaseUnitsOf(font());
+    setFixedSize(DialogRectToPixels(du, 0, 0, 260, 96).size());
+
+    auto line = [&](int id, int y) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::number(id));
+        l->setGeometry(DialogRectToPixels(du, 10, y, 240, 10));
+        return l;
+    };
+    methodLine_ = line(1006, 8);
+    statusLine_ = line(1007, 22);
+    countLine_ = line(1009, 36);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName("1010");
+    bar_->setGeometry(DialogRectToPixels(du, 10, 50, 240, 12));
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->setTextVisible(false);
+    stopButton_ = new QPushButton(QStringLiteral("途中終了(&C)"), this);
+    stopButton_->setObjectName("1000");
+    stopButton_->setGeometry(DialogRectToPixels(du, 95, 70, 70, 16));
+    stopButton_->setAutoDefault(false);
+    connect(stopButton_, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
+
+    // Opening: the stop button waits for the filling of the list; the run starts once the
+    // dialog has been shown.
+    stopButton_->setEnabled(false);
+    setWindowTitle(QStringLiteral("クイロ"));
+    timerId_ = startTimer(500);
+}
+
+CShoriDlg::~CShoriDlg() = default;
+
+void CShoriDlg::SetRange(int low, int high) { bar_->setRange(low, std::max(low, high)); }
+void CShoriDlg::SetPosition(int pos) { bar_->setValue(pos); }
+void CShoriDlg::SetStatus(const std::string& text) { statusLine_->setText(QString::fromStdString(text)); }
+void CShoriDlg::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void CShoriDlg::EnableStopButton(bool enable) { stopButton_->setEnabled(enable); }
+
+void CShoriDlg::reject() {
+    // Esc and the close box would end the dialog under a run that is still working; the stop
+    // button is the way to interrupt it. Once the run has ended (after an error that left the
+    // dialog open) closing is allowed.
+    if (running_) return;
+    QDialog::reject();
+}
+
+void CShoriDlg::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != timerId_) {
+        QDialog::timerEvent(e);
+        return;
+    }
+    killTimer(timerId_);
+    timerId_ = 0;
+    Run();
+}
+
+void CShoriDlg::Run() {
+    BatchHooks hooks;
+    hooks.confirmHeading = confirmHeading;
+    if (!hooks.confirmHeading) {
+        // Test hook: QUILLO_HEADING_ANSWER (0, 1 or 2) answers the heading dialog unseen.
+        if (const char* a = std::getenv("QUILLO_HEADING_ANSWER"); a && *a) {
+            const int answer = std::atoi(a);
+            hooks.confirmHeading = [answer](std::string&, int) { return answer; };
+        } else {
+            hooks.confirmHeading = [this](std::string& heading, int count) {
+                CTitleDlg dlg(messenger_, heading, count, this);
+                const int r = dlg.exec();
+                if (r != HeadingCancel) heading = dlg.heading();
+                return r;
+            };
+        }
+    }
+    hooks.selectRecords = selectRecords;
+    if (!hooks.selectRecords) {
+        hooks.selectRecords = [this](RecordTable& table) {
+            CSelDlg dlg(messenger_, table, CurrentTemplate(), this);
+            return dlg.exec() == QDialog::Accepted;
+        };
+    }
+    hooks.setMethodLine = [this](const std::string& t) { methodLine_->setText(QString::fromStdString(t)); };
+    hooks.setCountLine = [this](const std::string& t) { countLine_->setText(QString::fromStdString(t)); };
+    hooks.setWaitCursor = [this](bool on) {
+        if (on)
+            setCursor(Qt::WaitCursor);
+        else
+            unsetCursor();
+    };
+    hooks.makeSession = makeSession ? makeSession : SessionMaker(&StartListSession);
+
+    BatchRun run(messenger_, *this, std::move(hooks), heading_);
+    running_ = true;
+    int result = BatchResultOk;
+    bool failed = false;
+    try {
+        result = run.Start();
+    } catch (const std::exception& ex) {
+        failed = true;
+        failure_ = ex.what();
+    } catch (...) {
+        failed = true;
+        failure_ = "unknown error";
+    }
+    if (failed) {
+        // The run is abandoned where it failed; the user reads why and closes the dialog.
+        running_ = false;
+        end_ = run.End();
+        heading_ = run.Heading();
+        stopButton_->setEnabled(false);
+        messenger_.ShowText(this, failure_, ApplicationName().toStdString(), StyleStop);
+        return;
+    }
+    running_ = false;
+    end_ = run.End();
+    heading_ = run.Heading();
+    done(result);
+}
+
+}  // namespace quillo

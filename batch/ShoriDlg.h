@@ -1,0 +1,83 @@
+#pragma once
+// The progress dialog of a batch run (dialog 134): three text lines, a progress bar and the
+// stop button. It opens, and 500 ms later its timer starts the run (BatchRun); it closes itself
+// when the run ends.
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Progress.h"
+#include "batch/BatchRun.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace quillo {
+
+class Messenger;
+
+class CShoriDlg : public QDialog, public Progress {
+    Q_OBJECT
+public:
+    // heading: the default list heading, UTF-8.
+    CShoriDlg(Messenger& messenger, std::string heading, QWidget* parent = nullptr);
+    ~CShoriDlg() override;
+
+    // Replace the two dialogs of the run and the list session (tests); unset ones use the real
+    // dialogs and the in-process engine with the LibreOffice delivery.
+    std::function<int(std::string& heading, int recordCount)> confirmHeading;
+    std::function<bool(RecordTable& table)> selectRecords;
+    SessionMaker makeSession;
+
+    // Progress
+    QObject* Owner() override { return this; }
+    void SetRange(int low, int high) override;
+    void SetPosition(int pos) override;
+    void SetStatus(const std::string& text) override;
+    void PumpMessages() override;
+    bool StopRequested() override { return stopRequested_; }
+    void ClearStopRequest() override { stopRequested_ = false; }
+    void EnableStopButton(bool enable) override;
+
+    // How the run ended (after the dialog has closed), the confirmed heading, and the run's
+    // failure text when an error escaped the list generator.
+    BatchEnd End() const { return end_; }
+    const std::string& Heading() const { return heading_; }
+    const std::string& Failure() const { return failure_; }
+    bool Running() const { return running_; }
+
+    QLabel* MethodLine() const { return methodLine_; }
+    QLabel* StatusLine() const { return statusLine_; }
+    QLabel* CountLine() const { return countLine_; }
+    QProgressBar* Bar() const { return bar_; }
+    QPushButton* StopButton() const { return stopButton_; }
+
+    void reject() override;
+
+protected:
+    void timerEvent(QTimerEvent* e) override;
+
+private:
+    void Run();
+
+    Messenger& messenger_;
+    std::string heading_;
+    int timerId_ = 0;
+    bool stopRequested_ = false;
+    bool running_ = false;
+    BatchEnd end_ = BatchEnd::NoTemplateName;
+    std::string failure_;
+    QLabel* methodLine_ = nullptr;
+    QLabel* statusLine_ = nullptr;
+    QLabel* countLine_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+};
+
+// The session lists are built in: the in-process engine, printing and showing through
+// LibreOffice.
+std::unique_ptr<ExcelSession> StartListSession();
+
+}  // namespace quillo

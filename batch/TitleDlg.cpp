@@ -1,0 +1,74 @@
+#include "batch/TitleDlg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/DialogUnits.h"
+#include "app/Messenger.h"
+#include "batch/BatchRun.h"
+
+namespace quillo {
+
+namespace {
+template <class W>
+W* Place(W* w, const DialogBaseUnits& du, int x, int y, int cx, int cy) {
+    w->setGeometry(DialogRectToPixels(du, x, y, cx, cy));
+    return w;
+}
+}  // namespace
+
+CTitleDlg::CTitleDlg(Messenger& messenger, std::string heading, int recordCount, QWidget* parent)
+    : QDialog(parent), messenger_(messenger), heading_(std::move(heading)) {
+    setObjectName("CTitleDlg");
+    setWindowTitle(QStringLiteral("見出しの確認"));
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    const DialogBaseUnits du = BaseUnitsOf(font());
+
+    Place(new QLabel(QStringLiteral("データ件数："), this), du, 10, 12, 56, 10);
+    countEdit_ = Place(new QLineEdit(this), du, 66, 9, 50, 14);
+    countEdit_->setObjectName("1003");
+    countEdit_->setReadOnly(true);
+    countEdit_->setAlignment(Qt::AlignCenter);
+    countEdit_->setFocusPolicy(Qt::NoFocus);
+    Place(new QLabel(QStringLiteral("件"), this), du, 120, 12, 12, 10);
+
+    Place(new QLabel(QStringLiteral("一覧表の見出し："), this), du, 10, 32, 90, 10);
+    headingEdit_ = Place(new QLineEdit(this), du, 10, 44, 280, 14);
+    headingEdit_->setObjectName("1002");
+    Place(new QLabel(QStringLiteral("※ 一覧表の見出しを変更する場合は、上の見出しを修正してください。"), this), du, 10, 62,
+          280, 10);
+
+    auto* ok = Place(new QPushButton(QStringLiteral("１件ずつ出力の要否を判断する(&S)"), this), du, 10, 80, 130, 16);
+    ok->setObjectName("1");
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    auto* goOn = Place(new QPushButton(QStringLiteral("このまま処理を続ける(&Z)"), this), du, 145, 80, 95, 16);
+    goOn->setObjectName("1000");
+    auto* cancel = Place(new QPushButton(QStringLiteral("キャンセル(&C)"), this), du, 245, 80, 50, 16);
+    cancel->setObjectName("2");
+    setFixedSize(DialogRectToPixels(du, 0, 0, 300, 104).size());
+
+    headingEdit_->setText(QString::fromStdString(heading_));
+    countEdit_->setText(QString::number(recordCount));
+    headingEdit_->setFocus();
+
+    connect(ok, &QPushButton::clicked, this, [this] { Finish(HeadingSelectRecords); });
+    connect(goOn, &QPushButton::clicked, this, [this] { Finish(HeadingGoOn); });
+    connect(cancel, &QPushButton::clicked, this, &CTitleDlg::reject);
+}
+
+void CTitleDlg::Finish(int result) {
+    const std::string text = headingEdit_->text().toStdString();
+    if (text.empty()) {
+        messenger_.ShowMessage(this, "", 34029, StyleStop);
+        headingEdit_->setFocus();
+        return;
+    }
+    heading_ = text;
+    done(result);
+}
+
+void CTitleDlg::reject() { done(HeadingCancel); }
+
+}  // namespace quillo

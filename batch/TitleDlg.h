@@ -1,0 +1,34 @@
+#pragma once
+// Heading confirmation (dialog 135): shows the counted records and the proposed list heading,
+// and asks whether to go on with or without picking records one by one.
+#include <QDialog>
+#include <string>
+
+class QLineEdit;
+class QPushButton;
+
+namespace quillo {
+
+class Messenger;
+
+class CTitleDlg : public QDialog {
+    Q_OBJECT
+public:
+    // heading is UTF-8. Results: 1 (select records), 0 (go on), 2 (cancel).
+    CTitleDlg(Messenger& messenger, std::string heading, int recordCount, QWidget* parent = nullptr);
+
+    // The heading as the user left it (without trimming); unchanged when cancelled.
+    const std::string& heading() const { return heading_; }
+
+    void reject() override;  // Esc, the close box and the cancel button: result 2
+
+private:
+    void Finish(int result);
+
+    Messenger& messenger_;
+    std::string heading_;
+    QLineEdit* headingEdit_ = nullptr;
+    QLineEdit* countEdit_ = nullptr;
+};
+
+}  // namespace quillo
