@@ -258,11 +258,19 @@ bool LoadTemplate(const std::string& path, TemplateModel& model, Messenger& mess
 bool WriteTemplate(const std::string& path, const TemplateModel& model, Messenger& messenger, QObject* owner) {
     const QByteArray bytes = EncodeTemplate(model);
     QSaveFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a short write (a full disk) shows in the count written: through the
+    // buffer the shortfall is lost and commit() would put a truncated file in place.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         messenger.ShowMessage(owner, "", IdCreateFailed, StyleInformation);
         return false;
     }
-    if (bytes.isEmpty() || f.write(bytes) != bytes.size() || !f.commit()) {
+    bool written = !bytes.isEmpty();
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) written = false;
+        else done += n;
+    }
+    if (!written || !f.commit()) {
         f.cancelWriting();
         messenger.ShowMessage(owner, "", IdWriteFailed, StyleStop);
         return false;
