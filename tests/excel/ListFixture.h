@@ -1,0 +1,241 @@
+#pragma once
+// Small templates, records, a kept engine and a recording delivery for the list tests.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Cp932.h"
+#include "app/SettingsStore.h"
+#include "data/RecordTable.h"
+#include "excel/GenerateList.h"
+#include "excel/WorkbookEngine.h"
+#include "support/RecordingProgress.h"
+#include "support/ScriptedMessenger.h"
+#include "template/TemplateModel.h"
+
+namespace quillo::test {
+
+inline std::string Sjis(const std::string& utf8) { return cp932::FromUtf8(utf8).value(); }
+
+// Builds a template cell by cell, in the order capture would visit them.
+struct TemplateBuilder {
+    TemplateModel tpl;
+
+    TemplateCell& Cell(int column, int row, int columnSpan = 1, int rowSpan = 1) {
+        TemplateCell& c = tpl.cells[tpl.layout.cellCount++];
+        c = TemplateCell{};
+        c.column = column;
+        c.row = row;
+        c.columnSpan = columnSpan;
+        c.rowSpan = rowSpan;
+        c.fontSize = 11;
+        SetFixedString(c.fontName, Sjis("ＭＳ Ｐゴシック"));
+        return c;
+    }
+    TemplateCell& Text(int column, int row, const std::string& utf8, int columnSpan = 1, int rowSpan = 1) {
+        TemplateCell& c = Cell(column, row, columnSpan, rowSpan);
+        SetFixedString(c.text, Sjis(utf8));
+        return c;
+    }
+    TemplateCell& Field(int column, int row, uint16_t field, int columnSpan = 1, int rowSpan = 1) {
+        TemplateCell& c = Cell(column, row, columnSpan, rowSpan);
+        c.isFieldCell = 1;
+        c.fieldNumber = field;
+        SetFixedString(c.text, "F" + std::to_string(field));
+        return c;
+    }
+};
+
+// A page of 4 columns: a merged title row, a heading row (top line medium), then tiers of two
+// rows: A(merged down) running number, B field 1, C:D field 2 merged, B:D field 3 merged.
+inline TemplateModel SmallTemplate(int tiersPerPage = 3) {
+    TemplateBuilder b;
+    auto& L = b.tpl.layout;
+    L.columnCount = 4;
+    L.headingRows = 2;
+    L.rowsPerTier = 2;
+    L.tiersPerPage = static_cast<uint16_t>(tiersPerPage);
+    L.rowCount = static_cast<uint16_t>(2 + 2 * tiersPerPage);
+    const double widths[4] = {5, 12.5, 8, 20};
+    for (int i = 0; i < 4; ++i) L.columnWidth[i] = widths[i];
+    for (int j = 0; j < L.rowCount; ++j) L.rowHeight[j] = 14 + j;  // 14, 15, 16, ...
+    L.rowHeight[0] = 30;
+    L.paperSize = 9;
+    L.orientation = 2;
+    L.leftMargin = 20;
+    L.rightMargin = 21;
+    L.topMargin = 40;
+    L.bottomMargin = 41;
+    L.headerMargin = 10;
+    L.footerMargin = 11;
+    L.zoom = 85;
+    L.centerHorizontally = 1;
+    SetFixedString(L.leftHeader, Sjis("左ヘッダー"));
+    SetFixedString(L.centerHeader, "&P");
+    SetFixedString(L.rightFooter, Sjis("右フッター"));
+
+    auto& title = b.Text(0, 0, "一覧表", 4);
+    title.bold = 1;
+    title.fontSize = 14;
+    title.textFormat = FormatCenter | FormatVCenter | FormatSingleLine;
+    const char* heads[] = {"No", "氏名", "住所"};
+    for (int i = 0; i < 3; ++i) {
+        auto& h = b.Text(i, 1, heads[i], i == 2 ? 2 : 1);
+        h.textFormat = FormatCenter | FormatBottom;
+        h.interiorColor = 15;
+        h.border = {2, 2, -4138, 2, 0, 0};
+    }
+    auto& no = b.Field(0, 2, RunningNumberField, 1, 2);
+    no.textFormat = FormatRight;
+    no.border = {2, 2, 2, 2, 0, 0};
+    auto& f1 = b.Field(1, 2, 1);
+    f1.border = {2, 2, 2, 1, 0, 0};
+    auto& f2 = b.Field(2, 2, 2, 2, 1);
+    f2.wrapText = 1;
+    f2.border = {2, 4, 2, 1, 0, 0};
+    auto& f3 = b.Field(1, 3, 3, 3, 1);
+    f3.shrinkToFit = 1;
+    f3.border = {2, 4, 1, 2, 1, 1};
+    return b.tpl;
+}
+
+// Records of the small template: slot 0 the running-number placeholder, slot 1 a name, slot 2
+// a value that must stay text, slot 3 a tag.
+inline RecordTable SmallRecords(int count) {
+    RecordTable t(count);
+    for (int k = 0; k < count; ++k) {
+        t.Slot(k, 0) = "[Serial No]";
+        t.Slot(k, 1) = Sjis("名前") + std::to_string(k + 1);
+        t.Slot(k, 2) = "0220" + std::to_string(k % 10);
+        t.Slot(k, 3) = "r" + std::to_string(k + 1);
+    }
+    return t;
+}
+
+inline int PageCount(int records, int tiersPerPage) { return (records - 1) / tiersPerPage + 1; }
+
+// What a session left behind when it ended.
+struct Outcome {
+    WorkbookModel model;
+    bool visible = false, saved = false, quit = false, released = false, ended = false;
+    std::string title;
+};
+
+class KeptEngine : public WorkbookEngine {
+public:
+    KeptEngine(Outcome& out, std::shared_ptr<WorkbookDelivery> delivery)
+        : WorkbookEngine(std::move(delivery)), out_(out) {}
+    ~KeptEngine() override {
+        out_.model = Model();
+        out_.visible = Visible();
+        out_.saved = Saved();
+        out_.quit = QuitCalled();
+        out_.title = Title();
+        out_.ended = true;
+    }
+    void Release() override {
+        out_.released = true;
+        WorkbookEngine::Release();
+    }
+
+private:
+    Outcome& out_;
+};
+
+struct RecordingDelivery : WorkbookDelivery {
+    struct PrintCall {
+        bool fileExisted;
+        int from, to, copies;
+        bool collate;
+    };
+    std::vector<PrintCall> prints;
+    std::vector<std::pair<std::string, std::string>> shows;  // path, title
+    void Print(const std::string& path, int from, int to, int copies, bool collate) override {
+        prints.push_back({std::filesystem::exists(path), from, to, copies, collate});
+    }
+    void Show(const std::string& path, const std::string& title) override { shows.emplace_back(path, title); }
+};
+
+// The settings the list reads: the given ones written, every other one blanked (a blank value
+// reads as the caller's default).
+inline void UseSettings(const std::map<std::string, int>& values) {
+    for (const char* key : {"OutHouhou", "PrintSuu", "HeaderFooter", "InsatuNichijiSet", "InsatuPageSet",
+                            "InsatuNichijiPos", "InsatuPagePos"}) {
+        auto it = values.find(key);
+        if (it == values.end())
+            SettingsStore::WriteString("Setting", key, "");
+        else
+            SettingsStore::WriteInt("Setting", key, it->second);
+    }
+}
+
+// One list run with everything recorded.
+struct ListRun {
+    TemplateModel tpl;
+    RecordTable records;
+    RecordingProgress progress;
+    ScriptedMessenger messenger;
+    std::shared_ptr<RecordingDelivery> delivery = std::make_shared<RecordingDelivery>();
+    Outcome out;
+    std::string heading = "list";
+    std::string folder;
+    int pageCount = 0;
+    bool result = false;
+
+    ListRun(TemplateModel t, int recordCount) : tpl(std::move(t)), records(SmallRecords(recordCount)) {
+        pageCount = PageCount(recordCount, tpl.layout.tiersPerPage);
+    }
+
+    bool Run() {
+        ListJob job{tpl, records, pageCount, heading, folder, progress, messenger,
+                    [this]() -> std::unique_ptr<ExcelSession> { return std::make_unique<KeptEngine>(out, delivery); }};
+        result = GenerateList(job);
+        return result;
+    }
+
+    const SheetCell* Cell(int row, int column) const {
+        const auto& rows = out.model.rows;
+        if (row < 0 || static_cast<size_t>(row) >= rows.size()) return nullptr;
+        if (column < 0 || static_cast<size_t>(column) >= rows[row].size()) return nullptr;
+        return &rows[row][column];
+    }
+    std::string TextAt(int row, int column) const {
+        const SheetCell* c = Cell(row, column);
+        return c ? c->text : std::string();
+    }
+    const CellStyle& StyleAt(int row, int column) const {
+        const SheetCell* c = Cell(row, column);
+        return out.model.styles[c ? c->style : 0];
+    }
+    bool HasMerge(const CellRange& r) const {
+        for (const auto& m : out.model.merges)
+            if (m == r) return true;
+        return false;
+    }
+};
+
+// A private folder removed at the end of a test.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-excel-test-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        path = mkdtemp(buf.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string Folder() const { return path.string() + "/"; }
+};
+
+inline std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace quillo::test

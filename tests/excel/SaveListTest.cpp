@@ -1,0 +1,140 @@
+// Saving a list: the overwrite question, and failures that must leave an existing file alone.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/excel/ListFixture.h"
+
+namespace quillo {
+namespace {
+
+using test::ListRun;
+using test::ReadAll;
+using test::SmallTemplate;
+using test::TempFolder;
+using test::UseSettings;
+
+void WriteFile(const std::filesystem::path& p, const std::string& content) {
+    std::ofstream(p, std::ios::binary) << content;
+}
+
+size_t EntriesIn(const std::filesystem::path& folder) {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+    return n;
+}
+
+class SaveListTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseSettings({{"OutHouhou", 1}}); }
+    TempFolder folder;
+};
+
+TEST_F(SaveListTest, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
+    const auto target = folder.path / "名簿.xlsx";
+    for (int answer : {AnswerNo, AnswerYes}) {
+        SCOPED_TRACE(answer);
+        WriteFile(target, "old");
+        ListRun run(SmallTemplate(3), 4);
+        run.folder = folder.Folder();
+        run.heading = "名簿";
+        run.messenger.answers = {answer};
+        ASSERT_TRUE(run.Run());
+        ASSERT_EQ(run.messenger.shown.size(), 1u);
+        EXPECT_EQ(run.messenger.shown[0].id, 34013);
+        EXPECT_EQ(run.messenger.shown[0].prefix, target.string() + "\n");
+        EXPECT_EQ(run.messenger.shown[0].style, 36);
+        const std::string content = ReadAll(target);
+        if (answer == AnswerNo)
+            EXPECT_EQ(content, "old");
+        else
+            EXPECT_EQ(content.substr(0, 2), "PK");  // a new workbook
+        EXPECT_EQ(EntriesIn(folder.path), 1u);     // no temporary file left behind
+        EXPECT_TRUE(run.out.quit);
+    }
+}
+
+// Failures of the file system, made without permissions (tests run as root): a name one byte
+// short of the limit leaves no room for the temporary name beside it; a file-size limit makes
+// the writing itself fail half-way.
+TEST_F(SaveListTest, FailedWriteKeepsTheOldFileAndSays34068) {
+    struct Case {
+        const char* name;
+        std::string heading;
+        rlim_t sizeLimit;  // 0: none
+    };
+    const Case cases[] = {
+        {"temporary name too long", std::string(250, 'a'), 0},
+        {"write cut short", "list", 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto target = folder.path / (c.heading + ".xlsx");
+        WriteFile(target, "old");
+        ListRun run(SmallTemplate(3), 30);
+        run.folder = folder.Folder();
+        run.heading = c.heading;
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        if (c.sizeLimit) {
+            rlimit limited = saved;
+            limited.rlim_cur = c.sizeLimit;
+            setrlimit(RLIMIT_FSIZE, &limited);
+        }
+        const bool ok = run.Run();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, oldHandler);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(run.messenger.Ids(), (std::vector<int>{34013, 34068}));
+        EXPECT_EQ(run.messenger.shown.back().style, 16);
+        EXPECT_EQ(ReadAll(target), "old");
+        EXPECT_EQ(EntriesIn(folder.path), 1u);
+        std::filesystem::remove(target);
+    }
+}
+
+TEST_F(SaveListTest, HeadingThatIsNoFileNameIsRefused) {
+    std::filesystem::create_directory(folder.path / "sub");
+    for (const char* heading : {"sub/x", "..", ""}) {
+        SCOPED_TRACE(heading);
+        ListRun run(SmallTemplate(3), 2);
+        run.folder = folder.Folder();
+        run.heading = heading;
+        ASSERT_TRUE(run.Run());
+        EXPECT_EQ(run.messenger.Ids(), std::vector<int>{34068});
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path / "sub"));
+        EXPECT_EQ(EntriesIn(folder.path), 1u);
+    }
+}
+
+// A session whose SaveAs fails in the given way.
+template <class Error>
+class FailingSave : public test::KeptEngine {
+public:
+    explicit FailingSave(test::Outcome& o) : KeptEngine(o, nullptr) {}
+    void SaveAs(const std::string&) override { throw Error("refused"); }
+};
+
+TEST_F(SaveListTest, SaveFailuresByKind) {
+    for (bool failed : {true, false}) {
+        ListRun run(SmallTemplate(3), 2);
+        run.folder = folder.Folder();
+        ListJob job{run.tpl, run.records, run.pageCount, run.heading, run.folder, run.progress, run.messenger,
+                    [&]() -> std::unique_ptr<ExcelSession> {
+                        if (failed) return std::make_unique<FailingSave<ExcelCallFailed>>(run.out);
+                        return std::make_unique<FailingSave<ExcelCallRejected>>(run.out);
+                    }};
+        ASSERT_TRUE(GenerateList(job));
+        EXPECT_EQ(run.messenger.Ids(), std::vector<int>{failed ? 34067 : 34068});
+        EXPECT_EQ(run.messenger.shown[0].prefix, "");
+        EXPECT_TRUE(run.out.quit);
+    }
+}
+
+}  // namespace
+}  // namespace quillo
