@@ -63,6 +63,7 @@ double CharsFromPixels(int pixels, int mdw) {
 
 double FileWidthFromChars(double chars, int mdw) {
     if (!(chars > 0)) return 0;
+    if (chars < 1) return std::trunc(PixelsFromChars(chars, mdw) * 256.0 / mdw) / 256.0;
     return std::trunc((chars * mdw + Padding(mdw)) / mdw * 256.0) / 256.0;
 }
 

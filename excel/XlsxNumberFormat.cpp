@@ -53,6 +53,30 @@ std::string BuiltinCode(int id) {
     }
 }
 
+namespace {
+
+// `value` with `decimals` fraction digits, rounded half away from zero on its 15 significant
+// digits, as the spreadsheet rounds what it shows (1.005 -> 1.01, 12.5 -> 13).
+std::string FixedDigits(double value, int decimals) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.15g", std::fabs(value));
+    const long double x = std::strtold(b, nullptr);
+    const long double scaled = x * std::pow(10.0L, decimals);
+    std::string s;
+    if (scaled < 9e17L) {
+        s = std::to_string(std::llroundl(scaled));
+        while (static_cast<int>(s.size()) < decimals + 1) s.insert(s.begin(), '0');
+        if (decimals > 0) s.insert(s.size() - static_cast<size_t>(decimals), ".");
+    } else {
+        char big[400];
+        std::snprintf(big, sizeof big, "%.*Lf", decimals, x);
+        s = big;
+    }
+    return value < 0 ? "-" + s : s;
+}
+
+}  // namespace
+
 std::string General(double value) {
     if (value == 0 || !std::isfinite(value)) return "0";
     const double a = std::fabs(value);
@@ -68,8 +92,7 @@ std::string General(double value) {
     }
     const int intDigits = a >= 1 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 1;
     const int decimals = std::max(0, 10 - intDigits);
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    std::string s = buf;
+    std::string s = FixedDigits(value, decimals);
     if (s.find('.') != std::string::npos) {
         while (s.back() == '0') s.pop_back();
         if (s.back() == '.') s.pop_back();
@@ -404,8 +427,12 @@ std::string FormatDate(double value, const std::vector<Token>& tokens, bool date
             out += t.length >= 2 ? Pad(ey, 2) : std::to_string(ey);
             break;
         }
+        case T::Point: out += '.'; break;
+        case T::Comma: out += ','; break;
+        case T::Percent: out += '%'; break;
+        case T::Zero: out += '0'; break;
         default:
-            break;  // number placeholders have no meaning in a date
+            break;  // other number placeholders have no meaning in a date
         }
     }
     return out;
@@ -471,17 +498,13 @@ std::string FormatNumber(double value, std::vector<Token> tokens, bool negativeS
         exponent = static_cast<long long>(std::floor(std::log10(v)));
         if (intCount > 1) exponent = static_cast<long long>(std::floor(double(exponent) / intCount)) * intCount;
         v /= std::pow(10.0, double(exponent));
-        char probe[64];
-        std::snprintf(probe, sizeof probe, "%.*f", fracCount, v);
-        if (std::atof(probe) >= std::pow(10.0, std::max(1, intCount))) {
+ if (std::atof(FixedDigits(v, fracCount).c_str()) >= std::pow(10.0, std::max(1, intCount))) {
             exponent += std::max(1, intCount);
             v /= std::pow(10.0, std::max(1, intCount));
         }
     }
 
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", fracCount, v);
-    std::string num = buf;
+    std::string num = FixedDigits(v, fracCount);
     std::string intDigits = num.substr(0, num.find('.'));
     std::string fracDigits = num.find('.') == std::string::npos ? "" : num.substr(num.find('.') + 1);
     if (intDigits == "0") intDigits.clear();

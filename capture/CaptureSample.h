@@ -1,0 +1,37 @@
+#pragma once
+// Template capture: reads the first sheet of a sample workbook through the spreadsheet session
+// and fills the whole template model from it (page setup, header and footer, the cells of the
+// heading rows and of the first tier, the tier geometry, column widths and row heights).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "excel/ExcelSession.h"
+
+class QObject;
+
+namespace quillo {
+
+class Messenger;
+struct TemplateModel;
+
+inline constexpr int IdNoFieldCell = 34085;      // the sample has no red cell in its first tier
+inline constexpr int IdNoTierInPrintArea = 34086;  // the print area holds no whole tier
+
+using SessionMaker = std::function<std::unique_ptr<ExcelSession>()>;
+
+// Opens `samplePath` (native UTF-8 path) in a session made by `makeSession` (null: the engine
+// cannot start; reported as 34002) and captures it into `model`. Every failure is reported
+// through `messenger` with `owner` as the owner of the box; returns false then, and the model
+// holds a partial capture that nobody should use. The session is quit and released on every path.
+bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger, TemplateModel& model,
+                   const SessionMaker& makeSession);
+
+// The same on a session the caller made (it is quit and released here too).
+bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger, TemplateModel& model,
+                   ExcelSession& session);
+
+// The default: the in-process workbook engine, into the process-wide template.
+bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger);
+
+}  // namespace quillo
