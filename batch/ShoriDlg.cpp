@@ -13,12 +13,13 @@
 #include "app/Messenger.h"
 #include "batch/SelDlg.h"
 #include "batch/TitleDlg.h"
+#include "excel/LibreOfficeDelivery.h"
 #include "excel/WorkbookEngine.h"
 #include "template/TemplateModel.h"
 
 namespace quillo {
 
-std::unique_ptr<ExcelSession> StartListSession() { return StartWorkbookEngine(); }
+std::unique_ptr<ExcelSession> StartListSession() { return StartWorkbookEngine(MakeDesktopDelivery()); }
 
 CShoriDlg::CShoriDlg(Messenger& messenger, std::string heading, QWidget* parent)
     : QDialog(parent), messenger_(messenger), heading_(std::move(heading)) {

@@ -1,0 +1,266 @@
+// The batch run end to end in-process: real template file, CP932 CSV files, settings in a
+// private folder, the in-process engine saving the list; the two dialogs answered by script.
+#include <gmock/gmock.h>
+
+#include <QFileInfo>
+
+#include "batch/BatchRun.h"
+#include "batch/BatchFixture.h"
+#include "batch/RecordSelection.h"
+#include "data/RecordTable.h"
+#include "excel/WorkbookEngine.h"
+#include "support/RecordingProgress.h"
+
+namespace quillo::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using Rows = std::vector<std::vector<std::string>>;
+
+class BatchRunTest : public BatchWorld {
+protected:
+    RecordingProgress progress;
+    std::string methodLine, countLine;
+    int headingCalls = 0;
+    int shownCount = -1;
+    std::string shownHeading;
+    int headingAnswer = HeadingGoOn;
+    std::string typedHeading = "会員一覧";
+    std::function<bool(RecordTable&)> select;
+    long long clock = 1000;
+    int cursorOn = 0, cursorOff = 0;
+
+    BatchHooks Hooks() {
+        BatchHooks h;
+        h.confirmHeading = [this](std::string& heading, int count) {
+            ++headingCalls;
+            shownHeading = heading;
+            shownCount = count;
+            heading = typedHeading;
+            clock += 30;  // time in the heading dialog is not counted
+            return headingAnswer;
+        };
+        h.selectRecords = [this](RecordTable& t) { return select ? select(t) : true; };
+        h.setMethodLine = [this](const std::string& s) { methodLine = s; };
+        h.setCountLine = [this](const std::string& s) { countLine = s; };
+        h.setWaitCursor = [this](bool on) { ++(on ? cursorOn : cursorOff); };
+        h.makeSession = [] { return StartWorkbookEngine(); };
+        h.clock = [this] { return clock += 25; };
+        return h;
+    }
+
+    void Members5() {
+        AddCsv("data/会員.csv", "佐藤,02\r\n鈴木,01\nblank line follows\n\n高橋,03\r\n田中,01\r\n伊藤,02");
+    }
+};
+
+TEST_F(BatchRunTest, NormalRunSavesSortedConvertedNumberedList) {
+    SettingsStore::WriteInt("Setting", "Sort", 1);
+    SettingsStore::WriteInt("Setting", "Key1Cmb", 2);  // 市町村 (the converted code)
+    SettingsStore::WriteInt("Setting", "Key2Cmb", 2);  // then 氏名
+    SettingsStore::WriteInt("Setting", "SortJun", 0);
+    Members5();
+    BatchRun run(messenger, progress, Hooks(), "会員");
+    EXPECT_EQ(run.Start(), BatchResultOk);
+    EXPECT_EQ(run.End(), BatchEnd::Generated);
+    EXPECT_TRUE(messenger.shown.empty()) << messenger.shown.front().text;
+
+    EXPECT_EQ(methodLine, "【 出力方法 】Ｅｘｃｅｌファイルに変換して保存する");
+    EXPECT_EQ(shownHeading, "会員");
+    EXPECT_EQ(shownCount, 5);
+    EXPECT_EQ(run.PageCount(), 3);  // 5 records, 2 a page
+    EXPECT_EQ(countLine, "5 件、3 ページ");
+    EXPECT_EQ(Last("DspCntPage"), "5 件、3 ページ");
+    // The clock is read when the table exists and at the end: 25 s; the heading's 30 s not.
+    EXPECT_EQ(Last("DspTime"), "00h00m25s");
+    EXPECT_EQ(cursorOn, 1);
+    EXPECT_EQ(cursorOff, 1);
+    EXPECT_EQ(run.Table(), nullptr);  // released
+    EXPECT_THAT(progress.statuses, Contains("ただ今、データ読込み中…、　このままで、お待ち下さい"));
+    EXPECT_THAT(progress.statuses, Contains("データ読込み、正常終了"));
+    EXPECT_THAT(progress.statuses,
+                Contains("ソート中…、　しばらくお待ち下さい[第１キー：市町村，第２キー：氏名]"));
+
+    // Sorted by the converted text, then by name, in CP932 code order.
+    const Rows rows = ReadList("data/会員一覧.xlsx");
+    ASSERT_EQ(rows.size(), 8u);  // 3 pages of 3 rows, the last tier empty
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"No", "氏名", "市町村"}));
+    std::vector<std::vector<std::string>> records;
+    for (int k = 0; k < 5; ++k) records.push_back(rows[(k / 2) * 3 + 1 + k % 2]);
+    std::vector<std::string> cities, names, numbers;
+    for (auto& r : records) {
+        numbers.push_back(r[0]);
+        names.push_back(r[1]);
+        cities.push_back(r[2]);
+    }
+    EXPECT_THAT(numbers, ElementsAre("1", "2", "3", "4", "5"));
+    // Expected order computed from the CP932 codes of the keys.
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {"弘前市", "佐藤"}, {"青森市", "鈴木"}, {"八戸市", "高橋"}, {"青森市", "田中"}, {"弘前市", "伊藤"}};
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        const std::string ka = Sjis(a.first), kb = Sjis(b.first);
+        if (ka != kb) return ka < kb;  // same length, byte order equals CP932 code order here
+        return Sjis(a.second) < Sjis(b.second);
+    });
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(cities[k], keys[k].first) << k;
+        EXPECT_EQ(names[k], keys[k].second) << k;
+    }
+    EXPECT_EQ(rows[3][0], "No");  // page 2 starts with the heading row
+}
+
+TEST_F(BatchRunTest, CancelledHeadingWritesNothing) {
+    SettingsStore::WriteString("Last", "DspCntPage", "前回");
+    Members5();
+    headingAnswer = HeadingCancel;
+    BatchRun run(messenger, progress, Hooks(), "会員");
+    EXPECT_EQ(run.Start(), BatchResultOk);
+    EXPECT_EQ(run.End(), BatchEnd::HeadingCancelled);
+    EXPECT_EQ(run.Heading(), "会員");  // the dialog's text is not taken
+    EXPECT_EQ(Last("DspCntPage"), "前回");
+    EXPECT_EQ(Last("DspTime"), "<none>");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("data/会員一覧.xlsx"))));
+    EXPECT_TRUE(progress.ranges.empty());
+    EXPECT_EQ(cursorOff, 1);
+}
+
+TEST_F(BatchRunTest, SelectionDropsOneAndMovesOneUp) {
+    Members5();
+    headingAnswer = HeadingSelectRecords;
+    bool asked = false;
+    select = [&](RecordTable& t) {
+        asked = true;
+        RecordSelection sel(t, {Sjis("No"), Sjis("氏名"), Sjis("市町村")});
+        sel.Flip(1);                 // 鈴木 not output
+        EXPECT_TRUE(sel.MoveUp(4));  // 伊藤 before 田中
+        EXPECT_EQ(sel.Apply(), RecordSelection::Outcome::Filtered);
+        return true;
+    };
+    BatchRun run(messenger, progress, Hooks(), "会員");
+    run.Start();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(run.RecordCount(), 4);
+    EXPECT_EQ(Last("DspCntPage"), "4 件、2 ページ");
+    const Rows rows = ReadList("data/会員一覧.xlsx");
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "佐藤", "弘前市"}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"2", "高橋", "八戸市"}));
+    EXPECT_EQ(rows[4], (std::vector<std::string>{"3", "伊藤", "弘前市"}));
+    EXPECT_EQ(rows[5], (std::vector<std::string>{"4", "田中", "青森市"}));
+}
+
+TEST_F(BatchRunTest, CancelledSelectionKeepsLastAndTable) {
+    SettingsStore::WriteString("Last", "DspCntPage", "前回");
+    SettingsStore::WriteString("Last", "DspTime", "00h00m01s");
+    Members5();
+    headingAnswer = HeadingSelectRecords;
+    select = [](RecordTable&) { return false; };
+    BatchRun run(messenger, progress, Hooks(), "会員");
+    run.Start();
+    EXPECT_EQ(run.End(), BatchEnd::SelectionCancelled);
+    EXPECT_EQ(Last("DspCntPage"), "前回");
+    EXPECT_EQ(Last("DspTime"), "00h00m01s");
+    EXPECT_NE(run.Table(), nullptr);
+}
+
+TEST_F(BatchRunTest, StopDuringFillingKeepsWrittenRecordsAndCount) {
+    Members5();
+    progress.stopAfterPumps = 2;  // pressed while the second record is written
+    BatchRun run(messenger, progress, Hooks(), "会員");
+    run.Start();
+    EXPECT_EQ(run.End(), BatchEnd::Generated);
+    EXPECT_EQ(Last("DspCntPage"), "5 件、3 ページ");
+    EXPECT_NE(Last("DspTime"), "<none>");
+    const Rows rows = ReadList("data/会員一覧.xlsx");
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[1][1], "佐藤");
+    EXPECT_EQ(rows[2][1], "鈴木");
+    for (size_t r = 3; r < rows.size(); ++r) {
+        if (rows[r][0] != "No") {
+            EXPECT_EQ(rows[r][1], "") << r;
+        }
+    }
+}
+
+struct EarlyEnd {
+    const char* name;
+    std::function<void(BatchWorld&)> arrange;
+    int result;
+    BatchEnd end;
+    int messageId;
+};
+
+TEST_F(BatchRunTest, EarlyEndsWriteNothing) {
+    const EarlyEnd cases[] = {
+        {"no template name", [](BatchWorld&) { SettingsStore::WriteString("Setting", "TemplateName", ""); },
+         BatchResultCancel, BatchEnd::NoTemplateName, 34036},
+        {"missing template file", [](BatchWorld&) { SettingsStore::WriteString("Setting", "TemplateName", "無い"); },
+         BatchResultCancel, BatchEnd::TemplateNotLoaded, 34008},
+        {"no tiers per page", [](BatchWorld& w) { w.WriteListTemplate(0); },
+         BatchResultCancel, BatchEnd::NoTiersPerPage, 34097},
+        {"nothing to read", [](BatchWorld& w) { w.AddCsv("data/空.csv", "no comma\n"); },
+         BatchResultOk, BatchEnd::CountFailed, 34028},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsStore::WriteString("Setting", "TemplateName", "名簿");
+        WriteListTemplate(2);
+        Process().inputFileList.clear();
+        messenger.shown.clear();
+        headingCalls = 0;
+        SettingsStore::WriteString("Last", "DspCntPage", "前回");
+        SettingsStore::WriteString("Last", "DspTime", "前回");
+        c.arrange(*this);
+        if (Process().inputFileList.empty()) Members5();
+        BatchRun run(messenger, progress, Hooks(), "会員");
+        EXPECT_EQ(run.Start(), c.result);
+        EXPECT_EQ(run.End(), c.end);
+        ASSERT_FALSE(messenger.shown.empty());
+        EXPECT_EQ(messenger.shown.front().id, c.messageId);
+        EXPECT_EQ(headingCalls, 0);
+        EXPECT_EQ(Last("DspCntPage"), "前回");
+        EXPECT_EQ(Last("DspTime"), "前回");
+    }
+}
+
+// An engine whose cell writes are refused from the n-th on.
+class FailingEngine : public WorkbookEngine {
+public:
+    void SetValue(const CellRange& r, const std::string& text) override {
+        if (++writes > 8) throw ExcelCallRejected("Range.Value refused");
+        WorkbookEngine::SetValue(r, text);
+    }
+    int writes = 0;
+};
+
+TEST_F(BatchRunTest, ListErrorEscapesWithoutDspTime) {
+    Members5();
+    BatchHooks h = Hooks();
+    h.makeSession = [] { return std::unique_ptr<ExcelSession>(new FailingEngine); };
+    BatchRun run(messenger, progress, std::move(h), "会員");
+    EXPECT_THROW(run.Start(), ExcelCallRejected);
+    EXPECT_EQ(run.End(), BatchEnd::ListFailed);
+    EXPECT_EQ(Last("DspCntPage"), "5 件、3 ページ");  // stored before the list was built
+    EXPECT_EQ(Last("DspTime"), "<none>");
+    EXPECT_NE(run.Table(), nullptr);
+    EXPECT_EQ(cursorOff, 1);  // the wait cursor does not outlive the run
+}
+
+TEST(BatchTexts, ElapsedPagesAndMethod) {
+    EXPECT_EQ(FormatElapsed(75), "00h01m15s");
+    EXPECT_EQ(FormatElapsed(3725), "01h02m05s");
+    EXPECT_EQ(FormatElapsed(86400 + 3661), "01h01m01s");
+    EXPECT_EQ(FormatElapsed(0), "00h00m00s");
+    EXPECT_EQ(PageCountFor(45, 10), 5);
+    EXPECT_EQ(PageCountFor(40, 10), 4);
+    EXPECT_EQ(PageCountFor(1, 10), 1);
+    EXPECT_EQ(OutputMethodLine(0), "【 出力方法 】自動で印刷のみをする");
+    EXPECT_EQ(OutputMethodLine(2), "【 出力方法 】Ｅｘｃｅｌを起動して表示する");
+    EXPECT_EQ(OutputMethodLine(7), "【 出力方法 】自動で印刷のみをする");
+    EXPECT_EQ(TemplatePath("/t/", "a"), "/t/a.TLT");
+    EXPECT_EQ(TemplatePath("/t", "a"), "/t/a.TLT");
+}
+
+}  // namespace
+}  // namespace quillo::test

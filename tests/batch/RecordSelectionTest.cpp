@@ -1,0 +1,137 @@
+// Marks, moves, the column-0 title, the record box and the final filtering of the record
+// selection, and the window geometry rules, without widgets.
+#include <gtest/gtest.h>
+
+#include "batch/BatchFixture.h"
+#include "batch/RecordSelection.h"
+#include "data/RecordTable.h"
+
+namespace quillo::test {
+namespace {
+
+RecordTable Table(const std::vector<std::vector<std::string>>& rows) {
+    RecordTable t(static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c) t.Slot(static_cast<int>(r), static_cast<int>(c)) = Sjis(rows[r][c]);
+    return t;
+}
+
+TEST(RecordSelection, MarksAndTitle) {
+    RecordTable t = Table({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    RecordSelection sel(t, {Sjis("氏名"), Sjis("住所")});
+    EXPECT_EQ(sel.ColumnZeroTitle(), "氏名 (3-0件)");
+    sel.Flip(1);
+    EXPECT_EQ(sel.ColumnZeroTitle(), "氏名 (2-1件)");
+    sel.InvertAll();
+    EXPECT_EQ(sel.ColumnZeroTitle(), "氏名 (1-2件)");
+    EXPECT_TRUE(sel.Mark(1));
+    sel.SetAll(false);
+    EXPECT_EQ(sel.ColumnZeroTitle(), "氏名 (0-3件)");
+    sel.SetAll(true);
+    EXPECT_EQ(sel.OnCount(), 3);
+}
+
+TEST(RecordSelection, MovesCarrySlotsAndMarkAndStopAtTheEnds) {
+    RecordTable t = Table({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    t.Slot(0, 50) = "beyond the columns";
+    RecordSelection sel(t, {"h0", "h1"});
+    sel.Flip(0);
+    EXPECT_FALSE(sel.MoveUp(0));
+    EXPECT_FALSE(sel.MoveDown(2));
+    EXPECT_TRUE(sel.MoveDown(0));
+    EXPECT_EQ(t.Slot(0, 0), "b");
+    EXPECT_EQ(t.Slot(1, 0), "a");
+    EXPECT_EQ(t.Slot(1, 1), "1");
+    EXPECT_FALSE(sel.Mark(1));
+    EXPECT_TRUE(sel.Mark(0));
+    EXPECT_EQ(t.Slot(0, 50), "beyond the columns");  // only the shown columns move
+    EXPECT_TRUE(sel.MoveUp(2));
+    EXPECT_EQ(t.Slot(1, 0), "c");
+    EXPECT_EQ(t.Slot(2, 0), "a");
+    EXPECT_FALSE(sel.Mark(2));
+}
+
+TEST(RecordSelection, RecordBoxPadsHeadingsToTheLongestByteLength) {
+    RecordTable t = Table({{"山田", "青森市", "x"}});
+    RecordSelection sel(t, {Sjis("氏名"), Sjis("住所地"), "ID"});
+    EXPECT_EQ(sel.MaxHeadingLength(), 6u);
+    const std::string box = *cp932::ToUtf8(sel.RecordBoxText(0));
+    EXPECT_EQ(box, "氏名  ：山田\r\n住所地：青森市\r\nID    ：x\r\n");
+}
+
+TEST(RecordSelection, ApplyKeepsMarkedRowsInShownOrder) {
+    {
+        RecordTable t = Table({{"a"}, {"b"}, {"c"}, {"d"}});
+        RecordSelection sel(t, {"h"});
+        sel.MoveUp(3);  // a b d c
+        EXPECT_EQ(sel.Apply(), RecordSelection::Outcome::KeptAll);
+        EXPECT_EQ(t.RecordCount(), 4);
+        EXPECT_EQ(t.Slot(2, 0), "d");
+    }
+    {
+        RecordTable t = Table({{"a"}, {"b"}, {"c"}, {"d"}});
+        RecordSelection sel(t, {"h"});
+        sel.Flip(1);
+        sel.MoveUp(3);
+        EXPECT_EQ(sel.Apply(), RecordSelection::Outcome::Filtered);
+        ASSERT_EQ(t.RecordCount(), 3);
+        EXPECT_EQ(t.Slot(0, 0), "a");
+        EXPECT_EQ(t.Slot(1, 0), "d");
+        EXPECT_EQ(t.Slot(2, 0), "c");
+    }
+    {
+        RecordTable t = Table({{"a"}, {"b"}});
+        RecordSelection sel(t, {"h"});
+        sel.SetAll(false);
+        EXPECT_EQ(sel.Apply(), RecordSelection::Outcome::NoneMarked);
+        EXPECT_EQ(t.RecordCount(), 2);
+    }
+}
+
+TEST(SelectionGeometry, StoredPlacementRule) {
+    struct Case {
+        int x, y;
+        QRect expect;
+        bool apply;
+    } cases[] = {
+        {0, 0, QRect(0, 0, 640, 480), false},
+        {100, 0, QRect(100, 0, 640, 480), true},
+        {-5, 0, QRect(1, 0, 640, 480), true},        // off the left edge
+        {1871, 200, QRect(1, 200, 640, 480), true},  // beyond width - 50
+        {1870, 1030, QRect(1870, 1030, 640, 480), true},
+        {10, 1031, QRect(10, 1, 640, 480), true},
+    };
+    for (const auto& c : cases) {
+        const StoredPlacement p = ClampPlacement(c.x, c.y, 640, 480, 1920, 1080);
+        EXPECT_EQ(p.rect, c.expect) << c.x << "," << c.y;
+        EXPECT_EQ(p.apply, c.apply) << c.x << "," << c.y;
+    }
+}
+
+TEST(SelectionGeometry, ResizeAndSplitterRules) {
+    const QRect list(4, 80, 600, 100);
+    SelectionLayout o = OpeningLayout(list, 150, 400);
+    EXPECT_EQ(o.list, QRect(4, 80, 600, 150));
+    EXPECT_EQ(o.box, QRect(4, 232, 600, 170));  // down to 2 beyond the bottom
+
+    SelectionLayout r = ResizeLayout(o.list, 800, 600);  // room: the list keeps its height
+    EXPECT_EQ(r.list, QRect(4, 80, 792, 150));
+    EXPECT_EQ(r.box, QRect(4, 232, 792, 368));
+    r = ResizeLayout(o.list, 500, 250);  // list bottom 230 > 170: raised, box 80 high
+    EXPECT_EQ(r.list, QRect(4, 80, 492, 90));
+    EXPECT_EQ(r.box, QRect(4, 172, 492, 80));
+
+    const SelectionLayout now{QRect(4, 80, 600, 150), QRect(4, 232, 600, 300)};  // box bottom 532
+    SelectionLayout s = SplitterLayout(now, 231, 300);
+    EXPECT_EQ(s.list.height(), 219);
+    EXPECT_EQ(s.box.top(), 301);
+    EXPECT_EQ(s.box.bottom(), now.box.bottom());
+    s = SplitterLayout(now, 231, 120);  // clamped to list top + 100
+    EXPECT_EQ(s.list.height(), 150 + (180 - 231));
+    s = SplitterLayout(now, 231, 520);  // clamped to box bottom - 80
+    EXPECT_EQ(s.list.height(), 150 + (452 - 231));
+    EXPECT_EQ(s.box.top(), 232 + (452 - 231));
+}
+
+}  // namespace
+}  // namespace quillo::test
