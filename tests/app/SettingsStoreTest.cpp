@@ -27,6 +27,9 @@ const std::string& ConfigHome() {
     return dir;
 }
 const bool kConfigHomeSet = !ConfigHome().empty();
+struct RemoveConfigHome {
+    ~RemoveConfigHome() { QDir(QString::fromStdString(ConfigHome())).removeRecursively(); }
+} removeConfigHome;
 
 QString SettingsFile() {
     return QString::fromStdString(ConfigHome()) + "/Vantorel/" + ApplicationName() + ".conf";
