@@ -2,12 +2,16 @@
 
 #include <QLockFile>
 
+#include <new>
+
 #include "app/AppName.h"
 #include "app/MessageBoxUi.h"
 #include "app/Startup.h"
 #include "batch/BatchEntry.h"
+#include "template/TemplateModel.h"
 
 namespace {
+constexpr int IdOutOfMemory = 34001;
 constexpr int IdAlreadyRunning = 34019;
 constexpr int IdNoSettingsWindow = 34080;
 }  // namespace
@@ -28,6 +32,12 @@ int CQuilloApp::Run(quillo::Messenger& messenger) {
         return 1;
     }
     quillo::InstallFontSubstitutes();
+    try {
+        quillo::CurrentTemplate();  // the cell table, allocated once for the whole process
+    } catch (const std::bad_alloc&) {
+        messenger.ShowMessage(nullptr, "", IdOutOfMemory, quillo::StyleStop);
+        return 1;
+    }
 
     const quillo::StartPlan plan =
         quillo::PrepareStart(args_, applicationFilePath().toStdString(), messenger);
