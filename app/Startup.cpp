@@ -31,11 +31,14 @@ bool TakeInputFiles(const std::vector<std::string>& args, std::vector<std::strin
             if (c != '"') entry.push_back(c);
         if (entry.empty()) break;
         // A folder passes here; reading it fails later with its own message.
-        if (!QFileInfo::exists(QString::fromStdString(entry))) {
+        const QFileInfo info(QString::fromStdString(entry));
+        if (!info.exists()) {
             messenger.ShowMessage(nullptr, entry, IdFileNotFound, StyleInformation);
             return false;
         }
-        taken.push_back(std::move(entry));
+        // The list holds full paths, so that the output folder does not depend on the
+        // working folder of whoever started the program.
+        taken.push_back(info.isAbsolute() ? std::move(entry) : info.absoluteFilePath().toStdString());
     }
     files = std::move(taken);
     return true;

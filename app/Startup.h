@@ -28,7 +28,7 @@ inline const std::vector<std::string>& SampleFileList() {
 // At most 20 are taken; when more follow, 34022 is shown once. Double quotes are removed; the
 // first argument that is then empty ends the list. Every entry must name an existing file or
 // folder: the first that does not is reported with 34023 (its path as prefix) and the result is
-// false, with `files` left empty. Paths are UTF-8.
+// false, with `files` left empty. A relative path is made absolute. Paths are UTF-8.
 bool TakeInputFiles(const std::vector<std::string>& args, std::vector<std::string>& files, Messenger& messenger);
 
 // The folder of the first input file up to and including its last '/' (empty without one), and

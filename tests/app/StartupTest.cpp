@@ -64,6 +64,13 @@ TEST(InputFiles, QuotesAreRemovedAndTheFirstEmptyEntryEndsTheList) {
     EXPECT_EQ(files, (std::vector<std::string>{a, b}));
     ASSERT_TRUE(TakeInputFiles({"\"\"", a}, files, m));
     EXPECT_TRUE(files.empty());
+    // A relative path (typed on a command line) becomes the full path the rest expects.
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(fx.dir.path());
+    const bool ok = TakeInputFiles({"b.csv"}, files, m);
+    QDir::setCurrent(saved);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(files, std::vector<std::string>{b});
     EXPECT_TRUE(m.shown.empty());
 }
 
