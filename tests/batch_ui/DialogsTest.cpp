@@ -1,0 +1,296 @@
+// The heading and record-selection dialogs, driven offscreen through their controls.
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "app/DragSaveBuffer.h"
+#include "app/StringTable.h"
+#include "batch/BatchFixture.h"
+#include "batch/BatchRun.h"
+#include "batch/SelDlg.h"
+#include "batch/TitleDlg.h"
+#include "data/RecordTable.h"
+#include "res/Images.h"
+
+namespace quillo::test {
+namespace {
+
+template <class T = QPushButton>
+T* Control(QWidget* dlg, int id) {
+    T* w = dlg->findChild<T*>(QString::number(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+void SaveShot(QWidget* w, const char* name) {
+    const QByteArray dir = qgetenv("QUILLO_SHOT_DIR");
+    if (!dir.isEmpty()) w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+// ---- heading confirmation ----
+
+TEST(TitleDlg, ShowsCountAndHeadingAndAnswers) {
+    struct Case {
+        int button;
+        int result;
+    } cases[] = {{1, HeadingSelectRecords}, {1000, HeadingGoOn}, {2, HeadingCancel}};
+    for (const auto& c : cases) {
+        ScriptedMessenger m;
+        CTitleDlg dlg(m, "会員名簿", 1234);
+        dlg.show();
+        EXPECT_EQ(Control<QLineEdit>(&dlg, 1003)->text(), "1234");
+        EXPECT_EQ(Control<QLineEdit>(&dlg, 1002)->text(), "会員名簿");
+        Control<QLineEdit>(&dlg, 1002)->setText("新しい見出し");
+        Control(&dlg, c.button)->click();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), c.result) << c.button;
+        EXPECT_EQ(dlg.heading(), c.result == HeadingCancel ? "会員名簿" : "新しい見出し");
+        EXPECT_TRUE(m.shown.empty());
+    }
+}
+
+TEST(TitleDlg, EmptyHeadingRefusedBlanksAccepted) {
+    ScriptedMessenger m;
+    CTitleDlg dlg(m, "", 3);
+    dlg.show();
+    Control(&dlg, 1)->click();
+    Control(&dlg, 1000)->click();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_THAT(m.Ids(), ::testing::ElementsAre(34029, 34029));
+    EXPECT_EQ(m.shown[0].style, StyleStop);
+    EXPECT_EQ(m.shown[0].owner, &dlg);
+    Control<QLineEdit>(&dlg, 1002)->setText("  ");
+    Control(&dlg, 1000)->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), HeadingGoOn);
+    EXPECT_EQ(dlg.heading(), "  ");
+}
+
+TEST(TitleDlg, EscapeAndCloseBoxCancel) {
+    ScriptedMessenger m;
+    {
+        CTitleDlg dlg(m, "a", 1);
+        dlg.show();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&dlg, &esc);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), HeadingCancel);
+    }
+    {
+        CTitleDlg dlg(m, "a", 1);
+        dlg.show();
+        dlg.close();
+        EXPECT_EQ(dlg.result(), HeadingCancel);
+    }
+}
+
+// ---- record selection ----
+
+class SelDlgTest : public BatchWorld {
+public:
+    RecordTable table{5};
+    TemplateModel tpl = ListTemplate(2, "");
+
+    void SetUp() override {
+        BatchWorld::SetUp();
+        const char* names[] = {"佐藤", "鈴木", "高橋", "田中", "伊藤"};
+        const char* cities[] = {"弘前市", "青森市", "八戸市", "青森市", "弘前市"};
+        for (int r = 0; r < 5; ++r) {
+            table.Slot(r, 0) = "[Serial No]";
+            table.Slot(r, 1) = Sjis(names[r]);
+            table.Slot(r, 2) = Sjis(cities[r]);
+        }
+    }
+
+    static void Click(QWidget* w, QPoint p, QEvent::Type type = QEvent::MouseButtonPress,
+                      Qt::MouseButton b = Qt::LeftButton) {
+        QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), b,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b), Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    static void Move(QWidget* w, QPoint p, Qt::MouseButtons buttons) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    static QString Name(CSelDlg& d, int r) { return d.List()->model()->index(r, 1).data().toString(); }
+    static void Select(CSelDlg& d, int r) {
+        d.List()->selectionModel()->setCurrentIndex(d.List()->model()->index(r, 0),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+};
+
+TEST_F(SelDlgTest, ColumnsTitleMarksAndRecordBox) {
+    CSelDlg dlg(messenger, table, tpl);
+    dlg.show();
+    auto* list = dlg.List();
+    EXPECT_EQ(list->model()->columnCount(), 3);
+    EXPECT_EQ(dlg.ColumnTitle(0), "No (5-0件)");
+    EXPECT_EQ(dlg.ColumnTitle(2), "市町村");
+    EXPECT_TRUE(list->showGrid());
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(list->palette().color(QPalette::Base), QColor(200, 255, 255));
+    // Widths: widest text + 60 in column 0, + 50 elsewhere.
+    const QFontMetrics fm(list->font());
+    EXPECT_EQ(list->columnWidth(0), fm.horizontalAdvance("[Serial No]") + 60);
+    EXPECT_EQ(list->columnWidth(2), fm.horizontalAdvance("弘前市") + 50);
+
+    // A click on the mark of row 1 flips it and shows the row; a click on the text only shows.
+    const QRect cell = list->visualRect(list->model()->index(1, 0));
+    Click(list->viewport(), QPoint(cell.left() + 5, cell.center().y()));
+    EXPECT_FALSE(dlg.Selection().Mark(1));
+    EXPECT_EQ(dlg.ColumnTitle(0), "No (4-1件)");
+    EXPECT_EQ(list->model()->index(1, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
+              QPixmap::fromImage(images::MarkImage(0)).toImage());
+    EXPECT_EQ(dlg.Box()->toPlainText(), "No    ：[Serial No]\n氏名  ：鈴木\n市町村：青森市\n");
+    const QRect text = list->visualRect(list->model()->index(3, 1));
+    Click(list->viewport(), text.center());
+    EXPECT_TRUE(dlg.Selection().Mark(3));
+    EXPECT_EQ(dlg.Box()->toPlainText(), "No    ：[Serial No]\n氏名  ：田中\n市町村：青森市\n");
+    SaveShot(&dlg, "CSelDlg");
+}
+
+TEST_F(SelDlgTest, ButtonsAskAndMoveRows) {
+    CSelDlg dlg(messenger, table, tpl);
+    dlg.show();
+    messenger.answers = {AnswerNo};
+    Control(&dlg, 1021)->click();  // asked, answered no: nothing changes
+    EXPECT_EQ(dlg.ColumnTitle(0), "No (5-0件)");
+    Control(&dlg, 1021)->click();  // yes
+    EXPECT_EQ(dlg.ColumnTitle(0), "No (0-5件)");
+    Control(&dlg, 1022)->click();  // no question
+    EXPECT_EQ(dlg.ColumnTitle(0), "No (5-0件)");
+    dlg.FlipRow(0);
+    messenger.answers = {AnswerYes};
+    Control(&dlg, 1020)->click();
+    EXPECT_EQ(dlg.ColumnTitle(0), "No (5-0件)");
+    ASSERT_EQ(messenger.shown.size(), 3u);
+    EXPECT_EQ(messenger.shown[0].text, "すべてを×にしてもよろしいですか");
+    EXPECT_EQ(messenger.shown[2].text, "すべてを○にしてもよろしいですか");
+    EXPECT_EQ(messenger.shown[2].style, StyleYesNoQuestion);
+
+    Control(&dlg, 1023)->click();  // nothing selected: nothing happens
+    EXPECT_EQ(Name(dlg, 0), "佐藤");
+    Select(dlg, 0);
+    Control(&dlg, 1023)->click();  // the first row cannot go up
+    EXPECT_EQ(Name(dlg, 0), "佐藤");
+    dlg.FlipRow(0);
+    Control(&dlg, 1024)->click();  // 佐藤 down, with its × mark
+    EXPECT_EQ(Name(dlg, 0), "鈴木");
+    EXPECT_EQ(Name(dlg, 1), "佐藤");
+    EXPECT_FALSE(dlg.Selection().Mark(1));
+    EXPECT_TRUE(dlg.Selection().Mark(0));
+    EXPECT_EQ(dlg.List()->selectionModel()->selectedRows().first().row(), 1);
+    EXPECT_EQ(table.Slot(1, 1), Sjis("佐藤"));
+    Select(dlg, 4);
+    Control(&dlg, 1024)->click();  // the last row cannot go down
+    EXPECT_EQ(Name(dlg, 4), "伊藤");
+
+    Control(&dlg, 1025)->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(table.RecordCount(), 4);
+    EXPECT_EQ(table.Slot(0, 1), Sjis("鈴木"));
+    EXPECT_EQ(table.Slot(1, 1), Sjis("高橋"));
+}
+
+TEST_F(SelDlgTest, AllCrossedAsksNoThenYes) {
+    CSelDlg dlg(messenger, table, tpl);
+    dlg.show();
+    messenger.answers = {AnswerYes, AnswerNo, AnswerYes};
+    Control(&dlg, 1021)->click();
+    Control(&dlg, 1025)->click();  // 34046 answered no: the dialog stays
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(messenger.shown.back().id, 34046);
+    Control(&dlg, 1025)->click();  // yes: the run stops
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(table.RecordCount(), 5);
+}
+
+TEST_F(SelDlgTest, SplitterDragIsClamped) {
+    SettingsStore::WriteInt("Last", "ListH", 150);
+    CSelDlg dlg(messenger, table, tpl);
+    dlg.resize(700, 600);
+    dlg.show();
+    QApplication::processEvents();
+    auto* list = dlg.List();
+    auto* box = dlg.Box();
+    EXPECT_EQ(list->height(), 150);
+    EXPECT_EQ(box->geometry().top(), list->geometry().top() + 152);
+    const int gap = list->geometry().top() + list->height() + 1;  // between list and box
+    const int boxBottom = box->geometry().top() + box->height();
+    const int listTop = list->geometry().top();
+
+    Move(&dlg, QPoint(100, gap), Qt::NoButton);
+    EXPECT_TRUE(dlg.SplitterActive());
+    Click(&dlg, QPoint(100, gap));
+    EXPECT_TRUE(dlg.Dragging());
+    Move(&dlg, QPoint(100, gap + 40), Qt::LeftButton);  // below the start: bar in the box
+    const int barY = gap + 40 - box->geometry().top();
+    EXPECT_EQ(box->SplitterBar(), QRect(0, barY - 2, box->width(), 5));
+    EXPECT_FALSE(DragSaveBuffer::Instance()->IsEmpty());
+    EXPECT_EQ(DragSaveBuffer::Instance()->Window(), box);
+    EXPECT_TRUE(list->SplitterBar().isNull());
+    Move(&dlg, QPoint(100, listTop + 5), Qt::LeftButton);  // above: bar in the list, at least 20 down
+    EXPECT_TRUE(box->SplitterBar().isNull());
+    EXPECT_EQ(list->SplitterBar(), QRect(0, 18, list->width(), 5));
+    Click(&dlg, QPoint(100, listTop + 5), QEvent::MouseButtonRelease);  // clamped to list top + 100
+    EXPECT_FALSE(dlg.Dragging());
+    EXPECT_EQ(list->height(), 150 + (listTop + 100 - gap));
+    EXPECT_EQ(box->geometry().top() + box->height(), boxBottom);
+    EXPECT_TRUE(list->SplitterBar().isNull());
+
+    const int gap2 = list->geometry().top() + list->height() + 1;
+    Move(&dlg, QPoint(100, gap2), Qt::NoButton);
+    Click(&dlg, QPoint(100, gap2));
+    Move(&dlg, QPoint(100, boxBottom + 50), Qt::LeftButton);
+    EXPECT_EQ(box->SplitterBar().top() + 2, box->height() - 20);  // at most 20 above the bottom
+    Click(&dlg, QPoint(100, boxBottom + 50), QEvent::MouseButtonRelease);  // clamped to box bottom - 80
+    EXPECT_EQ(box->geometry().top(), boxBottom - 80 + 1);  // box top = list bottom + 2
+    EXPECT_EQ(box->geometry().top() + box->height(), boxBottom);
+    Move(&dlg, QPoint(100, 5), Qt::NoButton);
+    EXPECT_FALSE(dlg.SplitterActive());
+}
+
+TEST_F(SelDlgTest, MaximisedWindowStoresNormalRectAndOpensMaximised) {
+    {
+        CSelDlg dlg(messenger, table, tpl);
+        dlg.setGeometry(100, 120, 700, 500);
+        dlg.show();
+        dlg.showMaximized();
+        QApplication::processEvents();
+        ASSERT_TRUE(dlg.isMaximized());
+        Control(&dlg, 2)->click();
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(SettingsStore::ReadInt("Last", "IsZoomed", -1), 1);
+    EXPECT_EQ(SettingsStore::ReadInt("Last", "SelDlgPX", -1), 100);
+    EXPECT_EQ(SettingsStore::ReadInt("Last", "SelDlgPY", -1), 120);
+    EXPECT_EQ(SettingsStore::ReadInt("Last", "SelDlgSX", -1), 700);
+    EXPECT_EQ(SettingsStore::ReadInt("Last", "SelDlgSY", -1), 500);
+    {
+        CSelDlg dlg(messenger, table, tpl);
+        EXPECT_EQ(dlg.geometry(), QRect(100, 120, 700, 500));
+        dlg.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(dlg.isMaximized());
+        dlg.showNormal();
+        QApplication::processEvents();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&dlg, &esc);
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(SettingsStore::ReadInt("Last", "IsZoomed", -1), 0);
+    // A stored place off the screen comes back at 1.
+    SettingsStore::WriteInt("Last", "SelDlgPX", -300);
+    SettingsStore::WriteInt("Last", "SelDlgPY", 100000);
+    CSelDlg dlg(messenger, table, tpl);
+    EXPECT_EQ(dlg.geometry().topLeft(), QPoint(1, 1));
+}
+
+}  // namespace
+}  // namespace quillo::test
