@@ -1,0 +1,24 @@
+#pragma once
+// "読取り内容": shows what a capture read from the sample (heading rows, tiers per page, rows per
+// tier, field cells per tier and their headings) so that a misread layout is noticed before any
+// field is assigned. Displays only.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+
+namespace quillo {
+
+struct TemplateModel;
+
+class CCheckDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int DialogId = 143;
+    explicit CCheckDlg(const TemplateModel& model, QWidget* parent = nullptr);
+
+private:
+    QComboBox* headings_ = nullptr;
+};
+
+}  // namespace quillo
