@@ -1,0 +1,245 @@
+// The progress dialog running whole batch runs offscreen: the real heading and selection
+// dialogs answered from timers, the stop button pressed while the list is filled, an error of
+// the list generator, and the Quillo executable started with CSV paths.
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+
+#include "batch/BatchFixture.h"
+#include "batch/BatchRun.h"
+#include "batch/SelDlg.h"
+#include "batch/ShoriDlg.h"
+#include "batch/TitleDlg.h"
+#include "data/RecordTable.h"
+#include "excel/WorkbookEngine.h"
+
+namespace quillo::test {
+namespace {
+
+void SaveShot(QWidget* w, const char* name) {
+    const QByteArray dir = qgetenv("QUILLO_SHOT_DIR");
+    if (!dir.isEmpty()) w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+// Calls `act` with the first top-level widget of type T once it is shown (polling the event
+// loop), at most once.
+template <class T>
+void WhenShown(std::function<void(T*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                act(t);
+                return;
+            }
+        }
+    });
+    poll->start();
+}
+
+class ShoriDlgTest : public BatchWorld {
+public:
+    void Csv(int records) {
+        std::string text;
+        for (int i = 0; i < records; ++i) text += "会員" + std::to_string(i + 1) + ",0" + std::to_string(i % 3 + 1) + "\r\n";
+        AddCsv("data/会員.csv", text);
+    }
+    std::vector<std::vector<std::string>> Rows() { return ReadList("data/会員一覧.xlsx"); }
+};
+
+TEST_F(ShoriDlgTest, RunsWithTheRealHeadingDialogAndClosesItself) {
+    Csv(5);
+    CShoriDlg dlg(messenger, "会員");
+    dlg.makeSession = [] { return StartWorkbookEngine(); };
+    EXPECT_FALSE(dlg.StopButton()->isEnabled());
+    EXPECT_EQ(dlg.windowTitle(), "クイロ");
+    bool seen = false;
+    WhenShown<CTitleDlg>([&](CTitleDlg* t) {
+        seen = true;
+        EXPECT_EQ(t->findChild<QLineEdit*>("1003")->text(), "5");
+        EXPECT_FALSE(dlg.StopButton()->isEnabled());  // still disabled while counting and asking
+        EXPECT_EQ(dlg.MethodLine()->text(), "【 出力方法 】Ｅｘｃｅｌファイルに変換して保存する");
+        SaveShot(&dlg, "CShoriDlg");
+        SaveShot(t, "CTitleDlg");
+        t->findChild<QLineEdit*>("1002")->setText("会員一覧");
+        t->findChild<QPushButton*>("1000")->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(dlg.exec(), BatchResultOk);
+    EXPECT_GE(clock.elapsed(), 450);  // the run starts from the 500 ms timer
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(dlg.End(), BatchEnd::Generated);
+    EXPECT_EQ(dlg.CountLine()->text(), "5 件、3 ページ");
+    EXPECT_EQ(Last("DspCntPage"), "5 件、3 ページ");
+    EXPECT_EQ(Last("DspTime"), "00h00m00s");
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "会員1", "青森市"}));
+    EXPECT_EQ(rows[7], (std::vector<std::string>{"5", "会員5", "弘前市"}));
+}
+
+TEST_F(ShoriDlgTest, SelectionThroughTheRealDialog) {
+    Csv(4);
+    CShoriDlg dlg(messenger, "会員");
+    dlg.makeSession = [] { return StartWorkbookEngine(); };
+    WhenShown<CTitleDlg>([](CTitleDlg* t) {
+        t->findChild<QLineEdit*>("1002")->setText("会員一覧");
+        t->findChild<QPushButton*>("1")->click();
+    });
+    WhenShown<CSelDlg>([](CSelDlg* s) {
+        s->FlipRow(0);  // 会員1 dropped
+        s->List()->selectionModel()->setCurrentIndex(s->List()->model()->index(3, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        s->findChild<QPushButton*>("1023")->click();  // 会員4 above 会員3
+        s->findChild<QPushButton*>("1025")->click();
+    });
+    EXPECT_EQ(dlg.exec(), BatchResultOk);
+    EXPECT_EQ(Last("DspCntPage"), "3 件、2 ページ");
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1][1], "会員2");
+    EXPECT_EQ(rows[2][1], "会員4");
+    EXPECT_EQ(rows[4], (std::vector<std::string>{"3", "会員3", "八戸市"}));
+}
+
+TEST_F(ShoriDlgTest, StopButtonEndsFillingAndKeepsTheListSoFar) {
+    Csv(200);
+    CShoriDlg dlg(messenger, "会員");
+    dlg.makeSession = [] { return StartWorkbookEngine(); };
+    dlg.confirmHeading = [](std::string& h, int) {
+        h = "会員一覧";
+        return HeadingGoOn;
+    };
+    // Click the stop button as soon as the generator enables it (events are pumped per record).
+    int clickedAt = -1;
+    auto* poll = new QTimer(&dlg);
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        if (clickedAt < 0 && dlg.StopButton()->isEnabled() && dlg.Bar()->value() >= 3) {
+            clickedAt = dlg.Bar()->value();
+            dlg.StopButton()->click();
+        }
+    });
+    poll->start();
+    EXPECT_EQ(dlg.exec(), BatchResultOk);
+    ASSERT_GT(clickedAt, 0);
+    EXPECT_EQ(Last("DspCntPage"), "200 件、100 ページ");
+    const auto rows = Rows();
+    int filled = 0;
+    for (const auto& r : rows)
+        if (!r[1].empty() && r[0] != "No") ++filled;
+    EXPECT_GE(filled, clickedAt);
+    EXPECT_LE(filled, clickedAt + 1);
+    EXPECT_LT(filled, 200);
+}
+
+// Refuses every cell value once the records are being written.
+class RefusingEngine : public WorkbookEngine {
+public:
+    void SetValue(const CellRange& r, const std::string& text) override {
+        if (r.firstRow > 0) throw ExcelCallRejected("Range.Value: refused");
+        WorkbookEngine::SetValue(r, text);
+    }
+};
+
+TEST_F(ShoriDlgTest, ListErrorIsShownAndTheDialogStaysOpen) {
+    Csv(3);
+    CShoriDlg dlg(messenger, "会員");
+    dlg.makeSession = [] { return std::unique_ptr<ExcelSession>(new RefusingEngine); };
+    dlg.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
+    dlg.show();
+    QElapsedTimer t;
+    t.start();
+    while (messenger.shown.empty() && t.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(messenger.shown.size(), 1u);
+    EXPECT_EQ(messenger.shown[0].text, "Range.Value: refused");
+    EXPECT_EQ(messenger.shown[0].style, StyleStop);
+    EXPECT_EQ(messenger.shown[0].owner, &dlg);
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.End(), BatchEnd::ListFailed);
+    EXPECT_EQ(Last("DspTime"), "<none>");
+    dlg.close();  // the user closes it
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(ShoriDlgTest, NoTemplateNameClosesWithCancel) {
+    SettingsStore::WriteString("Setting", "TemplateName", "");
+    Csv(2);
+    CShoriDlg dlg(messenger, "会員");
+    EXPECT_EQ(dlg.exec(), BatchResultCancel);
+    EXPECT_THAT(messenger.Ids(), ::testing::ElementsAre(34036));
+    EXPECT_EQ(messenger.shown[0].style, StyleInformation);
+}
+
+// The executable itself, started with CSV paths the way the launcher does; message boxes and the
+// heading dialog answered through its test hooks.
+TEST_F(ShoriDlgTest, ExecutableMakesTheListFromDroppedFiles) {
+    const QString exe = qEnvironmentVariable("QUILLO_EXE", QStringLiteral(QUILLO_BINARY_DIR "/Quillo"));
+    if (!QFileInfo::exists(exe)) GTEST_SKIP() << "no executable at " << exe.toStdString();
+    SettingsStore::WriteInt("Setting", "Sort", 1);
+    SettingsStore::WriteInt("Setting", "Key1Cmb", 1);
+    SettingsStore::WriteInt("Setting", "Key2Cmb", 0);
+    SettingsStore::WriteInt("Setting", "SortJun", 1);
+    WriteFile("data/名簿 春.csv", Sjis("あ,01\r\nう,02\r\nい,03\r\n"));
+    WriteFile("data/追加.csv", Sjis("え,01\r\n"));
+
+    // The executable keeps its settings under its own name.
+    const QString mine = QString::fromStdString(Path("config/Vantorel/")) + QCoreApplication::applicationName() + ".conf";
+    const QString its = QString::fromStdString(Path("config/Vantorel/Quillo.conf"));
+    ASSERT_TRUE(QFile::copy(mine, its));
+    const auto itsLast = [&](const char* name) {
+        QSettings s(its, QSettings::IniFormat);
+        return s.value(QStringLiteral("Last/") + name, "<none>").toString().toStdString();
+    };
+
+    const auto run = [&](const char* headingAnswer) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(Path("config")));
+        env.insert("XDG_RUNTIME_DIR", dir.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QUILLO_MESSAGE_LOG", QString::fromStdString(Path("messages.log")));
+        env.insert("QUILLO_HEADING_ANSWER", headingAnswer);
+        p.setProcessEnvironment(env);
+        p.start(exe, {QString::fromStdString(Path("data/名簿 春.csv")), QString::fromStdString(Path("data/追加.csv"))});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        if (p.state() != QProcess::NotRunning) p.kill();
+        QFile log(QString::fromStdString(Path("messages.log")));
+        if (log.open(QIODevice::ReadOnly)) ADD_FAILURE() << "messages: " << log.readAll().toStdString();
+        const QByteArray err = p.readAllStandardError();
+        if (p.exitCode() != 0) ADD_FAILURE() << "exit " << p.exitCode() << ": " << err.toStdString();
+    };
+
+    run("2");  // heading cancelled: nothing made, nothing written
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("data/名簿 春.xlsx"))));
+    EXPECT_EQ(itsLast("DspCntPage"), "<none>");
+
+    run("0");
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(Path("data/名簿 春.xlsx"))));
+    const auto rows = ReadList("data/名簿 春.xlsx");
+    ASSERT_EQ(rows.size(), 6u);  // 2 pages
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "え", "青森市"}));  // descending by name
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"2", "う", "弘前市"}));
+    EXPECT_EQ(rows[4], (std::vector<std::string>{"3", "い", "八戸市"}));
+    EXPECT_EQ(rows[5], (std::vector<std::string>{"4", "あ", "青森市"}));
+    EXPECT_EQ(itsLast("DspCntPage"), "4 件、2 ページ");
+    EXPECT_NE(itsLast("DspTime"), "<none>");
+}
+
+}  // namespace
+}  // namespace quillo::test
