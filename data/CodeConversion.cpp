@@ -23,9 +23,9 @@ void CodeTable::AddLine(std::string_view line) {
     map_.try_emplace(std::move(text), std::move(code));
 }
 
-const std::string& CodeTable::Lookup(const std::string& value) const {
+const std::string* CodeTable::Find(std::string_view value) const {
     auto it = map_.find(value);
-    return it == map_.end() ? value : it->second;
+    return it == map_.end() ? nullptr : &it->second;
 }
 
 std::string CodeFileName(const std::string& storedPath) {
@@ -62,7 +62,7 @@ CodeConverter::CodeConverter(std::string templateFolder, Messenger& messenger, Q
 
 CodeConverter::~CodeConverter() = default;
 
-std::string CodeConverter::ConvertCode(const std::string& codeFilePath, const std::string& value) {
+const CodeTable* CodeConverter::TableFor(const std::string& codeFilePath) {
     auto it = tables_.find(codeFilePath);
     if (it == tables_.end()) {
         auto table = std::make_unique<CodeTable>();
@@ -74,15 +74,21 @@ std::string CodeConverter::ConvertCode(const std::string& codeFilePath, const st
         if (opened) ++filesLoaded_;
         it = tables_.emplace(codeFilePath, opened ? std::move(table) : nullptr).first;
     }
-    if (!it->second) {
-        if (codeFileWarning_ == 1) {
-            codeFileWarning_ = 0;
-            messenger_.ShowMessage(owner_, cp932::ToUtf8Lossy(codeFilePath) + "\n", MsgCodeFileOpenFailed,
-                                   StyleStop);
-        }
-        return value;
-    }
-    return it->second->Lookup(value);
+    if (!it->second) ReportMissing(codeFilePath);
+    return it->second.get();
+}
+
+void CodeConverter::ReportMissing(const std::string& codeFilePath) {
+    if (codeFileWarning_ != 1) return;
+    codeFileWarning_ = 0;
+    messenger_.ShowMessage(owner_, cp932::ToUtf8Lossy(codeFilePath) + "\n", MsgCodeFileOpenFailed, StyleStop);
+}
+
+std::string CodeConverter::ConvertCode(const std::string& codeFilePath, const std::string& value) {
+    const CodeTable* table = TableFor(codeFilePath);
+    if (!table) return value;
+    const std::string* found = table->Find(value);
+    return found ? *found : value;
 }
 
 }  // namespace quillo

@@ -19,11 +19,15 @@ class CodeTable {
 public:
     // Adds one line of the file; lines without a comma are ignored.
     void AddLine(std::string_view line);
-    // The converted value, or value itself when no line matches.
-    const std::string& Lookup(const std::string& value) const;
+    // The converted value, or nullptr when no line matches (the value then stays as it is).
+    const std::string* Find(std::string_view value) const;
 
 private:
-    std::unordered_map<std::string, std::string> map_;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> map_;
 };
 
 // Converts values through code files for one run. The stored code-file path is CP932 bytes; it is
@@ -37,6 +41,12 @@ public:
 
     // The value converted through the code file at codeFilePath (stored CP932 bytes).
     std::string ConvertCode(const std::string& codeFilePath, const std::string& value);
+
+    // The parsed code file for a stored path, loaded on first use; nullptr when it opens neither
+    // at its path nor in the template folder (34008 is then shown if not shown yet in this run).
+    const CodeTable* TableFor(const std::string& codeFilePath);
+    // Shows 34008 for codeFilePath unless already shown in this run.
+    void ReportMissing(const std::string& codeFilePath);
 
     // How often a code file was opened and parsed (once per distinct stored path).
     int FilesLoaded() const { return filesLoaded_; }

@@ -1,6 +1,7 @@
 #include "data/CsvReader.h"
 
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <new>
 
@@ -28,6 +29,8 @@ struct SlotSource {
     int fieldNumber;  // 0 nothing, RunningNumberField the placeholder, else a CSV field
     bool convert;
     std::string codeFilePath;
+    bool resolved = false;             // code file looked up (on the first record)
+    const CodeTable* table = nullptr;  // null when it could not be opened
 };
 
 std::vector<SlotSource> SlotSources(const TemplateModel& model) {
@@ -46,22 +49,39 @@ std::vector<SlotSource> SlotSources(const TemplateModel& model) {
     return out;
 }
 
-// Start and end of every field of line, found character-wise; equivalent to NthField for each n.
-void SplitFields(std::string_view line, char sep, std::vector<std::string_view>& fields) {
-    fields.clear();
-    size_t start = 0;
-    for (;;) {
-        const size_t end = cp932::FindChar(line, sep, start);
-        if (end == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return;
-        }
-        fields.push_back(line.substr(start, end - start));
-        start = end + 1;
+// Calls onSep(position) for every separator of text, found character-wise. A separator byte
+// (below 0x40, so never a valid trail byte) found by memchr is a real separator unless the byte
+// before it starts a double-byte character. Any byte that cannot start one ends a character, so
+// only the run of lead-byte values directly before the hit needs looking at: an odd run means its
+// last byte is a lead byte and the separator byte is its trail.
+template <class F>
+inline void ScanSeparators(std::string_view text, char sep, F&& onSep) {
+    const char* p = text.data();
+    const size_t n = text.size();
+    size_t boundary = 0;  // a known character start
+    size_t from = 0;
+    while (from < n) {
+        const void* hit = std::memchr(p + from, sep, n - from);
+        if (!hit) return;
+        const size_t j = static_cast<const char*>(hit) - p;
+        size_t run = 0;
+        while (j - run > boundary && cp932::IsLeadByte(static_cast<unsigned char>(p[j - run - 1]))) ++run;
+        if (run % 2 == 0) onSep(j);
+        boundary = from = j + 1;
     }
 }
 
 }  // namespace
+
+void SplitFields(std::string_view line, char sep, std::vector<std::string_view>& fields) {
+    fields.clear();
+    size_t start = 0;
+    ScanSeparators(line, sep, [&](size_t pos) {
+        fields.push_back(line.substr(start, pos - start));
+        start = pos + 1;
+    });
+    fields.push_back(line.substr(start));
+}
 
 std::string NthField(std::string_view line, int n, char sep) {
     if (n < 1) return std::string();
@@ -77,11 +97,7 @@ std::string NthField(std::string_view line, int n, char sep) {
 
 int CountSeparators(std::string_view line, char sep) {
     int count = 0;
-    size_t pos = 0;
-    while ((pos = cp932::FindChar(line, sep, pos)) != std::string_view::npos) {
-        ++count;
-        ++pos;
-    }
+    ScanSeparators(line, sep, [&](size_t) { ++count; });
     return count;
 }
 
@@ -138,7 +154,7 @@ bool ReadRecords(const std::vector<std::string>& files, const TemplateModel& mod
     state.codeFileWarning = 1;
     const int recordCount = table.RecordCount();
     try {
-        const std::vector<SlotSource> sources = SlotSources(model);
+        std::vector<SlotSource> sources = SlotSources(model);
         const char* placeholderText = LoadStringText(IdSerialNoPlaceholder);
         const std::string placeholder =
             cp932::FromUtf8(placeholderText ? placeholderText : "[Serial No]").value_or("[Serial No]");
@@ -156,11 +172,11 @@ bool ReadRecords(const std::vector<std::string>& files, const TemplateModel& mod
             }
             std::string_view line;
             while (state.recordsRead < recordCount && file.NextLine(line)) {
-                if (cp932::FindChar(line, ',') == std::string_view::npos) continue;
                 SplitFields(line, ',', fields);
+                if (fields.size() < 2) continue;  // no comma: not a record
                 const int row = state.recordsRead;
                 for (size_t k = 0; k < sources.size(); ++k) {
-                    const SlotSource& s = sources[k];
+                    SlotSource& s = sources[k];
                     std::string& slot = table.Slot(row, static_cast<int>(k));
                     if (s.fieldNumber == 0) {
                         slot.clear();
@@ -169,8 +185,16 @@ bool ReadRecords(const std::vector<std::string>& files, const TemplateModel& mod
                     } else {
                         const size_t n = s.fieldNumber;
                         std::string_view value = n <= fields.size() ? fields[n - 1] : std::string_view();
-                        if (s.convert)
-                            slot = converter.ConvertCode(s.codeFilePath, std::string(value));
+                        const std::string* converted = nullptr;
+                        if (s.convert) {
+                            if (!s.resolved) {
+                                s.table = converter.TableFor(s.codeFilePath);
+                                s.resolved = true;
+                            }
+                            if (s.table) converted = s.table->Find(value);
+                        }
+                        if (converted)
+                            slot = *converted;
                         else
                             slot.assign(value);
                     }

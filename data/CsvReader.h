@@ -24,6 +24,9 @@ struct ReadState {
 // matches). Empty when the line has fewer than n fields or n < 1.
 std::string NthField(std::string_view line, int n, char sep = ',');
 
+// All fields of line at once (at least one); field n of it equals NthField(line, n, sep).
+void SplitFields(std::string_view line, char sep, std::vector<std::string_view>& fields);
+
 // Number of separators in line, found character-wise; a line is a record when this is > 0.
 int CountSeparators(std::string_view line, char sep = ',');
 

@@ -4,13 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace quillo {
 
 namespace {
-constexpr size_t BlockSize = 1 << 20;
+constexpr size_t BlockSize = 256 << 10;
 }
 
 LineFile::~LineFile() { Close(); }
@@ -26,8 +27,7 @@ bool LineFile::Open(const std::string& path) {
     }
     fd_ = fd;
     eof_ = false;
-    buf_.clear();
-    pos_ = 0;
+    size_ = pos_ = 0;
     return true;
 }
 
@@ -35,33 +35,38 @@ void LineFile::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     eof_ = true;
-    buf_.clear();
-    pos_ = 0;
+    size_ = pos_ = 0;
 }
 
-// Appends one block to the buffer, dropping what has been handed out already. False when
-// nothing more can come.
+// Appends one block to the buffer, dropping what has been handed out already and growing it when
+// one line fills it. False when nothing more can come.
 bool LineFile::Fill() {
     if (eof_) return false;
     if (pos_ > 0) {
-        buf_.erase(0, pos_);
+        std::memmove(buf_.get(), buf_.get() + pos_, size_ - pos_);
+        size_ -= pos_;
         pos_ = 0;
     }
-    const size_t old = buf_.size();
-    buf_.resize(old + BlockSize);
+    if (capacity_ - size_ < BlockSize) {
+        const size_t cap = std::max(capacity_ * 2, size_ + BlockSize);
+        std::unique_ptr<char[]> bigger(new char[cap]);
+        if (size_) std::memcpy(bigger.get(), buf_.get(), size_);
+        buf_ = std::move(bigger);
+        capacity_ = cap;
+    }
     ssize_t n;
     do {
-        n = ::read(fd_, buf_.data() + old, BlockSize);
+        n = ::read(fd_, buf_.get() + size_, capacity_ - size_);
     } while (n < 0 && errno == EINTR);
     if (n <= 0) {
-        buf_.resize(old);
         eof_ = true;
         return false;
     }
-    buf_.resize(old + static_cast<size_t>(n));
+    const size_t old = size_;
+    size_ += static_cast<size_t>(n);
     // Ctrl-Z ends the file; it is never part of a double-byte character.
-    if (const void* z = std::memchr(buf_.data() + old, 0x1A, static_cast<size_t>(n))) {
-        buf_.resize(static_cast<const char*>(z) - buf_.data());
+    if (const void* z = std::memchr(buf_.get() + old, 0x1A, static_cast<size_t>(n))) {
+        size_ = static_cast<const char*>(z) - buf_.get();
         eof_ = true;
     }
     return true;
@@ -70,26 +75,26 @@ bool LineFile::Fill() {
 bool LineFile::NextLine(std::string_view& line) {
     size_t scanned = pos_;
     for (;;) {
-        const char* base = buf_.data();
-        if (const void* lf = std::memchr(base + scanned, '\n', buf_.size() - scanned)) {
-            size_t end = static_cast<const char*>(lf) - base;
+        const char* base = buf_.get();
+        if (const void* lf = size_ > scanned ? std::memchr(base + scanned, '\n', size_ - scanned) : nullptr) {
+            const size_t end = static_cast<const char*>(lf) - base;
             size_t len = end - pos_;
             if (len > 0 && base[end - 1] == '\r') --len;
             line = std::string_view(base + pos_, len);
             pos_ = end + 1;
             return true;
         }
-        const size_t rel = buf_.size() - pos_;  // bytes of the unfinished line
+        const size_t pending = size_ - pos_;  // bytes of the unfinished line
         if (!Fill()) {
-            if (pos_ < buf_.size()) {
+            if (pos_ < size_) {
                 // The last line has no line end: it is a line like any other.
-                line = std::string_view(buf_.data() + pos_, buf_.size() - pos_);
-                pos_ = buf_.size();
+                line = std::string_view(buf_.get() + pos_, size_ - pos_);
+                pos_ = size_;
                 return true;
             }
             return false;
         }
-        scanned = pos_ + rel;
+        scanned = pos_ + pending;
     }
 }
 

@@ -2,6 +2,7 @@
 // Reads a CP932 text file line by line in large blocks. A line ends at LF; a CR directly before
 // the LF is not part of it. A Ctrl-Z byte (0x1A) ends the file. Lines may be of any length;
 // bytes are returned exactly as they stand.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,8 +39,10 @@ private:
 
     int fd_ = -1;
     bool eof_ = false;
-    std::string buf_;
-    size_t pos_ = 0;
+    std::unique_ptr<char[]> buf_;  // not zero-filled: only [0, size_) is ever read
+    size_t capacity_ = 0;
+    size_t size_ = 0;
+    size_t pos_ = 0;  // start of the next line
 };
 
 }  // namespace quillo

@@ -107,16 +107,24 @@ bool SortRecords(RecordTable& table, int first, int second, bool descending, Pro
         keys.clear();
         keys.shrink_to_fit();
 
-        std::vector<std::string> placed(static_cast<size_t>(n) * SlotsPerRecord);
+        // Apply the order cycle by cycle: each row is moved once, plus one spare row per cycle.
+        std::vector<std::string> spare(SlotsPerRecord);
+        std::vector<char> done(n, 0);
         // Nothing can fail from here on: the table changes only by moves.
-        for (int p = 0; p < n; ++p) {
-            for (int k = 0; k < SlotsPerRecord; ++k)
-                placed[static_cast<size_t>(p) * SlotsPerRecord + k] = std::move(table.Slot(order[p], k));
-            progress.SetPosition(p + 1);
+        for (int start = 0; start < n; ++start) {
+            if (done[start] || order[start] == start) continue;
+            for (int k = 0; k < SlotsPerRecord; ++k) spare[k] = std::move(table.Slot(start, k));
+            int p = start;
+            while (order[p] != start) {
+                const int from = order[p];
+                for (int k = 0; k < SlotsPerRecord; ++k) table.Slot(p, k) = std::move(table.Slot(from, k));
+                done[p] = 1;
+                p = from;
+            }
+            for (int k = 0; k < SlotsPerRecord; ++k) table.Slot(p, k) = std::move(spare[k]);
+            done[p] = 1;
         }
-        for (int p = 0; p < n; ++p)
-            for (int k = 0; k < SlotsPerRecord; ++k)
-                table.Slot(p, k) = std::move(placed[static_cast<size_t>(p) * SlotsPerRecord + k]);
+        for (int p = 0; p < n; ++p) progress.SetPosition(p + 1);
     } catch (const std::bad_alloc&) {
         messenger.ShowMessage(progress.Owner(), "", MsgMemoryFailed, StyleStop);
         return false;

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <random>
+
 #include "app/Cp932.h"
 #include "data/CsvReader.h"
 #include "data/LineFile.h"
@@ -98,6 +100,26 @@ TEST(NthField, FieldsAreSplitAtEveryCommaCharacterWise) {
     }
     EXPECT_EQ(CountSeparators("\x81,x,y"), 1);
     EXPECT_EQ(CountSeparators("a,,c"), 2);
+}
+
+// Lines dense in commas, lead-byte values (also as trail bytes) and stray lead bytes: the one-pass
+// split and the comma count must agree with the character-by-character search.
+TEST(NthField, SplitAndCountAgreeWithCharacterSearch) {
+    std::mt19937 rng(99);
+    const std::string alphabet = std::string(",,,a@\x81\x9F\xE0\xEA\xFC\x40\xB1\x5C\x80", 13);
+    std::vector<std::string_view> fields;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        const int len = rng() % 24;
+        for (int k = 0; k < len; ++k) line += alphabet[rng() % alphabet.size()];
+        int commas = 0;
+        for (size_t pos = 0; (pos = cp932::FindChar(line, ',', pos)) != std::string::npos; ++pos) ++commas;
+        ASSERT_EQ(CountSeparators(line), commas) << i;
+        SplitFields(line, ',', fields);
+        ASSERT_EQ(static_cast<int>(fields.size()), commas + 1) << i;
+        for (int n = 1; n <= commas + 2; ++n)
+            ASSERT_EQ(std::string(n <= commas + 1 ? fields[n - 1] : ""), NthField(line, n, ',')) << i << " #" << n;
+    }
 }
 
 // ---------------------------------------------------------------- counting

@@ -3,6 +3,8 @@
 // value re-reads its code file line by line, every field is found by a fresh scan of its line,
 // and the sort is a selection that rebuilds both keys for every comparison. Used by the tests
 // and the intake benchmark to check the real implementation against; never part of the program.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,28 +26,48 @@ struct CodeState {
     int messages = 0;
 };
 
+// Opens and reads the code file from its start for every value, a line at a time.
 inline std::string ConvertCode(const std::string& storedPath, const std::string& value, CodeState& st) {
-    LineFile file;
-    bool opened = file.Open(CodeFilePrimaryPath(storedPath));
-    if (!opened && CodeFileName(storedPath) != storedPath)
-        opened = file.Open(CodeFileFallbackPath(storedPath, st.templateFolder));
-    if (!opened) {
+    std::FILE* f = std::fopen(CodeFilePrimaryPath(storedPath).c_str(), "rb");
+    if (!f && CodeFileName(storedPath) != storedPath)
+        f = std::fopen(CodeFileFallbackPath(storedPath, st.templateFolder).c_str(), "rb");
+    if (!f) {
         if (st.codeFileWarning == 1) {
             st.codeFileWarning = 0;
             ++st.messages;
         }
         return value;
     }
-    std::string_view line;
-    while (file.NextLine(line)) {
+    std::string result = value;
+    char* buf = nullptr;
+    size_t cap = 0;
+    ssize_t got;
+    while ((got = ::getline(&buf, &cap, f)) > 0) {
+        std::string_view line(buf, static_cast<size_t>(got));
+        const size_t z = line.find('\x1A');
+        if (z != std::string_view::npos) line = line.substr(0, z);
+        if (!line.empty() && line.back() == '\n') {
+            line.remove_suffix(1);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        }
         const size_t comma = cp932::FindChar(line, ',');
-        if (comma == std::string_view::npos) continue;
-        const std::string_view code = line.substr(0, comma);
-        const std::string_view text = line.substr(comma + 1);
-        if (value == code) return std::string(text);
-        if (value == text) return std::string(code);
+        if (comma != std::string_view::npos) {
+            const std::string_view code = line.substr(0, comma);
+            const std::string_view text = line.substr(comma + 1);
+            if (value == code) {
+                result = std::string(text);
+                break;
+            }
+            if (value == text) {
+                result = std::string(code);
+                break;
+            }
+        }
+        if (z != std::string_view::npos) break;
     }
-    return value;
+    std::free(buf);
+    std::fclose(f);
+    return result;
 }
 
 // Reads records the long way; table must have the counted number of rows.

@@ -1,0 +1,199 @@
+// Intake benchmark: 20 CP932 files of 10,000 records in all, 100 fields each, a template of 100
+// field cells of which 5 convert through a code file of 1,800 lines, sorted by two keys.
+// Times count + read + convert + sort, reports peak memory, then runs the straightforward
+// versions (code file re-read per value, selection sort rebuilding keys per comparison) on the
+// same data and checks that both give the same table.
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <fstream>
+#include <random>
+
+#include "app/Cp932.h"
+#include "app/Messenger.h"
+#include "app/Progress.h"
+#include "data/CsvReader.h"
+#include "data/LiteralIntake.h"
+#include "data/RecordTable.h"
+#include "data/Sorting.h"
+#include "template/TemplateModel.h"
+
+using namespace quillo;
+
+namespace {
+
+class SilentMessenger : public Messenger {
+public:
+    int count = 0;
+    int ShowMessage(QObject*, const std::string&, int, int) override { return ++count, AnswerYes; }
+    int ShowText(QObject*, const std::string&, const std::string&, int) override { return ++count, AnswerYes; }
+};
+
+class NullProgress : public Progress {
+public:
+    int last = 0;
+    QObject* Owner() override { return nullptr; }
+    void SetRange(int, int) override {}
+    void SetPosition(int pos) override { last = pos; }
+    void SetStatus(const std::string&) override {}
+    void PumpMessages() override {}
+    bool StopRequested() override { return false; }
+    void ClearStopRequest() override {}
+    void EnableStopButton(bool) override {}
+};
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+long PeakKiB() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss;
+}
+
+std::string Sj(const char* utf8) { return cp932::FromUtf8(utf8).value(); }
+
+bool SameTables(const RecordTable& a, const RecordTable& b) {
+    if (a.RecordCount() != b.RecordCount()) return false;
+    for (int r = 0; r < a.RecordCount(); ++r)
+        for (int k = 0; k < SlotsPerRecord; ++k)
+            if (a.Slot(r, k) != b.Slot(r, k)) return false;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // "--fast-only N": run only the program's intake N times (for profiling).
+    const bool fastOnly = argc > 1 && std::string(argv[1]) == "--fast-only";
+    const int repeats = fastOnly && argc > 2 ? std::atoi(argv[2]) : 1;
+    constexpr int Files = 20, Records = 10000, Fields = 100, CodeLines = 1800;
+    QTemporaryDir tmp;
+    const std::string dir = tmp.path().toStdString() + "/";
+    std::mt19937 rng(2024);
+
+    // Code file: five-digit codes and town names.
+    const std::vector<std::string> towns = {Sj("青森市"), Sj("弘前市"), Sj("八戸市"), Sj("黒石市"), Sj("五所川原市"),
+                                            Sj("十和田市"), Sj("三沢市"), Sj("むつ市"), Sj("ﾂｶﾞﾙ"), Sj("平川市")};
+    {
+        std::ofstream f(dir + "codes.txt", std::ios::binary);
+        for (int i = 0; i < CodeLines; ++i)
+            f << (10000 + i * 7) << "," << towns[i % towns.size()] << i << "\r\n";
+    }
+    // Input files: fields 1-5 are converted (codes, texts and unknown values), 6 and 7 are the sort
+    // keys with many repeats, the rest mixed text.
+    const std::vector<std::string> words = {Sj("山田"), Sj("山田太郎"), Sj("佐藤"), "ABC", "123", Sj("ｶﾀｶﾅ"),
+                                            Sj("表示"), "\"q,uote\"", "", Sj("東京都千代田区")};
+    std::vector<std::string> inputs;
+    for (int fi = 0; fi < Files; ++fi) {
+        const std::string path = dir + "in" + std::to_string(fi) + ".csv";
+        std::ofstream f(path, std::ios::binary);
+        for (int r = 0; r < Records / Files; ++r) {
+            std::string line;
+            for (int k = 1; k <= Fields; ++k) {
+                if (k > 1) line += ',';
+                if (k <= 5) {
+                    const int c = rng() % CodeLines;
+                    const int kind = rng() % 10;
+                    line += kind < 7   ? std::to_string(10000 + c * 7)
+                            : kind < 9 ? towns[c % towns.size()] + std::to_string(c)
+                                       : "x" + std::to_string(c);
+                } else if (k == 6) {
+                    line += towns[rng() % towns.size()];
+                } else if (k == 7) {
+                    line += std::to_string(rng() % 50);
+                } else {
+                    line += words[rng() % words.size()] + std::to_string(rng() % 1000);
+                }
+            }
+            f << line << "\r\n";
+        }
+        inputs.push_back(path);
+    }
+
+    TemplateModel model;
+    for (int k = 0; k < Fields; ++k) {
+        TemplateCell& c = model.cells[k];
+        c.isFieldCell = 1;
+        c.fieldNumber = static_cast<uint16_t>(k + 1);
+        if (k < 5) {
+            // Stored the way a template made on another computer has it; found in the template folder.
+            SetFixedString(c.codeFilePath, std::string("C:\\Quillo\\codes.txt"));
+            c.codeConversion = 1;
+        }
+    }
+    model.layout.cellCount = Fields;
+    const int first = 5, second = 6;  // the settings' Key1Cmb 5, Key2Cmb 7
+
+    // ---- the program's intake
+    SilentMessenger messenger;
+    NullProgress progress;
+    for (int i = 1; i < repeats; ++i) {
+        int n = 0;
+        CountRecords(inputs, Records, messenger, nullptr, n);
+        RecordTable t(n);
+        ReadState rs;
+        ReadRecords(inputs, model, t, progress, messenger, dir, rs);
+        SortRecords(t, first, second, false, progress, messenger);
+    }
+    const double c0 = CpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    int count = 0;
+    if (!CountRecords(inputs, Records, messenger, nullptr, count)) return 1;
+    const auto t1 = std::chrono::steady_clock::now();
+    const double c1 = CpuSeconds();
+    RecordTable table(count);
+    ReadState state;
+    if (!ReadRecords(inputs, model, table, progress, messenger, dir, state)) return 1;
+    const auto t2 = std::chrono::steady_clock::now();
+    const double c2 = CpuSeconds();
+    if (!SortRecords(table, first, second, false, progress, messenger)) return 1;
+    const auto t3 = std::chrono::steady_clock::now();
+    const double c3 = CpuSeconds();
+    const long peakFast = PeakKiB();
+    std::printf("records %d, fields %d, files %d, code file %d lines, 5 converting cells, 2 sort keys\n", count,
+                Fields, Files, CodeLines);
+    std::printf("intake: count %.3f s + read/convert %.3f s + sort %.3f s = %.3f s\n", Seconds(t0, t1),
+                Seconds(t1, t2), Seconds(t2, t3), Seconds(t0, t3));
+    std::printf("intake CPU time: count %.3f s + read/convert %.3f s + sort %.3f s = %.3f s\n", c1 - c0, c2 - c1,
+                c3 - c2, c3 - c0);
+    std::printf("peak memory after intake: %ld KiB (ru_maxrss)\n", peakFast);
+    std::fflush(stdout);
+    if (fastOnly) return 0;
+
+    // ---- the straightforward versions on the same data
+    const double lc0 = CpuSeconds();
+    const auto l0 = std::chrono::steady_clock::now();
+    int count2 = 0;
+    CountRecords(inputs, Records, messenger, nullptr, count2);
+    RecordTable slow(count2);
+    literal::CodeState st{dir};
+    literal::ReadRecords(inputs, model, slow, st);
+    const auto l1 = std::chrono::steady_clock::now();
+    std::printf("literal read/convert (code file re-read per value): %.3f s\n", Seconds(l0, l1));
+    std::fflush(stdout);
+    literal::SortRecords(slow, first, second, false);
+    const auto l2 = std::chrono::steady_clock::now();
+    std::printf("literal selection sort (keys rebuilt per comparison): %.3f s\n", Seconds(l1, l2));
+    const double lc2 = CpuSeconds();
+    const double fast = Seconds(t0, t3), lit = Seconds(l0, l2);
+    std::printf("CPU time: intake %.3f s, literal %.3f s, ratio %.0fx\n", c3 - c0, lc2 - lc0, (lc2 - lc0) / (c3 - c0));
+    const bool same = SameTables(table, slow);
+    std::printf("literal total %.3f s; speed-up %.0fx; tables identical: %s\n", lit, lit / fast, same ? "yes" : "NO");
+    std::printf("peak memory at end: %ld KiB\n", PeakKiB());
+    return same ? 0 : 2;
+}
