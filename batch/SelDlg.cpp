@@ -10,8 +10,6 @@
 #include <QScreen>
 #include <algorithm>
 #include <new>
-#include <string_view>
-#include <unordered_map>
 
 #include "app/AppName.h"
 #include "app/Cp932.h"
@@ -245,25 +243,27 @@ void CSelDlg::BuildControls() {
 
 void CSelDlg::SetColumnWidths() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // A text's width is the sum of its characters' advances, as a list control measures it.
+    // Each distinct CP932 character is measured once; no cell text is laid out as a whole,
+    // which keeps 10,000 records x 100 columns well under a second.
     const QFontMetrics fm(list_->font());
-    // Every character takes at least one byte and is at most maxWidth wide, so a text of n bytes
-    // is at most n * maxWidth wide: measuring the texts from the longest down can stop as soon as
-    // that bound cannot beat the widest found. Equal texts are measured once.
-    const long long perByte = std::max(1, fm.maxWidth());
-    std::vector<std::pair<size_t, int>> byLength(static_cast<size_t>(sel_->Rows()));
-    std::unordered_map<std::string_view, int> measured;
-    for (int c = 0; c < sel_->Columns(); ++c) {
-        for (int r = 0; r < sel_->Rows(); ++r) byLength[r] = {sel_->Cell(r, c).size(), r};
-        std::sort(byLength.begin(), byLength.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        int widest = 0;
-        measured.clear();
-        for (const auto& [len, r] : byLength) {
-            if (static_cast<long long>(len) * perByte <= widest) break;
-            const std::string& text = sel_->Cell(r, c);
-            auto it = measured.find(text);
-            if (it == measured.end()) it = measured.emplace(text, fm.horizontalAdvance(ToScreen(text))).first;
-            widest = std::max(widest, it->second);
+    std::vector<int> advance(0x10000, -1);  // single byte b at b, double byte at lead << 8 | trail
+    const auto widthOf = [&](const std::string& text) {
+        int w = 0;
+        for (size_t i = 0; i < text.size();) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            const size_t len = cp932::IsLeadByte(b) && i + 1 < text.size() ? 2 : 1;
+            const unsigned key = len == 2 ? (b << 8 | static_cast<unsigned char>(text[i + 1])) : b;
+            int& a = advance[key];
+            if (a < 0) a = fm.horizontalAdvance(ToScreen(text.substr(i, len)));
+            w += a;
+            i += len;
         }
+        return w;
+    };
+    for (int c = 0; c < sel_->Columns(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < sel_->Rows(); ++r) widest = std::max(widest, widthOf(sel_->Cell(r, c)));
         list_->setColumnWidth(c, widest + (c == 0 ? 60 : 50));
     }
     QGuiApplication::restoreOverrideCursor();
