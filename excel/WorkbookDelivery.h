@@ -13,7 +13,8 @@ public:
     // with a text for the user when it cannot.
     virtual void Print(const std::string& xlsxPath, int fromPage, int toPage, int copies, bool collate) = 0;
     // Opens the workbook as a new untitled document in the spreadsheet application and returns
-    // without waiting for it. `title` is UTF-8.
+    // without waiting for it. `title` is UTF-8. The file is taken over: the delivery moves it to
+    // where the application can still read it after this returns, so the caller leaves it alone.
     virtual void Show(const std::string& xlsxPath, const std::string& title) = 0;
 };
 

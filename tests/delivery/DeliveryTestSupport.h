@@ -43,22 +43,27 @@ inline RunResult RunTool(const QString& program, const QStringList& args, int ti
 
 struct PdfFacts {
     int pages = 0;
-    double width = 0, height = 0;  // points, of page 1
+    double width = 0, height = 0;  // points, of page 1 as stored
+    int rotation = 0;              // of page 1; a printer driver may store landscape as rotated portrait
+    // Page 1 as it is seen: long side across for landscape.
+    double SeenWidth() const { return rotation % 180 ? height : width; }
+    double SeenHeight() const { return rotation % 180 ? width : height; }
 };
 
 inline PdfFacts PdfInfo(const std::string& pdf) {
     PdfFacts f;
-    RunResult r = RunTool(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf)});
+    RunResult r = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                      QStringLiteral("1"), QString::fromStdString(pdf)});
     for (const QString& line : QString::fromStdString(r.out).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Pages:"))) f.pages = line.mid(6).trimmed().toInt();
-        if (line.startsWith(QLatin1String("Page size:"))) {
-            // "Page size:      595.276 x 841.89 pts (A4)"
-            QStringList w = line.mid(10).simplified().split(QLatin1Char(' '));
-            if (w.size() >= 3) {
-                f.width = w[0].toDouble();
-                f.height = w[2].toDouble();
-            }
+        const QStringList w = line.simplified().split(QLatin1Char(' '));
+        if (line.startsWith(QLatin1String("Pages:")) && w.size() >= 2) f.pages = w[1].toInt();
+        // "Page    1 size: 595.276 x 841.89 pts (A4)", "Page    1 rot:  90"
+        if (line.startsWith(QLatin1String("Page ")) && w.size() >= 6 && w[2] == QLatin1String("size:")) {
+            f.width = w[3].toDouble();
+            f.height = w[5].toDouble();
         }
+        if (line.startsWith(QLatin1String("Page ")) && w.size() >= 4 && w[2] == QLatin1String("rot:"))
+            f.rotation = w[3].toInt();
     }
     return f;
 }

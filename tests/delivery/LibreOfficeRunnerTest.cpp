@@ -39,7 +39,7 @@ std::string ZipMember(const std::string& zipPath, const char* member) {
 }  // namespace
 
 TEST(LibreOfficeRunner, ConvertsWorkbookThroughOdsBackToXlsxAndToPdf) {
-    if (LibreOfficeRunner::FindProgram().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(LibreOfficeRunner::FindProgram().empty()) << "LibreOffice is missing (scripts/setup installs it)";
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const std::string src = tmp.filePath("在庫 一覧.xlsx").toStdString();
@@ -67,7 +67,7 @@ TEST(LibreOfficeRunner, ConvertsWorkbookThroughOdsBackToXlsxAndToPdf) {
 }
 
 TEST(LibreOfficeRunner, RefusesToOverwriteItsOwnInput) {
-    if (LibreOfficeRunner::FindProgram().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(LibreOfficeRunner::FindProgram().empty()) << "LibreOffice is missing (scripts/setup installs it)";
     QTemporaryDir tmp;
     QFile f(tmp.filePath("a.xlsx"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -83,7 +83,7 @@ TEST(LibreOfficeRunner, RefusesToOverwriteItsOwnInput) {
 }
 
 TEST(LibreOfficeRunner, ReportsEachFailureByKind) {
-    if (LibreOfficeRunner::FindProgram().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(LibreOfficeRunner::FindProgram().empty()) << "LibreOffice is missing (scripts/setup installs it)";
     QTemporaryDir tmp;
     QFile garbage(tmp.filePath("broken.xlsx"));
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
