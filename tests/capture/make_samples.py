@@ -60,7 +60,7 @@ def standard(out):
     for col in 'BCDEF':
         ws[col + '7'] = col + '7'
     ws['A8'].font = red()                   # covered by A7:A8, still counted as a red position
-    ws['A8'].border = Border(bottom=Side(style='thick'))
+    ws['A8'].border = Border(left=thin, right=thin, bottom=Side(style='thick'))
     ws['B8'] = 'x'
     ws['B8'].alignment = Alignment(shrink_to_fit=True)
     for r in range(9, 41):
