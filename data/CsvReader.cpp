@@ -101,8 +101,10 @@ int CountSeparators(std::string_view line, char sep) {
     return count;
 }
 
-bool CountRecords(const std::vector<std::string>& files, int maxRecordCount, Messenger& messenger,
-                  QObject* owner, int& recordCount) {
+namespace {
+
+bool CountRecordsIn(const std::vector<std::string>& files, int maxRecordCount, Messenger& messenger,
+                    QObject* owner, int& recordCount) {
     recordCount = 0;
     int smallest = INT_MAX;
     int largest = 0;
@@ -144,6 +146,19 @@ bool CountRecords(const std::vector<std::string>& files, int maxRecordCount, Mes
             return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool CountRecords(const std::vector<std::string>& files, int maxRecordCount, Messenger& messenger,
+                  QObject* owner, int& recordCount) {
+    try {
+        return CountRecordsIn(files, maxRecordCount, messenger, owner, recordCount);
+    } catch (const std::bad_alloc&) {
+        // A line too long to hold in memory.
+        messenger.ShowMessage(owner, "", MsgMemoryFailed, StyleStop);
+        return false;
+    }
 }
 
 bool ReadRecords(const std::vector<std::string>& files, const TemplateModel& model, RecordTable& table,
