@@ -157,6 +157,8 @@ TEST(CaptureSample, LayoutsOfTheEdgeCases) {
         // The largest tier and the largest red count that are still taken.
         {"tier_30.xlsx", 0, 30, 1, 30, 2, 1, 100},
         {"red_100.xlsx", 0, 2, 5, 100, 100, 50, 100},
+        // The table is full at 1,000 records (row 10 of 100 columns); the tier ends at the last red row.
+        {"full_table.xlsx", 0, 1, 20, 1000, 100, 100, 100},
     };
     for (const auto& k : cases) {
         const auto c = Capture(Sample(k.file));

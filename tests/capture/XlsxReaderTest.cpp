@@ -281,6 +281,19 @@ TEST_F(XlsxReaderTest, DamagedAndHostileFilesAreRefusedOrContained) {
     for (const auto& row : far.rows) EXPECT_LE(row.size(), static_cast<size_t>(xlsxlimits::KeptColumns));
 }
 
+TEST_F(XlsxReaderTest, ConversionWithoutTheOfficeSuiteIsACallThatCannotBeMade) {
+    const QString xls = dir_.path() + "/old.xls";
+    {
+        QFile f(xls);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not converted");
+    }
+    qputenv("QUILLO_SOFFICE", "");
+    EXPECT_THROW(ReadWorkbookFile(xls.toStdString()), ExcelCallFailed);
+    qunsetenv("QUILLO_SOFFICE");
+    EXPECT_THROW(ReadWorkbookFile(dir_.path().toStdString() + "/missing.ods"), ExcelCallRejected);
+}
+
 TEST_F(XlsxReaderTest, ThirdPartyWriterSample) {
     const WorkbookModel m = ReadWorkbookFile(test::Sample("standard.xlsx"));
     EXPECT_EQ(m.standardFontName, "Calibri");

@@ -144,6 +144,9 @@ def main(out):
     simple(out + '/no_print_area.xlsx', [[H('h')], [R('a')]])
     # A print area that ends inside the first tier.
     simple(out + '/short_print_area.xlsx', [[H('h')], [R('a')], [R('b')]], '$A$1:$A$2')
+    # 1,000 records fill the table in row 10 of 100 columns: the walk stops there.
+    simple(out + '/full_table.xlsx', [[R('r%d' % c) for c in range(100)]] + [[H('x')] * 100 for _ in range(14)],
+           '$A$1:$CV$20')
     # Limits: 101 rows, 101 columns, 101 red cells, a tier of 31 rows.
     simple(out + '/rows_101.xlsx', [[H('a')]] + [None] * 99 + [[H('z')]])
     simple(out + '/columns_101.xlsx', [[H('a')] + [None] * 99 + [H('z')]])
