@@ -216,6 +216,8 @@ void WorkbookEngine::LoadModel(WorkbookModel model) {
     for (uint32_t i = 0; i < model_.styles.size(); ++i) styleIndex_.emplace(StyleKey(model_.styles[i]), i);
     buffer_ = CopyBuffer{};
     selection_ = CellRange{};
+    mergeBottom_ = -1;
+    for (const auto& m : model_.merges) mergeBottom_ = std::max(mergeBottom_, m.lastRow);
     hasWorkbook_ = true;
     saved_ = false;
 }
@@ -386,6 +388,8 @@ std::string WorkbookEngine::Text(const CellRange& r) {
 // ---- merged areas ----
 
 void WorkbookEngine::RemoveMergesIn(const CellRange& r) {
+    // Pages are pasted below everything merged so far: nothing to look through then.
+    if (r.firstRow > mergeBottom_) return;
     auto& m = model_.merges;
     m.erase(std::remove_if(m.begin(), m.end(), [&](const CellRange& x) { return Overlaps(x, r); }), m.end());
 }
@@ -404,6 +408,7 @@ void WorkbookEngine::Merge(const CellRange& r) {
             area.lastColumn = std::max(area.lastColumn, x.lastColumn);
         }
     RemoveMergesIn(area);
+    mergeBottom_ = std::max(mergeBottom_, area.lastRow);
     // Only the top-left value survives a merge.
     for (int row = area.firstRow; row <= area.lastRow; ++row)
         for (int col = area.firstColumn; col <= area.lastColumn; ++col)
@@ -711,9 +716,11 @@ void WorkbookEngine::Paste() {
                     dst.text = src.text;
                     dst.style = src.style;
                 }
-            for (const auto& m : buffer_.merges)
+            for (const auto& m : buffer_.merges) {
                 model_.merges.push_back(
                     CellRange{m.firstRow + top, m.firstColumn + left, m.lastRow + top, m.lastColumn + left});
+                mergeBottom_ = std::max(mergeBottom_, m.lastRow + top);
+            }
         }
     selection_ = target;
 }

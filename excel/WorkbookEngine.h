@@ -121,6 +121,7 @@ private:
     std::unordered_map<std::string, uint32_t> styleIndex_;  // serialised style -> index
     CopyBuffer buffer_;
     CellRange selection_{};
+    int mergeBottom_ = -1;  // no merged area reaches below this row
     bool hasWorkbook_ = false;
     bool visible_ = false;
     bool saved_ = false;

@@ -5,11 +5,17 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <array>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "excel/ColumnUnits.h"
@@ -151,46 +157,83 @@ void Fill(lxw_workbook* wb, const WorkbookModel& m) {
             Check(worksheet_set_column_pixels(ws, c, c, px, nullptr), "column width");
         }
     }
-    for (size_t r = 0; r < m.rowHeights.size(); ++r) {
-        if (std::isnan(m.rowHeights[r])) continue;
-        if (m.rowHeights[r] == 0) {
-            lxw_row_col_options hidden{};
-            hidden.hidden = 1;
-            Check(worksheet_set_row_opt(ws, r, LXW_DEF_ROW_HEIGHT, nullptr, &hidden), "row height");
-        } else {
-            Check(worksheet_set_row(ws, r, m.rowHeights[r], nullptr), "row height");
-        }
-    }
-
-    std::vector<lxw_format*> formats(m.styles.size(), nullptr);
+    // Styles of the model, plus those made below for the corners of merged areas.
+    std::vector<CellStyle> styles = m.styles;
+    std::vector<lxw_format*> formats(styles.size(), nullptr);
     auto format = [&](uint32_t style) {
         if (style >= formats.size()) style = 0;
-        if (!formats[style]) formats[style] = MakeFormat(wb, m.styles[style]);
+        if (!formats[style]) formats[style] = MakeFormat(wb, styles[style]);
         return formats[style];
     };
+    auto styleAt = [&](int row, int column) -> uint32_t {
+        if (static_cast<size_t>(row) >= m.rows.size() || static_cast<size_t>(column) >= m.rows[row].size()) return 0;
+        const uint32_t s = m.rows[row][column].style;
+        return s < m.styles.size() ? s : 0;
+    };
 
-    // Merged areas first: registering one writes blank cells over it, which the cells below
-    // then replace with their own contents.
+    // Some readers draw a merged area with the borders of its top-left cell alone; that cell
+    // also gets the right line of the area's right column and the bottom line of its last row,
+    // which the spreadsheet itself shows from those cells anyway.
+    std::unordered_map<uint64_t, uint32_t> cornerStyle;   // (row << 16 | column) -> style
+    std::map<std::array<uint32_t, 3>, uint32_t> derived;  // (top-left, right, bottom) -> style
     for (const auto& a : m.merges) {
-        const SheetCell* first = nullptr;
-        if (static_cast<size_t>(a.firstRow) < m.rows.size() &&
-            static_cast<size_t>(a.firstColumn) < m.rows[a.firstRow].size())
-            first = &m.rows[a.firstRow][a.firstColumn];
-        Check(worksheet_merge_range(ws, a.firstRow, a.firstColumn, a.lastRow, a.lastColumn, "",
-                                    format(first ? first->style : 0)),
-              "merged area");
+        const uint32_t tl = styleAt(a.firstRow, a.firstColumn);
+        const uint32_t right = styleAt(a.firstRow, a.lastColumn), bottom = styleAt(a.lastRow, a.firstColumn);
+        const CellStyle& base = styles[tl];
+        if (base.borders[1] == m.styles[right].borders[1] && base.borders[3] == m.styles[bottom].borders[3]) continue;
+        auto [it, added] = derived.try_emplace({tl, right, bottom}, 0);
+        if (added) {
+            CellStyle s = base;
+            s.borders[1] = m.styles[right].borders[1];
+            s.borders[3] = m.styles[bottom].borders[3];
+            styles.push_back(s);
+            formats.push_back(nullptr);
+            it->second = static_cast<uint32_t>(styles.size() - 1);
+        }
+        cornerStyle[(static_cast<uint64_t>(a.firstRow) << 16) | static_cast<uint64_t>(a.firstColumn)] = it->second;
     }
 
+    // Merged areas go straight into the sheet's list: the library's own call would also write
+    // blank cells over every area, which the cells below write anyway. Its counter is 16 bits
+    // wide and only tells whether there are any.
+    for (const auto& a : m.merges) {
+        auto* mr = static_cast<lxw_merged_range*>(calloc(1, sizeof(lxw_merged_range)));
+        if (!mr) throw ExcelCallFailed("out of memory");
+        mr->first_row = a.firstRow;
+        mr->last_row = a.lastRow;
+        mr->first_col = static_cast<lxw_col_t>(a.firstColumn);
+        mr->last_col = static_cast<lxw_col_t>(a.lastColumn);
+        STAILQ_INSERT_TAIL(ws->merged_ranges, mr, list_pointers);
+        if (ws->merged_range_count < UINT16_MAX) ++ws->merged_range_count;
+    }
+
+    // Rows in order, each with its height first (the writer streams rows to disk as it goes).
     // Every value is written as text, exactly as it stands: never a number, date or formula.
-    for (size_t r = 0; r < m.rows.size(); ++r) {
+    const size_t rowCount = std::max(m.rows.size(), m.rowHeights.size());
+    for (size_t r = 0; r < rowCount; ++r) {
+        if (r < m.rowHeights.size() && !std::isnan(m.rowHeights[r])) {
+            if (m.rowHeights[r] == 0) {
+                lxw_row_col_options hidden{};
+                hidden.hidden = 1;
+                Check(worksheet_set_row_opt(ws, r, LXW_DEF_ROW_HEIGHT, nullptr, &hidden), "row height");
+            } else {
+                Check(worksheet_set_row(ws, r, m.rowHeights[r], nullptr), "row height");
+            }
+        }
+        if (r >= m.rows.size()) continue;
         const auto& cells = m.rows[r];
         for (size_t c = 0; c < cells.size(); ++c) {
             const SheetCell& cell = cells[c];
+            uint32_t style = cell.style < m.styles.size() ? cell.style : 0;
+            if (!cornerStyle.empty()) {
+                auto it = cornerStyle.find((static_cast<uint64_t>(r) << 16) | c);
+                if (it != cornerStyle.end()) style = it->second;
+            }
             if (cell.text.empty()) {
-                if (cell.style != 0) Check(worksheet_write_blank(ws, r, c, format(cell.style)), "cell");
+                if (style != 0) Check(worksheet_write_blank(ws, r, c, format(style)), "cell");
                 continue;
             }
-            Check(worksheet_write_string(ws, r, c, cell.text.c_str(), format(cell.style)), "cell");
+            Check(worksheet_write_string(ws, r, c, cell.text.c_str(), format(style)), "cell");
         }
     }
 
@@ -266,7 +309,7 @@ void WriteWorkbookFile(const WorkbookModel& model, const std::string& path) {
     } guard{tmp};
 
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_FALSE;
     lxw_workbook* wb = workbook_new_opt(tmp.c_str(), &options);
     if (!wb) throw ExcelCallFailed("cannot start the workbook writer");

@@ -223,7 +223,7 @@ TEST_F(GenerateListTest, ZoomZeroFitsEachPageToOnePrintedPage) {
     const auto& page = run.out.model.page;
     EXPECT_EQ(page.zoom, 0);
     EXPECT_EQ(page.fitToWidth, 1);
-    EXPECT_EQ(page.fitToHeight, 4);
+    EXPECT_EQ(page.fitToHeight, 0);  // automatic: the row breaks make the pages
     EXPECT_EQ(page.rowBreaks, (std::vector<int>{7, 15, 23}));
     EXPECT_TRUE(run.messenger.shown.empty());
 }
