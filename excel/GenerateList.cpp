@@ -79,10 +79,12 @@ void SetUpPages(ListJob& job, ExcelSession& xl, const Geometry& g) {
 
         xl.SetPageNumber(PageMember::Zoom, t.zoom);
         if (t.zoom == 0) {
-            // A sample fitted to its page: each list page is fitted the same way, one printed
-            // page per list page, rather than the whole list squeezed onto one sheet.
+            // A sample fitted to its page: each list page is fitted to the paper's width and the
+            // row breaks start every list page on a new sheet. A page count tall would let the
+            // spreadsheet application rescale the whole list and ignore the breaks (two list
+            // pages per sheet), so the height is left automatic (0).
             xl.SetPageNumber(PageMember::FitToPagesWide, 1);
-            xl.SetPageNumber(PageMember::FitToPagesTall, std::max(1, job.pageCount));
+            xl.SetPageNumber(PageMember::FitToPagesTall, 0);
         }
         xl.SetPageNumber(PageMember::CenterHorizontally, t.centerHorizontally != 0);
         xl.SetPageNumber(PageMember::CenterVertically, t.centerVertically != 0);
