@@ -26,6 +26,8 @@ namespace {
 
 using namespace xlsxlimits;
 
+constexpr size_t kMaxMerges = 10000;
+
 [[noreturn]] void Damaged(const std::string& what) {
     throw ExcelCallRejected("ブックを読み取れません: " + what);
 }
@@ -643,14 +645,15 @@ public:
         ForEach(Child(ws, "sheetData"), "row", [&](pugi::xml_node r) { nextRow = ReadRow(r, nextRow); });
         ForEach(Child(ws, "mergeCells"), "mergeCell", [&](pugi::xml_node mc) {
             CellRange r;
-            if (m_.merges.size() < 100000 && ParseRangeRef(AttrText(mc, "ref"), r) &&
-                (r.RowCount() > 1 || r.ColumnCount() > 1)) {
-                for (const auto& other : m_.merges)
-                    if (Overlap(other, r)) return;  // overlapping merges are not possible in a sheet
-                m_.merges.push_back(r);
-                Extend(r.firstRow, r.firstColumn);
-                Extend(r.lastRow, r.lastColumn);
-            }
+            if (!ParseRangeRef(AttrText(mc, "ref"), r) || (r.RowCount() == 1 && r.ColumnCount() == 1)) return;
+            Extend(r.firstRow, r.firstColumn);
+            Extend(r.lastRow, r.lastColumn);
+            // A sheet that fits a sample has far fewer; beyond the cap the areas only count in
+            // the used range, so that a hostile file cannot make the overlap test quadratic.
+            if (m_.merges.size() >= kMaxMerges) return;
+            for (const auto& other : m_.merges)
+                if (Overlap(other, r)) return;  // overlapping merges are not possible in a sheet
+            m_.merges.push_back(r);
         });
         ReadPage(ws, fitToPage);
         Finish();
