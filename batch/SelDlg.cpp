@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "app/AppName.h"
@@ -231,6 +232,8 @@ void CSelDlg::BuildControls() {
     pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
     list_->setPalette(pal);
+    list_->viewport()->setPalette(pal);
+    list_->viewport()->setAutoFillBackground(true);
     list_->viewport()->installEventFilter(this);
 
     box_ = new CMyEdit(this);
@@ -246,20 +249,20 @@ void CSelDlg::SetColumnWidths() {
     // A text's width is the sum of its characters' advances, as a list control measures it.
     // Each distinct CP932 character is measured once; no cell text is laid out as a whole,
     // which keeps 10,000 records x 100 columns well under a second.
-    const QFontMetrics fm(list_->font());
-    std::vector<int> advance(0x10000, -1);  // single byte b at b, double byte at lead << 8 | trail
+    const QFontMetricsF fm(list_->font());
+    std::vector<qreal> advance(0x10000, -1);  // single byte b at b, double byte at lead << 8 | trail
     const auto widthOf = [&](const std::string& text) {
-        int w = 0;
+        qreal w = 0;
         for (size_t i = 0; i < text.size();) {
             const auto b = static_cast<unsigned char>(text[i]);
             const size_t len = cp932::IsLeadByte(b) && i + 1 < text.size() ? 2 : 1;
             const unsigned key = len == 2 ? (b << 8 | static_cast<unsigned char>(text[i + 1])) : b;
-            int& a = advance[key];
+            qreal& a = advance[key];
             if (a < 0) a = fm.horizontalAdvance(ToScreen(text.substr(i, len)));
             w += a;
             i += len;
         }
-        return w;
+        return static_cast<int>(std::ceil(w - 0.01));
     };
     for (int c = 0; c < sel_->Columns(); ++c) {
         int widest = 0;

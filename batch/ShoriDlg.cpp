@@ -1,6 +1,8 @@
 #include "batch/ShoriDlg.h"
 
 #include <QCoreApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include "app/Messenger.h"
 #include "batch/SelDlg.h"
 #include "batch/TitleDlg.h"
+#include "res/Images.h"
 #include "excel/LibreOfficeDelivery.h"
 #include "excel/WorkbookEngine.h"
 #include "template/TemplateModel.h"
@@ -53,6 +56,7 @@ CShoriDlg::CShoriDlg(Messenger& messenger, std::string heading, QWidget* parent)
     // dialog has been shown.
     stopButton_->setEnabled(false);
     setWindowTitle(QStringLiteral("クイロ"));
+    setWindowIcon(QIcon(QPixmap::fromImage(images::Icon(images::AppIcon, 32))));
     timerId_ = startTimer(500);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Cp932.h"
+#include "app/Startup.h"
 #include "batch/SelDlg.h"
 #include "data/RecordTable.h"
 #include "support/ScriptedMessenger.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
+    InstallFontSubstitutes();
 
     const int rows = 10000, columns = 30;
     TemplateModel tpl;

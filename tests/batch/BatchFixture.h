@@ -13,6 +13,7 @@
 #include "app/Cp932.h"
 #include "app/ProcessState.h"
 #include "app/SettingsStore.h"
+#include "app/Startup.h"
 #include "excel/XlsxReader.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateFile.h"
@@ -75,6 +76,7 @@ public:
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        InstallFontSubstitutes();  // the dialogs' font names, as the program maps them
         QDir(dir.path()).mkpath("config");
         QDir(dir.path()).mkpath("tpl");
         QDir(dir.path()).mkpath("data");

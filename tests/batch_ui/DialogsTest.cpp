@@ -135,9 +135,10 @@ TEST_F(SelDlgTest, ColumnsTitleMarksAndRecordBox) {
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(list->palette().color(QPalette::Base), QColor(200, 255, 255));
     // Widths: widest text + 60 in column 0, + 50 elsewhere.
-    const QFontMetrics fm(list->font());
-    EXPECT_EQ(list->columnWidth(0), fm.horizontalAdvance("[Serial No]") + 60);
-    EXPECT_EQ(list->columnWidth(2), fm.horizontalAdvance("弘前市") + 50);
+    const QFontMetricsF fm(list->font());
+    EXPECT_NEAR(list->columnWidth(0), fm.horizontalAdvance("[Serial No]") + 60, 1.0);
+    EXPECT_NEAR(list->columnWidth(2), fm.horizontalAdvance("弘前市") + 50, 1.0);
+    EXPECT_GT(list->columnWidth(0) - 60, list->columnWidth(2) - 50);
 
     // A click on the mark of row 1 flips it and shows the row; a click on the text only shows.
     const QRect cell = list->visualRect(list->model()->index(1, 0));

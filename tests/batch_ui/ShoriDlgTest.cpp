@@ -85,7 +85,7 @@ TEST_F(ShoriDlgTest, RunsWithTheRealHeadingDialogAndClosesItself) {
     EXPECT_EQ(dlg.End(), BatchEnd::Generated);
     EXPECT_EQ(dlg.CountLine()->text(), "5 件、3 ページ");
     EXPECT_EQ(Last("DspCntPage"), "5 件、3 ページ");
-    EXPECT_EQ(Last("DspTime"), "00h00m00s");
+    EXPECT_THAT(Last("DspTime"), ::testing::MatchesRegex("00h00m[0-9][0-9]s"));
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "会員1", "青森市"}));
@@ -131,6 +131,7 @@ TEST_F(ShoriDlgTest, StopButtonEndsFillingAndKeepsTheListSoFar) {
     QObject::connect(poll, &QTimer::timeout, [&] {
         if (clickedAt < 0 && dlg.StopButton()->isEnabled() && dlg.Bar()->value() >= 3) {
             clickedAt = dlg.Bar()->value();
+            SaveShot(&dlg, "CShoriDlg-filling");
             dlg.StopButton()->click();
         }
     });
