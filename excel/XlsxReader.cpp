@@ -271,6 +271,44 @@ ColorSpec ReadColor(pugi::xml_node c) {
     return s;
 }
 
+// The character formats of one run of a rich text (unset: the cell's own).
+struct RunFormat {
+    std::optional<ColorSpec> color;
+    std::optional<bool> bold;
+    std::optional<double> size;
+    std::optional<std::string> name;
+};
+
+struct StringItem {
+    std::string text;
+    std::vector<RunFormat> runs;  // one per run that holds text; empty for a plain text
+};
+
+StringItem ReadStringItem(pugi::xml_node si) {
+    StringItem out;
+    out.text = StringItemText(si);
+    bool rich = false;
+    for (pugi::xml_node c = si.first_child(); c; c = c.next_sibling())
+        rich = rich || (c.type() == pugi::node_element && Is(c, "r"));
+    if (!rich) return out;
+    for (pugi::xml_node c = si.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        if (Is(c, "t") && *c.child_value()) {
+            out.runs.emplace_back();
+        } else if (Is(c, "r") && *Child(c, "t").child_value()) {
+            RunFormat f;
+            if (pugi::xml_node pr = Child(c, "rPr")) {
+                if (auto x = Child(pr, "color")) f.color = ReadColor(x);
+                if (auto x = Child(pr, "b")) f.bold = AttrBool(x, "val", true);
+                if (auto x = Child(pr, "sz")) f.size = AttrDouble(x, "val", 11);
+                if (auto x = Child(pr, "rFont")) f.name = AttrText(x, "val");
+            }
+            out.runs.push_back(f);
+        }
+    }
+    return out;
+}
+
 struct ColorContext {
     palette::Palette palette = palette::DefaultPalette();
     std::array<palette::RgbColor, 8> firstEight = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00,
@@ -619,8 +657,8 @@ struct LineInfo {
 
 class SheetReader {
 public:
-    SheetReader(WorkbookModel& model, const Styles& styles, const std::vector<std::string>& sst, bool date1904, int mdw)
-        : m_(model), st_(styles), sst_(sst), date1904_(date1904), mdw_(mdw) {}
+    SheetReader(WorkbookModel& model, const Styles& styles, const std::vector<StringItem>& sst, bool date1904, int mdw)
+        : m_(model), st_(styles), sst_(sst), date1904_(date1904), mdw_(mdw), fileStyles_(model.styles.size()) {}
 
     void Read(const std::string& bytes, const std::string& name) {
         auto doc = ParseXml(bytes, name);
@@ -707,8 +745,10 @@ private:
             }
             column = cc;
             const int styleIndex = static_cast<int>(AttrInt(c, "s", 0));
-            const uint32_t style = styleIndex >= 0 && styleIndex < static_cast<int>(m_.styles.size()) ? styleIndex : 0;
-            std::string text = CellText(c, styleIndex);
+            uint32_t style = styleIndex >= 0 && styleIndex < static_cast<int>(fileStyles_) ? styleIndex : 0;
+            const std::vector<RunFormat>* runs = nullptr;
+            std::string text = CellText(c, styleIndex, runs);
+            if (runs && !runs->empty()) style = WithRuns(style, *runs);
             if (text.empty() && style == 0 && !Child(c, "v") && !Child(c, "is")) {
                 // an empty cell record of the default format: holds nothing
                 if (!Attr(c, "s")) return;
@@ -719,18 +759,60 @@ private:
         return row + 1;
     }
 
-    std::string CellText(pugi::xml_node c, int styleIndex) {
+    // The format a cell shows when its rich text formats every run alike: the spreadsheet reports
+    // the runs' colour, weight, size and name then. Runs of differing colours report no colour
+    // index of their own (taken as automatic: never red), differing weights as not bold.
+    uint32_t WithRuns(uint32_t base, const std::vector<RunFormat>& runs) {
+        CellStyle s = m_.styles[base];
+        const CellStyle b = s;
+        std::optional<int> color;
+        bool colorMixed = false, boldMixed = false, sizeMixed = false, nameMixed = false;
+        std::optional<bool> bold;
+        std::optional<double> size;
+        std::optional<std::string> name;
+        for (const auto& r : runs) {
+            const int ci = r.color ? st_.colors.Index(*r.color, ColorIndexAutomatic) : b.fontColorIndex;
+            if (color && *color != ci) colorMixed = true;
+            color = ci;
+            const bool bd = r.bold.value_or(b.bold);
+            if (bold && *bold != bd) boldMixed = true;
+            bold = bd;
+            const double sz = r.size.value_or(b.fontSize);
+            if (size && *size != sz) sizeMixed = true;
+            size = sz;
+            const std::string nm = r.name.value_or(b.fontName);
+            if (name && *name != nm) nameMixed = true;
+            name = nm;
+        }
+        s.fontColorIndex = colorMixed ? ColorIndexAutomatic : *color;
+        s.bold = boldMixed ? false : *bold;
+        if (!sizeMixed) s.fontSize = *size;
+        if (!nameMixed) s.fontName = *name;
+        if (s == b) return base;
+        for (size_t i = fileStyles_; i < m_.styles.size(); ++i)
+            if (m_.styles[i] == s) return static_cast<uint32_t>(i);
+        if (m_.styles.size() >= fileStyles_ + 4096) return base;  // enough variety for any sample
+        m_.styles.push_back(s);
+        return static_cast<uint32_t>(m_.styles.size() - 1);
+    }
+
+    std::string CellText(pugi::xml_node c, int styleIndex, const std::vector<RunFormat>*& runs) {
         const std::string type = AttrText(c, "t", "n");
         pugi::xml_node v = Child(c, "v");
         const XfRec& xf = At(st_.xfs, styleIndex);
         const std::string code = FormatCodeOf(st_, xf.numFmt);
-        if (type == "inlineStr") return numfmt::FormatText(StringItemText(Child(c, "is")), code);
+        if (type == "inlineStr") {
+            inline_ = ReadStringItem(Child(c, "is"));
+            runs = &inline_.runs;
+            return numfmt::FormatText(inline_.text, code);
+        }
         if (!v) return {};
         const char* raw = v.child_value();
         if (type == "s") {
             const long long i = std::strtoll(raw, nullptr, 10);
             if (i < 0 || i >= static_cast<long long>(sst_.size())) Damaged("共有文字列の番号が不正です");
-            return numfmt::FormatText(sst_[static_cast<size_t>(i)], code);
+            runs = &sst_[static_cast<size_t>(i)].runs;
+            return numfmt::FormatText(sst_[static_cast<size_t>(i)].text, code);
         }
         if (type == "str" || type == "e" || type == "d") return numfmt::FormatText(DecodeEscapes(raw), code);
         if (type == "b") return std::strcmp(raw, "1") == 0 || std::strcmp(raw, "true") == 0 ? "TRUE" : "FALSE";
@@ -806,7 +888,7 @@ private:
             m_.rows[c.row][c.column] = SheetCell{std::move(c.text), c.style};
             present[c.row][c.column] = 1;
         }
-        auto valid = [&](int s) { return s >= 0 && s < static_cast<int>(m_.styles.size()); };
+        auto valid = [&](int s) { return s >= 0 && s < static_cast<int>(fileStyles_); };
         for (int r = 0; r <= lastRow; ++r) {
             const int rowStyle = r < static_cast<int>(rowInfo_.size()) ? rowInfo_[r].style : -1;
             for (int c = 0; c <= lastColumn; ++c) {
@@ -820,9 +902,11 @@ private:
 
     WorkbookModel& m_;
     const Styles& st_;
-    const std::vector<std::string>& sst_;
+    const std::vector<StringItem>& sst_;
     bool date1904_;
     int mdw_;
+    size_t fileStyles_;  // styles of the file; formats of rich texts follow them
+    StringItem inline_;
     std::vector<LineInfo> columns_, rowInfo_;
     std::vector<ReadCell> cells_;
     std::optional<CellRange> used_;
@@ -874,11 +958,11 @@ WorkbookModel ReadXlsxFile(const std::string& path) {
     if (!stylesPart.empty())
         if (auto s = zip.Read(stylesPart)) ReadStyles(*s, styles);
 
-    std::vector<std::string> sst;
+    std::vector<StringItem> sst;
     if (!sstPart.empty()) {
         if (auto s = zip.Read(sstPart)) {
             auto doc = ParseXml(*s, sstPart);
-            ForEach(doc->document_element(), "si", [&](pugi::xml_node si) { sst.push_back(StringItemText(si)); });
+            ForEach(doc->document_element(), "si", [&](pugi::xml_node si) { sst.push_back(ReadStringItem(si)); });
         }
     }
 

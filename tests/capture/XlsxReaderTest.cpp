@@ -98,6 +98,28 @@ TEST_F(XlsxReaderTest, FontColourFormsResolveToThePalette) {
     EXPECT_EQ(StyleOf(m, 0, 0).fontName, "Arial");
 }
 
+TEST_F(XlsxReaderTest, RichTextFormattedAlikeIsTheCellsFormat) {
+    // Text coloured in the cell editor: the cell's format stays black, the runs carry the colour.
+    const std::string red = "<rPr><color rgb=\"FFFF0000\"/><rFont val=\"ＭＳ Ｐゴシック\"/><sz val=\"11\"/></rPr>";
+    const std::string sst =
+        "<si><r>" + red + "<t>全部</t></r><r>" + red + "<t>赤</t></r></si>"          // all runs red
+        "<si><r>" + red + "<t>一部</t></r><r><t>だけ</t></r></si>"                     // red and the cell's own
+        "<si><r><rPr><b/></rPr><t>太字</t></r><r><rPr><b/></rPr><t>のみ</t></r></si>"  // all bold
+        "<si><t>普通</t></si>";
+    const std::string sheet = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                              "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"D1\" t=\"s\"><v>3</v></c>"
+                              "<c r=\"E1\" t=\"inlineStr\"><is><r>" + red + "<t>行内</t></r></is></c></row></sheetData>";
+    const WorkbookModel m = ReadXlsxFile(Write(MinimalParts(sheet, "", sst)));
+    EXPECT_EQ(m.rows[0][0].text, "全部赤");
+    EXPECT_EQ(StyleOf(m, 0, 0).fontColorIndex, 3);
+    EXPECT_EQ(StyleOf(m, 0, 1).fontColorIndex, ColorIndexAutomatic);
+    EXPECT_FALSE(StyleOf(m, 0, 1).bold);
+    EXPECT_TRUE(StyleOf(m, 0, 2).bold);
+    EXPECT_EQ(StyleOf(m, 0, 2).fontColorIndex, ColorIndexAutomatic);
+    EXPECT_EQ(m.rows[0][3].style, 0u);
+    EXPECT_EQ(StyleOf(m, 0, 4).fontColorIndex, 3);
+}
+
 TEST_F(XlsxReaderTest, ACustomPaletteReplacesTheDefaultOne) {
     // Entry 10 (ColorIndex 3) made blue, entry 12 (ColorIndex 5) made red.
     std::string palette;
