@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -54,6 +55,41 @@ struct Geometry {
     std::string lastColumn;
 };
 
+// Portrait sheet sizes in points of the usual paper size codes.
+bool PaperPoints(int paperSize, double& width, double& height) {
+    struct Paper {
+        int code;
+        double width, height;
+    };
+    static const Paper papers[] = {
+        {1, 612, 792},          {3, 792, 1224},         {5, 612, 1008},         {8, 841.89, 1190.55},
+        {9, 595.28, 841.89},    {11, 419.53, 595.28},   {12, 728.50, 1031.81},  {13, 515.91, 728.50},
+        {70, 297.64, 419.53},
+    };
+    for (const auto& p : papers)
+        if (p.code == paperSize) {
+            width = p.width;
+            height = p.height;
+            return true;
+        }
+    return false;
+}
+
+// The zoom (10-100) at which one list page fits the printable part of one sheet, with a
+// percent to spare for rounding; 0 when the paper is not known.
+int FittedZoom(ExcelSession& xl, const TemplateLayout& t, const Geometry& g) {
+    double paperWidth = 0, paperHeight = 0;
+    if (!PaperPoints(t.paperSize, paperWidth, paperHeight)) return 0;
+    if (t.orientation == 2) std::swap(paperWidth, paperHeight);
+    const double width = paperWidth - t.leftMargin - t.rightMargin;
+    const double height = paperHeight - t.topMargin - t.bottomMargin;
+    const double pageWidth = xl.Width(xl.Range("A1", g.lastColumn + "1"));
+    const double pageHeight = xl.Height(xl.Range("A1", "A" + std::to_string(g.rowsPerPage)));
+    if (!(width > 0 && height > 0 && pageWidth > 0 && pageHeight > 0)) return 0;
+    const double ratio = std::min(width / pageWidth, height / pageHeight);
+    return std::clamp(static_cast<int>(std::floor(ratio * 99)), 10, 100);
+}
+
 // The page setup of the template, the header and footer as the settings ask, the print area
 // and the page breaks; a failing call ends the block with the automation message.
 void SetUpPages(ListJob& job, ExcelSession& xl, const Geometry& g) {
@@ -77,14 +113,21 @@ void SetUpPages(ListJob& job, ExcelSession& xl, const Geometry& g) {
             breaks.push_back(p * g.rowsPerPage - 1);
         xl.SetRowBreaks(breaks);
 
-        xl.SetPageNumber(PageMember::Zoom, t.zoom);
         if (t.zoom == 0) {
-            // A sample fitted to its page: each list page is fitted to the paper's width and the
-            // row breaks start every list page on a new sheet. A page count tall would let the
-            // spreadsheet application rescale the whole list and ignore the breaks (two list
-            // pages per sheet), so the height is left automatic (0).
-            xl.SetPageNumber(PageMember::FitToPagesWide, 1);
-            xl.SetPageNumber(PageMember::FitToPagesTall, 0);
+            // A sample fitted to its page: every list page is scaled the same way, so that it
+            // fills one sheet and the row breaks start the next. A fit of one page wide and
+            // pageCount tall would let the application rescale the whole list and ignore the
+            // breaks; the scale is therefore worked out here where the paper is known.
+            const int fitted = FittedZoom(xl, t, g);
+            if (fitted > 0) {
+                xl.SetPageNumber(PageMember::Zoom, fitted);
+            } else {
+                xl.SetPageNumber(PageMember::Zoom, 0);
+                xl.SetPageNumber(PageMember::FitToPagesWide, 1);
+                xl.SetPageNumber(PageMember::FitToPagesTall, 0);  // automatic
+            }
+        } else {
+            xl.SetPageNumber(PageMember::Zoom, t.zoom);
         }
         xl.SetPageNumber(PageMember::CenterHorizontally, t.centerHorizontally != 0);
         xl.SetPageNumber(PageMember::CenterVertically, t.centerVertically != 0);

@@ -214,18 +214,39 @@ TEST_F(GenerateListTest, RowsTheSampleDidNotHaveKeepTheDefaultHeightOnEveryPage)
     }
 }
 
-TEST_F(GenerateListTest, ZoomZeroFitsEachPageToOnePrintedPage) {
-    TemplateModel tpl = SmallTemplate(3);
-    tpl.layout.zoom = 0;
-    ListRun run(tpl, 10);  // 4 pages
-    run.folder = folder.Folder();
-    ASSERT_TRUE(run.Run());
-    const auto& page = run.out.model.page;
-    EXPECT_EQ(page.zoom, 0);
-    EXPECT_EQ(page.fitToWidth, 1);
-    EXPECT_EQ(page.fitToHeight, 0);  // automatic: the row breaks make the pages
-    EXPECT_EQ(page.rowBreaks, (std::vector<int>{7, 15, 23}));
-    EXPECT_TRUE(run.messenger.shown.empty());
+TEST_F(GenerateListTest, ZoomZeroScalesEachPageOntoOneSheet) {
+    struct Case {
+        const char* name;
+        int paperSize;
+        double lastColumnWidth;
+        int zoom, fitWide, fitTall;
+    };
+    // A4 landscape, margins 20 + 21: 800.89 pt across. Columns of 45 + 105 + 69 px and a last one
+    // of 1605 px (200 characters): 1368 pt, a ratio of 0.5854 -> 57 % with a percent to spare.
+    const Case cases[] = {
+        {"wide page shrunk", 9, 200, 57, 1, 1},
+        {"page that fits stays at 100 %", 9, 20, 100, 1, 1},
+        {"unknown paper: fitted to the width", 200, 200, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateModel tpl = SmallTemplate(3);
+        tpl.layout.zoom = 0;
+        tpl.layout.paperSize = c.paperSize;
+        tpl.layout.columnWidth[3] = c.lastColumnWidth;
+        TempFolder f;
+        ListRun run(tpl, 10);  // 4 pages
+        run.folder = f.Folder();
+        ASSERT_TRUE(run.Run());
+        const auto& page = run.out.model.page;
+        EXPECT_EQ(page.zoom, c.zoom);
+        if (c.zoom == 0) {
+            EXPECT_EQ(page.fitToWidth, c.fitWide);
+            EXPECT_EQ(page.fitToHeight, c.fitTall);
+        }
+        EXPECT_EQ(page.rowBreaks, (std::vector<int>{7, 15, 23}));
+        EXPECT_TRUE(run.messenger.shown.empty());
+    }
 }
 
 TEST_F(GenerateListTest, HeaderAndFooterFollowTheSettings) {

@@ -137,13 +137,13 @@ TEST_F(SavedFileTest, FittedSampleAndAutomaticHeaderTexts) {
                  {"InsatuPageSet", 1}, {"InsatuPagePos", 4}});
     TemplateModel tpl = SmallTemplate(3);
     tpl.layout.zoom = 0;
+    tpl.layout.columnWidth[3] = 200;  // too wide for the sheet: scaled to 57 %
     ListRun run(tpl, 9);  // 3 pages
     run.folder = folder.Folder();
     ASSERT_TRUE(run.Run());
     const QJsonObject f = ReadBack((folder.path / "list.xlsx").string(), 24);
-    EXPECT_TRUE(f["fit"].toBool());
-    EXPECT_TRUE(f["fit_width"].isNull() || f["fit_width"].toInt() == 1);  // 1 is the format's default
-    EXPECT_EQ(f["fit_height"].toInt(), 3);
+    EXPECT_FALSE(f["fit"].toBool());
+    EXPECT_EQ(f["scale"].toInt(), 57);
     EXPECT_EQ(f["row_breaks"].toArray(), QJsonArray({8, 16}));
     const QJsonArray header = f["header"].toArray(), footer = f["footer"].toArray();
     EXPECT_EQ(S(header[0]), "");
