@@ -47,6 +47,8 @@ class Printing : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(LibreOfficeRunner::FindProgram().empty()) << "LibreOffice is missing (scripts/setup installs it)";
+        // A private scheduler switches its filters to the lp user, which only root can do.
+        if (geteuid() != 0) GTEST_SKIP() << "a private CUPS scheduler needs root";
         std::string why = cups.Start();
         ASSERT_EQ(why, "");
     }
