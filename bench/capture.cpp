@@ -73,11 +73,21 @@ int main(int argc, char** argv) {
         }
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
+    std::vector<double> readMs;
+    for (int run = 0; run < 7; ++run) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const quillo::WorkbookModel m = quillo::ReadWorkbookFile(path);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (m.rows.empty()) return 1;
+        readMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(readMs.begin(), readMs.end());
     std::sort(ms.begin(), ms.end());
     const auto& L = model->layout;
     std::printf("capture of 100x100 cells, 100 red, 200 merged: records %d, fields %d, heading rows %d, rows/tier %d, tiers/page %d\n",
                 L.cellCount, model->FieldCellCount(), L.headingRows, L.rowsPerTier, L.tiersPerPage);
     std::printf("capture time: min %.1f ms, median %.1f ms, max %.1f ms (%zu runs)\n", ms.front(), ms[ms.size() / 2],
                 ms.back(), ms.size());
+    std::printf("of which reading the file: median %.1f ms\n", readMs[readMs.size() / 2]);
     return 0;
 }
