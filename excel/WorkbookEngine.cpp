@@ -204,10 +204,7 @@ void WorkbookEngine::AddWorkbook() {
     LoadModel(std::move(m));
 }
 
-void WorkbookEngine::OpenWorkbook(const std::string& path) {
-    (void)path;
-    throw ExcelCallFailed("reading workbooks is not available yet");
-}
+void WorkbookEngine::OpenWorkbook(const std::string& path) { LoadModel(ReadWorkbookFile(path)); }
 
 void WorkbookEngine::LoadModel(WorkbookModel model) {
     model_ = std::move(model);
@@ -359,12 +356,15 @@ CellRange WorkbookEngine::UsedRange() {
             right = std::max(right, static_cast<int>(col));
         }
     }
-    for (const auto& m : model_.merges) {
+    auto add = [&](const CellRange& m) {
         top = top < 0 ? m.firstRow : std::min(top, m.firstRow);
         bottom = std::max(bottom, m.lastRow);
         left = std::min(left, m.firstColumn);
         right = std::max(right, m.lastColumn);
-    }
+    };
+    for (const auto& m : model_.merges) add(m);
+    // What a read file held beyond the cells kept in the model.
+    if (model_.readUsedRange) add(*model_.readUsedRange);
     if (top < 0) return CellRange{};
     return CellRange{top, left, bottom, right};
 }

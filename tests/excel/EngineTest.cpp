@@ -205,6 +205,26 @@ TEST_F(EngineTest, UsedRangeCoversValuesFormatsAndMerges) {
     xl.SetFontBold(R("E2"), true);
     xl.Merge(R("B6", "C7"));
     EXPECT_EQ(xl.UsedRange(), R("B2", "E7"));
+    // A read file's cells beyond those the model keeps still count.
+    WorkbookModel m = xl.Model();
+    m.readUsedRange = R("A3", "G4");
+    xl.LoadModel(m);
+    EXPECT_EQ(xl.UsedRange(), R("A2", "G7"));
+}
+
+TEST_F(EngineTest, OpenedWorkbookIsTheFileAsSaved) {
+    test::TempFolder folder;
+    const std::string path = folder.Folder() + "book.xlsx";
+    xl.SetValue(R("B2"), Sjis("見出し"));
+    xl.Merge(R("B2", "C3"));
+    xl.SetColumnWidth(R("C1"), 12.5);
+    xl.SaveAs(path);
+    WorkbookEngine other;
+    other.OpenWorkbook(path);
+    EXPECT_EQ(other.Text(other.Range("B2", "B2")), Sjis("見出し"));
+    EXPECT_EQ(other.MergeArea(other.Range("C3", "C3")), R("B2", "C3"));
+    EXPECT_EQ(other.Width(other.Range("C1", "C1")), xl.Width(R("C1")));
+    EXPECT_THROW(other.OpenWorkbook(folder.Folder() + "missing.xlsx"), ExcelCallRejected);
 }
 
 TEST_F(EngineTest, PageSetupIsCheckedLikeTheSpreadsheetDoes) {
