@@ -198,18 +198,34 @@ TEST_F(SelDlgTest, ButtonsAskAndMoveRows) {
     EXPECT_EQ(table.Slot(1, 1), Sjis("高橋"));
 }
 
-TEST_F(SelDlgTest, AllCrossedAsksNoThenYes) {
-    CSelDlg dlg(messenger, table, tpl);
-    dlg.show();
-    messenger.answers = {AnswerYes, AnswerNo, AnswerYes};
-    Control(&dlg, 1021)->click();
-    Control(&dlg, 1025)->click();  // 34046 answered no: the dialog stays
-    EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(messenger.shown.back().id, 34046);
-    Control(&dlg, 1025)->click();  // yes: the run stops
-    EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_EQ(table.RecordCount(), 5);
+TEST_F(SelDlgTest, AllCrossedAsksFirst) {
+    {  // no: back to the list; one row marked again, then OK keeps just that one
+        CSelDlg dlg(messenger, table, tpl);
+        dlg.show();
+        messenger.answers = {AnswerYes, AnswerNo};
+        Control(&dlg, 1021)->click();
+        Control(&dlg, 1025)->click();
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(messenger.shown.back().id, 34046);
+        EXPECT_EQ(messenger.shown.back().style, StyleYesNoQuestion);
+        dlg.FlipRow(2);
+        Control(&dlg, 1025)->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        ASSERT_EQ(table.RecordCount(), 1);
+        EXPECT_EQ(table.Slot(0, 1), Sjis("高橋"));
+    }
+    table.SetRecordCount(5);
+    {  // yes: the run stops, the table is left alone
+        RecordTable t(3);
+        CSelDlg dlg(messenger, t, tpl);
+        dlg.show();
+        messenger.answers = {AnswerYes, AnswerYes};
+        Control(&dlg, 1021)->click();
+        Control(&dlg, 1025)->click();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_EQ(t.RecordCount(), 3);
+    }
 }
 
 TEST_F(SelDlgTest, SplitterDragIsClamped) {
