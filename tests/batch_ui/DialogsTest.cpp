@@ -214,7 +214,6 @@ TEST_F(SelDlgTest, AllCrossedAsksFirst) {
         ASSERT_EQ(table.RecordCount(), 1);
         EXPECT_EQ(table.Slot(0, 1), Sjis("高橋"));
     }
-    table.SetRecordCount(5);
     {  // yes: the run stops, the table is left alone
         RecordTable t(3);
         CSelDlg dlg(messenger, t, tpl);
