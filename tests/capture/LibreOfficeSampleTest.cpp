@@ -78,7 +78,7 @@ TEST_F(LibreOfficeSample, XlsxXlsAndOdsCaptureAlike) {
         EXPECT_EQ(c[0].fontSize, 16);
         EXPECT_EQ(c[0].columnSpan, 6);
         EXPECT_EQ(c[0].rowSpan, 2);
-        EXPECT_EQ(FixedString(c[13].fontName), Cp("ＭＳ Ｐゴシック"));
+        EXPECT_EQ(FixedString(c[13].fontName), Cp("游ゴシック"));
         EXPECT_EQ(FixedString(c[19].fontName), Cp("ＭＳ Ｐゴシック"));
         EXPECT_EQ(c[13].interiorColor, 6);
         EXPECT_EQ(c[13].border, (std::array<int16_t, 6>{2, 2, -4138, 4, 0, 0}));
