@@ -113,12 +113,40 @@ lxw_format* MakeFormat(lxw_workbook* wb, const CellStyle& s) {
     return f;
 }
 
+// A header part without picture codes: the list has no pictures to put there, and the writer
+// refuses a picture code without its picture.
+std::string WithoutPictures(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&' || i + 1 >= text.size()) {
+            out += text[i];
+            continue;
+        }
+        if (text[i + 1] == 'G') {
+            ++i;
+        } else if (text.compare(i + 1, 9, "[Picture]") == 0) {
+            i += 9;
+        } else {
+            out += text[i];
+            out += text[++i];  // "&&" and every other code stay as they are
+        }
+    }
+    return out;
+}
+
+size_t CharacterCount(const std::string& utf8) {
+    size_t n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 // "&Lleft&Ccentre&Rright", leaving out empty parts.
 std::string HeaderString(const std::string& l, const std::string& c, const std::string& r) {
     std::string s;
-    if (!l.empty()) s += "&L" + l;
-    if (!c.empty()) s += "&C" + c;
-    if (!r.empty()) s += "&R" + r;
+    if (!l.empty()) s += "&L" + WithoutPictures(l);
+    if (!c.empty()) s += "&C" + WithoutPictures(c);
+    if (!r.empty()) s += "&R" + WithoutPictures(r);
     return s;
 }
 
@@ -142,6 +170,9 @@ void Check(lxw_error e, const char* what) {
 void Fill(lxw_workbook* wb, const WorkbookModel& m) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     if (!ws) throw ExcelCallFailed("cannot add a worksheet");
+
+    if (m.defaultRowHeight > 0 && m.defaultRowHeight != LXW_DEF_ROW_HEIGHT)
+        worksheet_set_default_row(ws, m.defaultRowHeight, LXW_FALSE);
 
     // Column widths go in pixels: the file's standard font is not the model's, and pixels are
     // what the printed page shows.
@@ -263,8 +294,9 @@ void Fill(lxw_workbook* wb, const WorkbookModel& m) {
     lxw_header_footer_options fopt{};
     fopt.margin = p.footerMargin / 72.0;
     const auto& hf = p.headerFooter;
-    Check(worksheet_set_header_opt(ws, HeaderString(hf[0], hf[1], hf[2]).c_str(), &hopt), "header");
-    Check(worksheet_set_footer_opt(ws, HeaderString(hf[3], hf[4], hf[5]).c_str(), &fopt), "footer");
+    const std::string header = HeaderString(hf[0], hf[1], hf[2]), footer = HeaderString(hf[3], hf[4], hf[5]);
+    if (!header.empty()) Check(worksheet_set_header_opt(ws, header.c_str(), &hopt), "header");
+    if (!footer.empty()) Check(worksheet_set_footer_opt(ws, footer.c_str(), &fopt), "footer");
     // The header/footer margins are kept even when no text is set.
     ws->margin_header = p.headerMargin / 72.0;
     ws->margin_footer = p.footerMargin / 72.0;
@@ -311,14 +343,16 @@ void WriteWorkbookFile(const WorkbookModel& model, const std::string& path) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_FALSE;
+    // Texts the writer would refuse are refused before it starts.
+    const auto& hf = model.page.headerFooter;
+    for (const std::string& s : {HeaderString(hf[0], hf[1], hf[2]), HeaderString(hf[3], hf[4], hf[5])})
+        if (CharacterCount(s) > 255) throw ExcelCallFailed("header or footer longer than 255 characters");
+
     lxw_workbook* wb = workbook_new_opt(tmp.c_str(), &options);
     if (!wb) throw ExcelCallFailed("cannot start the workbook writer");
-    try {
-        Fill(wb, model);
-    } catch (...) {
-        workbook_close(wb);
-        throw;
-    }
+    // After a refused call the library cannot be relied on to close the workbook cleanly; such
+    // a workbook is abandoned (its memory is lost) rather than closed.
+    Fill(wb, model);
     errno = 0;
     const lxw_error e = workbook_close(wb);
     const int closeErrno = errno;

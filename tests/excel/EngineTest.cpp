@@ -257,6 +257,15 @@ TEST_F(EngineTest, PageSetupIsCheckedLikeTheSpreadsheetDoes) {
     EXPECT_EQ(xl.Model().page.rowBreaks.size(), 1023u);
 }
 
+TEST_F(EngineTest, SaveRefusesAHeaderTheFileCannotHoldAndLeavesNothing) {
+    test::TempFolder folder;
+    WorkbookModel m = xl.Model();
+    m.page.headerFooter[1] = std::string(300, 'h');  // as a read file might carry it
+    xl.LoadModel(m);
+    EXPECT_THROW(xl.SaveAs(folder.Folder() + "a.xlsx"), ExcelCallFailed);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+}
+
 TEST_F(EngineTest, PrintingAndShowingNeedADelivery) {
     EXPECT_THROW(xl.PrintOut(1, 1, 1, false), ExcelCallFailed);
     xl.SetVisible(true);

@@ -53,6 +53,7 @@ protected:
 TEST_F(SavedFileTest, FileCarriesTheLayoutValuesAndPageSetup) {
     UseSettings({{"OutHouhou", 1}, {"HeaderFooter", 1}});
     ListRun run(SmallTemplate(3), 5);  // 2 pages
+    SetFixedString(run.tpl.layout.centerHeader, "&P&G&[Picture]");  // no picture to show: its codes go
     run.records.Slot(0, 2) = "02201";
     run.records.Slot(1, 2) = "1-2";
     run.records.Slot(2, 2) = "=cmd";
@@ -116,6 +117,7 @@ TEST_F(SavedFileTest, FileCarriesTheLayoutValuesAndPageSetup) {
     EXPECT_EQ(heights["1"].toDouble(), 30);
     EXPECT_EQ(heights["9"].toDouble(), 30);
     EXPECT_EQ(heights["12"].toDouble(), 14 + 3);
+    EXPECT_EQ(f["default_height"].toDouble(), 13.5);  // the new workbook's rows
 
     // Page setup.
     EXPECT_NE(S(f["print_area"]).find("$A$1:$D$16"), std::string::npos) << S(f["print_area"]);
@@ -129,6 +131,7 @@ TEST_F(SavedFileTest, FileCarriesTheLayoutValuesAndPageSetup) {
     EXPECT_FALSE(f["center_v"].toBool());
     EXPECT_EQ(S(f["header"].toArray()[0]), "左ヘッダー");
     EXPECT_EQ(S(f["footer"].toArray()[2]), "右フッター");
+    EXPECT_EQ(S(f["header"].toArray()[1]), "&P");
     EXPECT_EQ(f["row_breaks"].toArray(), QJsonArray({8}));
 }
 
