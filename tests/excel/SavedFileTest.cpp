@@ -57,6 +57,7 @@ TEST_F(SavedFileTest, FileCarriesTheLayoutValuesAndPageSetup) {
     run.records.Slot(0, 2) = "02201";
     run.records.Slot(1, 2) = "1-2";
     run.records.Slot(2, 2) = "=cmd";
+    run.records.Slot(3, 3) = "  a b ";
     run.folder = folder.Folder();
     run.heading = "名簿";
     ASSERT_TRUE(run.Run());
@@ -79,6 +80,7 @@ TEST_F(SavedFileTest, FileCarriesTheLayoutValuesAndPageSetup) {
     EXPECT_EQ(S(cell("C7")["value"]), "=cmd");
     for (const char* a : {"A3", "C3", "C5", "C7", "A11"}) EXPECT_EQ(S(cell(a)["type"]), "s") << a;
     EXPECT_EQ(S(cell("A11")["value"]), "4");  // running number on page 2
+    EXPECT_EQ(S(cell("B12")["value"]), "  a b ");
     EXPECT_EQ(S(cell("A13")["value"]), "5");
     EXPECT_TRUE(cell("A15")["value"].isNull());  // no sixth record
 
