@@ -591,6 +591,9 @@ std::string FormatText(const std::string& text, const std::string& code) {
 
 std::string Format(double value, const std::string& code, bool date1904) {
     if (code.empty() || !std::isfinite(value)) return General(value);
+    // The system's long date and time forms, which a Japanese system writes like this.
+    if (code.rfind("[$-F800]", 0) == 0) return Format(value, "yyyy\"年\"m\"月\"d\"日\"", date1904);
+    if (code.rfind("[$-F400]", 0) == 0) return Format(value, "h:mm:ss", date1904);
     std::vector<Section> sections = SplitSections(code);
     // A fourth section is for text; numbers choose among the first three.
     if (sections.size() > 3) sections.resize(3);

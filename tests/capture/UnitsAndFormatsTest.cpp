@@ -103,6 +103,8 @@ TEST(NumberFormat, DisplayedTexts) {
         {61, "yyyy/m/d", "1900/3/1"},
         {1, "yyyy/m/d", "1900/1/1"},
         {0.5, "h\"時\"mm\"分\"", "12時00分"},
+        {45000.5, "[$-F800]dddd, mmmm dd, yyyy", "2023年3月15日"},
+        {45000.5, "[$-F400]h:mm:ss AM/PM", "12:00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(numfmt::Format(c.value, c.code), c.text) << c.value << " " << c.code;
     EXPECT_EQ(numfmt::Format(0, "yyyy/m/d", true), "1904/1/1");

@@ -59,6 +59,29 @@ TEST_F(XlsxReaderTest, TextsAsTheCellsShowThem) {
     for (size_t c = 0; c < expected.size(); ++c) EXPECT_EQ(m.rows[0][c].text, expected[c]) << c;
 }
 
+TEST_F(XlsxReaderTest, PrefixedElementsAndStrictRelationships) {
+    // Some writers put every element under a prefix, and strict files name other relationship types.
+    const std::string x = "xmlns:x=\"http://purl.oclc.org/ooxml/spreadsheetml/main\" "
+                          "xmlns:r=\"http://purl.oclc.org/ooxml/officeDocument/relationships\"";
+    auto parts = MinimalParts("");
+    parts["_rels/.rels"] =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"R1\" Type=\"http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument\" Target=\"/book/wb.xml\"/>"
+        "</Relationships>";
+    parts["book/_rels/wb.xml.rels"] =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"s1\" Type=\"http://purl.oclc.org/ooxml/officeDocument/relationships/worksheet\" Target=\"../sheets/one.xml\"/>"
+        "<Relationship Id=\"s2\" Type=\"http://purl.oclc.org/ooxml/officeDocument/relationships/sharedStrings\" Target=\"strings.xml\"/>"
+        "</Relationships>";
+    parts["book/wb.xml"] = "<x:workbook " + x + "><x:sheets><x:sheet name=\"P\" sheetId=\"1\" r:id=\"s1\"/></x:sheets></x:workbook>";
+    parts["book/strings.xml"] = "<x:sst " + x + "><x:si><x:t>接頭辞</x:t></x:si></x:sst>";
+    parts["sheets/one.xml"] = "<x:worksheet " + x + "><x:sheetData><x:row r=\"2\"><x:c r=\"B2\" t=\"s\"><x:v>0</x:v></x:c>"
+                              "</x:row></x:sheetData></x:worksheet>";
+    const WorkbookModel m = ReadXlsxFile(Write(parts));
+    ASSERT_EQ(m.rows.size(), 2u);
+    EXPECT_EQ(m.rows[1][1].text, "接頭辞");
+}
+
 TEST_F(XlsxReaderTest, FontColourFormsResolveToThePalette) {
     // Fonts: 0 default; then one per colour form. Theme 0/1 and 2/3 are swapped against the theme
     // part's order (lt1, dk1, lt2, dk2); the test theme has dk2 red and lt2 green.
