@@ -19,9 +19,7 @@
 
 namespace {
 
-struct ReadingEngine : quillo::WorkbookEngine {
-    void OpenWorkbook(const std::string& path) override { LoadModel(quillo::ReadWorkbookFile(path)); }
-};
+using ReadingEngine = quillo::WorkbookEngine;
 
 bool WriteSample(const std::string& path) {
     lxw_workbook* wb = workbook_new(path.c_str());

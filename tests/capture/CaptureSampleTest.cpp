@@ -25,10 +25,7 @@ struct Captured {
     bool quit = false;
 };
 
-// The engine with its reader wired in (until the engine opens files itself).
-struct ReadingEngine : WorkbookEngine {
-    void OpenWorkbook(const std::string& path) override { LoadModel(ReadWorkbookFile(path)); }
-};
+using ReadingEngine = WorkbookEngine;
 
 std::unique_ptr<Captured> Capture(const std::string& path) {
     auto c = std::make_unique<Captured>();
@@ -182,6 +179,7 @@ TEST(CaptureSample, LayoutsOfTheEdgeCases) {
 TEST(CaptureSample, LimitsAndRefusals) {
     const std::pair<const char*, int> cases[] = {
         {"rows_101.xlsx", 34003},        {"columns_101.xlsx", 34004},
+        {"columns_far.xlsx", 34004},     {"rows_far.xlsx", 34003},
         {"red_101.xlsx", 34030},         {"tier_31.xlsx", 34030},
         {"no_red.xlsx", IdNoFieldCell},  {"no_print_area.xlsx", IdNoTierInPrintArea},
         {"short_print_area.xlsx", IdNoTierInPrintArea},

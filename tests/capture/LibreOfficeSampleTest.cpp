@@ -18,9 +18,7 @@ namespace {
 
 using test::Cp;
 
-struct ReadingEngine : WorkbookEngine {
-    void OpenWorkbook(const std::string& path) override { LoadModel(ReadWorkbookFile(path)); }
-};
+using ReadingEngine = WorkbookEngine;
 
 class LibreOfficeSample : public ::testing::Test {
 protected:

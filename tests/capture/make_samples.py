@@ -150,6 +150,9 @@ def main(out):
     # Limits: 101 rows, 101 columns, 101 red cells, a tier of 31 rows.
     simple(out + '/rows_101.xlsx', [[H('a')]] + [None] * 99 + [[H('z')]])
     simple(out + '/columns_101.xlsx', [[H('a')] + [None] * 99 + [H('z')]])
+    # A cell far beyond what the reader lays out still counts in the used range.
+    simple(out + '/columns_far.xlsx', [[H('a')] + [None] * 998 + [H('z')]])
+    simple(out + '/rows_far.xlsx', [[H('a')]] + [None] * 4998 + [[H('z')]])
     simple(out + '/red_101.xlsx', [[R(str(c)) for c in range(51)], [R(str(c)) for c in range(50)]], '$A$1:$AY$10')
     simple(out + '/red_100.xlsx', [[R(str(c)) for c in range(50)], [R(str(c)) for c in range(50)]], '$A$1:$AX$10')
     simple(out + '/tier_31.xlsx', [[R('a')]] + [[H('x')] for _ in range(29)] + [[R('b')]], '$A$1:$A$40')
