@@ -76,7 +76,7 @@ bool PaperPoints(int paperSize, double& width, double& height) {
 }
 
 // The zoom (10-100) at which one list page fits the printable part of one sheet, with a
-// percent to spare for rounding; 0 when the paper is not known.
+// margin to spare (see below); 0 when the paper is not known.
 int FittedZoom(ExcelSession& xl, const TemplateLayout& t, const Geometry& g) {
     double paperWidth = 0, paperHeight = 0;
     if (!PaperPoints(t.paperSize, paperWidth, paperHeight)) return 0;
@@ -87,7 +87,10 @@ int FittedZoom(ExcelSession& xl, const TemplateLayout& t, const Geometry& g) {
     const double pageHeight = xl.Height(xl.Range("A1", "A" + std::to_string(g.rowsPerPage)));
     if (!(width > 0 && height > 0 && pageWidth > 0 && pageHeight > 0)) return 0;
     const double ratio = std::min(width / pageWidth, height / pageHeight);
-    return std::clamp(static_cast<int>(std::floor(ratio * 99)), 10, 100);
+    // LibreOffice, which prints and shows the list, spaces columns by the standard font's digit
+    // width unrounded (about 7.4 px for 11 pt instead of 7), so its columns come out up to 6 %
+    // wider than computed here: keep 7 % to spare.
+    return std::clamp(static_cast<int>(std::floor(ratio * 93)), 10, 100);
 }
 
 // The page setup of the template, the header and footer as the settings ask, the print area

@@ -222,9 +222,9 @@ TEST_F(GenerateListTest, ZoomZeroScalesEachPageOntoOneSheet) {
         int zoom, fitWide, fitTall;
     };
     // A4 landscape, margins 20 + 21: 800.89 pt across. Columns of 45 + 105 + 69 px and a last one
-    // of 1605 px (200 characters): 1368 pt, a ratio of 0.5854 -> 57 % with a percent to spare.
+    // of 1605 px (200 characters): 1368 pt, a ratio of 0.5854 -> 54 % with 7 % to spare.
     const Case cases[] = {
-        {"wide page shrunk", 9, 200, 57, 1, 1},
+        {"wide page shrunk", 9, 200, 54, 1, 1},
         {"page that fits stays at 100 %", 9, 20, 100, 1, 1},
         {"unknown paper: fitted to the width", 200, 200, 0, 1, 0},
     };

@@ -142,13 +142,13 @@ TEST_F(SavedFileTest, FittedSampleAndAutomaticHeaderTexts) {
                  {"InsatuPageSet", 1}, {"InsatuPagePos", 4}});
     TemplateModel tpl = SmallTemplate(3);
     tpl.layout.zoom = 0;
-    tpl.layout.columnWidth[3] = 200;  // too wide for the sheet: scaled to 57 %
+    tpl.layout.columnWidth[3] = 200;  // too wide for the sheet: scaled to 54 %
     ListRun run(tpl, 9);  // 3 pages
     run.folder = folder.Folder();
     ASSERT_TRUE(run.Run());
     const QJsonObject f = ReadBack((folder.path / "list.xlsx").string(), 24);
     EXPECT_FALSE(f["fit"].toBool());
-    EXPECT_EQ(f["scale"].toInt(), 57);
+    EXPECT_EQ(f["scale"].toInt(), 54);
     EXPECT_EQ(f["row_breaks"].toArray(), QJsonArray({8, 16}));
     const QJsonArray header = f["header"].toArray(), footer = f["footer"].toArray();
     EXPECT_EQ(S(header[0]), "");
