@@ -24,6 +24,7 @@ class LibreOfficeSample : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir();
+        if (LibreOfficeRunner::FindProgram().empty()) return;
         const std::string fods = test::SourceDir() + "/tests/capture/fixtures/lo_standard.fods";
         for (const char* format : {"xlsx", "xls", "ods"})
             paths_.push_back(LibreOfficeRunner::Convert(fods, dir_->path().toStdString(), format));
@@ -39,6 +40,7 @@ QTemporaryDir* LibreOfficeSample::dir_ = nullptr;
 std::vector<std::string> LibreOfficeSample::paths_;
 
 TEST_F(LibreOfficeSample, XlsxXlsAndOdsCaptureAlike) {
+    if (LibreOfficeRunner::FindProgram().empty()) GTEST_SKIP() << "no office suite installed";
     ASSERT_EQ(paths_.size(), 3u);
     std::vector<std::unique_ptr<TemplateModel>> models;
     for (const auto& path : paths_) {
