@@ -594,46 +594,30 @@ int WorkbookEngine::FontColorIndex(const CellRange& r) {
     return StyleAt(r.firstRow, r.firstColumn).fontColorIndex;
 }
 
-int WorkbookEngine::BorderLineStyle(const CellRange& r, int index) {
+BorderLine WorkbookEngine::ShownBorder(const CellRange& r, int index) {
     RequireWorkbook();
     CheckRange(r);
-    // Which cell shows the line: left/top at the first cell, right at the last column, bottom
-    // at the last row. A line between two cells may be kept by either of them.
-    int row = r.firstRow, col = r.firstColumn, slot = -1, nRow = row, nCol = col, nSlot = -1;
+    // Which cell shows the line: left and top at the first cell, right at the last column,
+    // bottom at the last row. A line between two cells may be kept by either of them.
+    int row = r.firstRow, col = r.firstColumn, slot = -1, nRow = -1, nCol = -1, nSlot = -1;
     switch (index) {
-    case 1: case 7: slot = 0; nCol = col - 1; nSlot = 1; break;
-    case 2: case 10: col = r.lastColumn; slot = 1; nCol = col + 1; nSlot = 0; break;
-    case 3: case 8: slot = 2; nRow = row - 1; nSlot = 3; break;
-    case 4: case 9: row = r.lastRow; slot = 3; nRow = row + 1; nSlot = 2; break;
+    case 1: case 7: slot = 0; nRow = row; nCol = col - 1; nSlot = 1; break;
+    case 2: case 10: col = r.lastColumn; slot = 1; nRow = row; nCol = col + 1; nSlot = 0; break;
+    case 3: case 8: slot = 2; nRow = row - 1; nCol = col; nSlot = 3; break;
+    case 4: case 9: row = r.lastRow; slot = 3; nRow = row + 1; nCol = col; nSlot = 2; break;
     case 5: slot = 4; break;
     case 6: slot = 5; break;
     default: throw ExcelCallRejected("invalid border index");
     }
-    if (index == 2 || index == 10) nRow = row;
-    if (index == 4 || index == 9) nCol = col;
     const BorderLine& own = StyleAt(row, col).borders[slot];
-    if (own.lineStyle != xl::None || nSlot < 0 || nRow < 0 || nCol < 0) return own.lineStyle;
-    return StyleAt(nRow, nCol).borders[nSlot].lineStyle;
+    if (own.lineStyle != xl::None || nSlot < 0 || nRow < 0 || nCol < 0) return own;
+    const BorderLine& other = StyleAt(nRow, nCol).borders[nSlot];
+    return other.lineStyle != xl::None ? other : own;
 }
 
-int WorkbookEngine::BorderWeight(const CellRange& r, int index) {
-    RequireWorkbook();
-    CheckRange(r);
-    int row = r.firstRow, col = r.firstColumn, slot = -1, nRow = row, nCol = col, nSlot = -1;
-    switch (index) {
-    case 1: case 7: slot = 0; nCol = col - 1; nSlot = 1; break;
-    case 2: case 10: col = r.lastColumn; nCol = col + 1; slot = 1; nSlot = 0; break;
-    case 3: case 8: slot = 2; nRow = row - 1; nSlot = 3; break;
-    case 4: case 9: row = r.lastRow; nRow = row + 1; slot = 3; nSlot = 2; break;
-    case 5: slot = 4; break;
-    case 6: slot = 5; break;
-    default: throw ExcelCallRejected("invalid border index");
-    }
-    const BorderLine& own = StyleAt(row, col).borders[slot];
-    if (own.lineStyle != xl::None || nSlot < 0 || nRow < 0 || nCol < 0) return own.weight;
-    const BorderLine& other = StyleAt(nRow, nCol).borders[nSlot];
-    return other.lineStyle != xl::None ? other.weight : own.weight;
-}
+int WorkbookEngine::BorderLineStyle(const CellRange& r, int index) { return ShownBorder(r, index).lineStyle; }
+
+int WorkbookEngine::BorderWeight(const CellRange& r, int index) { return ShownBorder(r, index).weight; }
 
 void WorkbookEngine::SetBorderWeight(const CellRange& r, int index, int weight) {
     if (!IsWeight(weight)) throw ExcelCallRejected("invalid border weight");

@@ -112,6 +112,8 @@ private:
     // Applies `change` to the style of every cell of r.
     template <class F> void ChangeStyle(const CellRange& r, F change);
     void RemoveMergesIn(const CellRange& r);
+    // The line a range shows at border `index` (1-10).
+    BorderLine ShownBorder(const CellRange& r, int index);
     int MaxDigitWidth() const;
     // Saves the model to a private temporary .xlsx and returns its path.
     std::string SaveToPrivateTemp(const std::string& baseName);
