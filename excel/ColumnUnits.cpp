@@ -35,11 +35,16 @@ constexpr const char* kHalfEm[] = {
 
 }  // namespace
 
+bool IsHalfEmDigitFont(const std::string& fontName) {
+    for (const char* n : kHalfEm)
+        if (fontName == n) return true;
+    return false;
+}
+
 int MaxDigitWidth(const std::string& fontName, double fontSize) {
     if (!(fontSize > 0)) fontSize = 11;
     const double em = fontSize * 96.0 / 72.0;
-    for (const char* n : kHalfEm)
-        if (fontName == n) return std::max(1, static_cast<int>(std::ceil(std::round(em) / 2.0)));
+    if (IsHalfEmDigitFont(fontName)) return std::max(1, static_cast<int>(std::ceil(std::round(em) / 2.0)));
     double perEm = 0.5562;  // an unknown font: about the width of the common sans serifs
     for (const auto& f : kLatin)
         if (fontName == f.name) perEm = f.digitPerEm;

@@ -10,6 +10,9 @@ namespace quillo::columnunits {
 // fonts use their measured digit widths; an unknown font is taken as a common proportional font.
 int MaxDigitWidth(const std::string& fontName, double fontSize);
 
+// True for the Japanese office fonts, whose digits are half an em wide.
+bool IsHalfEmDigitFont(const std::string& fontName);
+
 // Padding pixels of a column: 2 * ceil(mdw / 4) + 1 (5 for the usual 7- and 8-pixel digits).
 int Padding(int mdw);
 

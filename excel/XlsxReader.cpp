@@ -643,6 +643,25 @@ std::array<std::string, 3> SplitHeaderFooter(const std::string& s) {
 
 // ---- the sheet ----
 
+// "2023-03-15" or "2023-03-15T18:00:00" -> the spreadsheet's date serial.
+std::optional<double> SerialOfIsoDate(const char* s, bool date1904) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    double sec = 0;
+    const int n = std::sscanf(s, "%d-%d-%dT%d:%d:%lf", &y, &mo, &d, &h, &mi, &sec);
+    if (n < 3 || mo < 1 || mo > 12 || d < 1 || d > 31 || y < 1900 || y > 9999) return std::nullopt;
+    // days from 1970-01-01 of a civil date
+    const int yy = y - (mo <= 2);
+    const int era = yy / 400;
+    const int yoe = yy - era * 400;
+    const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const long long days = static_cast<long long>(era) * 146097 + doe - 719468;
+    double serial = date1904 ? static_cast<double>(days + 24107) : static_cast<double>(days + 25569);
+    if (!date1904 && serial < 61) serial -= 1;  // before the spreadsheet's 29 February 1900
+    if (date1904 && serial < 0) return std::nullopt;
+    return serial + (n >= 6 ? (h * 3600 + mi * 60 + sec) / 86400.0 : n >= 5 ? (h * 3600 + mi * 60) / 86400.0 : 0);
+}
+
 struct ReadCell {
     int row, column;
     std::string text;
@@ -814,7 +833,12 @@ private:
             runs = &sst_[static_cast<size_t>(i)].runs;
             return numfmt::FormatText(sst_[static_cast<size_t>(i)].text, code);
         }
-        if (type == "str" || type == "e" || type == "d") return numfmt::FormatText(DecodeEscapes(raw), code);
+        if (type == "d") {
+            // An ISO 8601 date shows as the date serial it stands for would.
+            if (auto serial = SerialOfIsoDate(raw, date1904_)) return numfmt::Format(*serial, code, date1904_);
+            return DecodeEscapes(raw);
+        }
+        if (type == "str" || type == "e") return numfmt::FormatText(DecodeEscapes(raw), code);
         if (type == "b") return std::strcmp(raw, "1") == 0 || std::strcmp(raw, "true") == 0 ? "TRUE" : "FALSE";
         char* end = nullptr;
         const double x = std::strtod(raw, &end);
@@ -980,11 +1004,10 @@ WorkbookModel ReadXlsxFile(const std::string& path) {
         s.fontSize = model.standardFontSize;
         model.styles.push_back(s);
     }
-    // A row's default height follows the standard font when the sheet does not say.
-    model.defaultRowHeight = columnunits::MaxDigitWidth(model.standardFontName, model.standardFontSize) >= 8 &&
-                                     std::round(model.standardFontSize) == 11
-                                 ? 13.5
-                                 : 15;
+    // A sheet that does not state its default row height has its standard font's: 13.5 points
+    // for the Japanese office fonts at 11 points, 15 for the usual Latin ones.
+    model.defaultRowHeight =
+        std::round(model.standardFontSize) == 11 && columnunits::IsHalfEmDigitFont(model.standardFontName) ? 13.5 : 15;
 
     const int mdw = columnunits::MaxDigitWidth(model.standardFontName, model.standardFontSize);
     auto sheetBytes = zip.Read(sheetRel->second.target);

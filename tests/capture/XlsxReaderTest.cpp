@@ -49,11 +49,12 @@ TEST_F(XlsxReaderTest, TextsAsTheCellsShowThem) {
         "<c r=\"G1\" s=\"2\"><v>45000</v></c><c r=\"H1\" s=\"3\"><v>1234567</v></c><c r=\"I1\" s=\"4\"><v>45000</v></c>"
         "<c r=\"J1\" s=\"5\"><v>0.1234</v></c><c r=\"K1\" t=\"str\"><f>A1&amp;\"x\"</f><v>普通x</v></c>"
         "<c r=\"L1\"><f>1+1</f><v>2</v></c><c r=\"M1\" t=\"e\"><v>#N/A</v></c><c r=\"N1\" t=\"s\"><v>2</v></c>"
+        "<c r=\"O1\" t=\"d\" s=\"2\"><v>2023-03-15T12:00:00</v></c>"
         "</row></sheetData>";
     const WorkbookModel m = ReadXlsxFile(Write(MinimalParts(sheet, styles, sst)));
     const std::vector<std::string> expected = {"普通", "山田 太郎", "インライン", "TRUE", "0.3", "1,234,568",
                                                "2023/3/15", "123-4567", "令和5年3月15日", "12.34%", "普通x",
-                                               "2", "#N/A", "改行\rなし"};
+                                               "2", "#N/A", "改行\rなし", "2023/3/15"};
     ASSERT_EQ(m.rows.size(), 1u);
     ASSERT_EQ(m.rows[0].size(), expected.size());
     for (size_t c = 0; c < expected.size(); ++c) EXPECT_EQ(m.rows[0][c].text, expected[c]) << c;
