@@ -275,6 +275,8 @@ bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& mes
     } catch (const Refusal& r) {
         refusal = r.id;
     } catch (const ExcelCallRejected&) {
+        // Also a sheet text with a character that CP932 cannot hold: the session refuses to hand
+        // it over, and the capture stops rather than keep a text with the character gone.
         automationFailure = "COleDispatchException";
     } catch (const std::exception&) {
         // ExcelCallFailed, and anything else that stopped a call from being made.
