@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cerrno>
 #include <memory>
 #include <mutex>
 
@@ -37,6 +38,20 @@ std::unique_ptr<QTemporaryDir>& ConversionProfile() {
 std::mutex& ConversionMutex() {
     static std::mutex m;
     return m;
+}
+
+// Conversion profiles of processes that ended without removing theirs (killed, crashed).
+void RemoveDeadProfiles() {
+    const QDir tmp(QDir::tempPath());
+    const QStringList names = tmp.entryList({QStringLiteral("quillo-lo-*-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        bool ok = false;
+        const long pid = name.section(QLatin1Char('-'), 2, 2).toLong(&ok);
+        if (!ok || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (QFileInfo(tmp.filePath(name)).ownerId() != ::getuid()) continue;
+        QDir(tmp.filePath(name)).removeRecursively();
+    }
 }
 
 QString ProfileUrl(const QString& dir) {
@@ -164,6 +179,7 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
     std::lock_guard lock(ConversionMutex());
     auto& profile = ConversionProfile();
     if (!profile) {
+        RemoveDeadProfiles();
         auto dir = std::make_unique<QTemporaryDir>(
             QDir::tempPath() + QStringLiteral("/quillo-lo-%1-XXXXXX").arg(::getpid()));
         if (!dir->isValid() || !PrepareProfile(S(dir->path())))

@@ -5,7 +5,8 @@
 //
 // Every run is started with an argument list (never a shell) and a private profile folder, so the
 // user's own LibreOffice settings and running windows are never touched. A conversion profile is
-// made once per process in a private temporary folder and seeded with the items that stop
+// made once per process in a private temporary folder ("quillo-lo-<pid>-XXXXXX", removed at exit;
+// those of dead processes are removed by the next one) and seeded with the items that stop
 // LibreOffice from doing its slow first-start work (a conversion then takes about a second
 // instead of five). Showing uses a separate per-user profile, so that a Calc window left open by an
 // earlier run never swallows a later conversion.

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -51,6 +53,15 @@ TEST(LibreOfficeRunner, ConvertsWorkbookThroughOdsBackToXlsxAndToPdf) {
         ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
     }
 
+    // A conversion profile left by a process that died (a finished child's pid is free again).
+    QProcess gone;
+    gone.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+    ASSERT_TRUE(gone.waitForStarted(5000));
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished(5000));
+    const QString stale = QDir::tempPath() + QStringLiteral("/quillo-lo-%1-XXXXXX").arg(deadPid);
+    ASSERT_TRUE(QDir().mkpath(stale + QStringLiteral("/user")));
+
     // .ods stands in for a sample that is not .xlsx; the way back is what capture relies on.
     std::string ods = LibreOfficeRunner::Convert(src, tmp.filePath("ods").toStdString(), "ods");
     EXPECT_EQ(QFileInfo(QString::fromStdString(ods)).fileName(), QStringLiteral("在庫 一覧.ods"));
@@ -64,6 +75,7 @@ TEST(LibreOfficeRunner, ConvertsWorkbookThroughOdsBackToXlsxAndToPdf) {
     EXPECT_EQ(PdfInfo(pdf).pages, 1);
     EXPECT_NE(PdfText(pdf).find("品名あいう"), std::string::npos);
     EXPECT_TRUE(OfficeProcessesWith(ConversionMarker()).empty()) << "a conversion left LibreOffice running";
+    EXPECT_FALSE(QFileInfo::exists(stale)) << "dead process's profile kept";
 }
 
 TEST(LibreOfficeRunner, RefusesToOverwriteItsOwnInput) {
