@@ -94,7 +94,10 @@ TEST(RoundTrip, ListFromACapturedTemplateCapturesBackToIt) {
         EXPECT_EQ(columnunits::PixelsFromChars(b.columnWidth[i], fileMdw),
                   columnunits::PixelsFromChars(a.columnWidth[i], engineMdw)) << i;
     const int rows = a.headingRows + a.tiersPerPage * a.rowsPerTier;
-    for (int i = 0; i < rows; ++i) EXPECT_DOUBLE_EQ(b.rowHeight[i], a.rowHeight[i]) << i;
+    for (int i = 0; i < rows; ++i)
+        EXPECT_DOUBLE_EQ(b.rowHeight[i], a.rowHeight[i])
+            << "row " << i + 1 << ": the saved list does not keep this height (libxlsxwriter leaves out the "
+               "height of a row of exactly 15 points, so beside another default the row takes that default)";
     EXPECT_EQ(b.paperSize, a.paperSize);
     EXPECT_EQ(b.orientation, a.orientation);
     EXPECT_NEAR(b.leftMargin, a.leftMargin, 1e-6);
