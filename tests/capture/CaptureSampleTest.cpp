@@ -154,6 +154,9 @@ TEST(CaptureSample, LayoutsOfTheEdgeCases) {
         // The largest tier and the largest red count that are still taken.
         {"tier_30.xlsx", 0, 30, 1, 30, 2, 1, 100},
         {"red_100.xlsx", 0, 2, 5, 100, 100, 50, 100},
+        // A red merged area over two rows: one record; its covered position is not red here, and
+        // the tier ends at the last red row when the rows run out.
+        {"red_covered_100.xlsx", 0, 2, 5, 99 + 99 + 98, 100, 99, 100},
         // The table is full at 1,000 records (row 10 of 100 columns); the tier ends at the last red row.
         {"full_table.xlsx", 0, 1, 20, 1000, 100, 100, 100},
     };
@@ -181,6 +184,7 @@ TEST(CaptureSample, LimitsAndRefusals) {
         {"rows_101.xlsx", 34003},        {"columns_101.xlsx", 34004},
         {"columns_far.xlsx", 34004},     {"rows_far.xlsx", 34003},
         {"red_101.xlsx", 34030},         {"tier_31.xlsx", 34030},
+        {"red_covered_101.xlsx", 34030},
         {"no_red.xlsx", IdNoFieldCell},  {"no_print_area.xlsx", IdNoTierInPrintArea},
         {"short_print_area.xlsx", IdNoTierInPrintArea},
     };

@@ -155,6 +155,20 @@ def main(out):
     simple(out + '/rows_far.xlsx', [[H('a')]] + [None] * 4998 + [[H('z')]])
     simple(out + '/red_101.xlsx', [[R(str(c)) for c in range(51)], [R(str(c)) for c in range(50)]], '$A$1:$AY$10')
     simple(out + '/red_100.xlsx', [[R(str(c)) for c in range(50)], [R(str(c)) for c in range(50)]], '$A$1:$AX$10')
+    # A red merged area's covered positions count too: 99 + 1 + the covered A3 = 101.
+    for name, covered_red in (('red_covered_101.xlsx', True), ('red_covered_100.xlsx', False)):
+        wb = Workbook()
+        ws = wb.active
+        for c in range(99):
+            ws.cell(row=1, column=c + 1, value=str(c)).font = red()
+        ws['A2'] = 'm'
+        ws['A2'].font = red()
+        ws.merge_cells('A2:A3')
+        ws['A3'].font = red() if covered_red else black()
+        ws['B2'] = 'x'
+        ws['B3'] = 'y'
+        ws.print_area = 'A1:CU10'
+        wb.save(out + '/' + name)
     simple(out + '/tier_31.xlsx', [[R('a')]] + [[H('x')] for _ in range(29)] + [[R('b')]], '$A$1:$A$40')
     simple(out + '/tier_30.xlsx', [[R('a')]] + [[H('x')] for _ in range(28)] + [[R('b')]], '$A$1:$A$40')
 
