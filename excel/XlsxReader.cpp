@@ -1037,7 +1037,8 @@ WorkbookModel ReadWorkbookFile(const std::string& path) {
     if (!dir.isValid()) throw ExcelCallFailed("一時フォルダを作れません");
     std::string converted;
     try {
-        converted = LibreOfficeRunner::Convert(path, dir.path().toStdString(), "xlsx");
+        // An absolute path, so that no file name can pass for an option of the converter.
+        converted = LibreOfficeRunner::Convert(info.absoluteFilePath().toStdString(), dir.path().toStdString(), "xlsx");
     } catch (const LibreOfficeError& e) {
         if (e.kind() == LibreOfficeError::Kind::NotInstalled || e.kind() == LibreOfficeError::Kind::TimedOut)
             throw ExcelCallFailed(std::string("LibreOffice で変換できません: ") + e.what());
