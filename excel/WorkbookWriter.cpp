@@ -171,9 +171,6 @@ void Fill(lxw_workbook* wb, const WorkbookModel& m) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     if (!ws) throw ExcelCallFailed("cannot add a worksheet");
 
-    if (m.defaultRowHeight > 0 && m.defaultRowHeight != LXW_DEF_ROW_HEIGHT)
-        worksheet_set_default_row(ws, m.defaultRowHeight, LXW_FALSE);
-
     // Column widths go in pixels: the file's standard font is not the model's, and pixels are
     // what the printed page shows.
     const int mdw = columnunits::MaxDigitWidth(m.standardFontName, m.standardFontSize);
@@ -239,16 +236,22 @@ void Fill(lxw_workbook* wb, const WorkbookModel& m) {
     }
 
     // Rows in order, each with its height first (the writer streams rows to disk as it goes).
+    // The file's default row is 15 points and the writer leaves out heights of exactly 15, so
+    // rows of the model's own default height are written out when that differs.
     // Every value is written as text, exactly as it stands: never a number, date or formula.
     const size_t rowCount = std::max(m.rows.size(), m.rowHeights.size());
     for (size_t r = 0; r < rowCount; ++r) {
-        if (r < m.rowHeights.size() && !std::isnan(m.rowHeights[r])) {
-            if (m.rowHeights[r] == 0) {
+        double height = r < m.rowHeights.size() ? m.rowHeights[r] : NAN;
+        if (std::isnan(height) && r < m.rows.size() && !m.rows[r].empty() && m.defaultRowHeight > 0 &&
+            m.defaultRowHeight != LXW_DEF_ROW_HEIGHT)
+            height = m.defaultRowHeight;
+        if (!std::isnan(height)) {
+            if (height == 0) {
                 lxw_row_col_options hidden{};
                 hidden.hidden = 1;
                 Check(worksheet_set_row_opt(ws, r, LXW_DEF_ROW_HEIGHT, nullptr, &hidden), "row height");
             } else {
-                Check(worksheet_set_row(ws, r, m.rowHeights[r], nullptr), "row height");
+                Check(worksheet_set_row(ws, r, height, nullptr), "row height");
             }
         }
         if (r >= m.rows.size()) continue;

@@ -218,9 +218,13 @@ TEST_F(EngineTest, OpenedWorkbookIsTheFileAsSaved) {
     xl.SetValue(R("B2"), Sjis("見出し"));
     xl.Merge(R("B2", "C3"));
     xl.SetColumnWidth(R("C1"), 12.5);
+    xl.SetRowHeight(R("A2"), 15);  // the file format's own default height
+    xl.SetValue(R("A4"), "row of the workbook's default height (13.5)");
     xl.SaveAs(path);
     WorkbookEngine other;
     other.OpenWorkbook(path);
+    EXPECT_EQ(other.RowHeight(other.Range("A2", "A2")), 15);
+    EXPECT_EQ(other.RowHeight(other.Range("A4", "A4")), 13.5);
     EXPECT_EQ(other.Text(other.Range("B2", "B2")), Sjis("見出し"));
     EXPECT_EQ(other.MergeArea(other.Range("C3", "C3")), R("B2", "C3"));
     EXPECT_EQ(other.Width(other.Range("C1", "C1")), xl.Width(R("C1")));

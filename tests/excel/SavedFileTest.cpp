@@ -119,7 +119,6 @@ TEST_F(SavedFileTest, FileCarriesTheLayoutValuesAndPageSetup) {
     EXPECT_EQ(heights["1"].toDouble(), 30);
     EXPECT_EQ(heights["9"].toDouble(), 30);
     EXPECT_EQ(heights["12"].toDouble(), 14 + 3);
-    EXPECT_EQ(f["default_height"].toDouble(), 13.5);  // the new workbook's rows
 
     // Page setup.
     EXPECT_NE(S(f["print_area"]).find("$A$1:$D$16"), std::string::npos) << S(f["print_area"]);

@@ -73,7 +73,6 @@ def main():
         "header": parts(ws.oddHeader),
         "footer": parts(ws.oddFooter),
         "row_breaks": [b.id for b in ws.row_breaks.brk],
-        "default_height": ws.sheet_format.defaultRowHeight,
     }
     json.dump(out, sys.stdout, ensure_ascii=False, default=str)
 
