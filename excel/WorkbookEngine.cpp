@@ -243,6 +243,12 @@ std::string WorkbookEngine::SaveToPrivateTemp(const std::string& baseName) {
     std::string name = baseName;
     for (char& c : name)
         if (c == '/' || c == '\0') c = '_';
+    // Room for the extension and the temporary name the writer uses beside it.
+    if (name.size() > 200) {
+        size_t cut = 200;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
     if (name.empty() || name == "." || name == "..") name = "list";
     const std::string path = std::string(buf.data()) + "/" + name + ".xlsx";
     WriteWorkbookFile(model_, path);

@@ -278,7 +278,6 @@ TEST_F(EngineTest, PrintingAndShowingNeedADelivery) {
     auto delivery = std::make_shared<test::RecordingDelivery>();
     WorkbookEngine shown(delivery);
     shown.AddWorkbook();
-    shown.SetTitle(Sjis("一覧"));
     shown.PrintOut(2, 3, 4, true);
     ASSERT_EQ(delivery->prints.size(), 1u);
     EXPECT_TRUE(delivery->prints[0].fileExisted);
@@ -286,10 +285,13 @@ TEST_F(EngineTest, PrintingAndShowingNeedADelivery) {
     EXPECT_EQ(delivery->prints[0].to, 3);
     EXPECT_EQ(delivery->prints[0].copies, 4);
     EXPECT_TRUE(delivery->prints[0].collate);
+    std::string longTitle;
+    for (int i = 0; i < 90; ++i) longTitle += "一覧";  // 540 bytes: no file name can be that long
+    shown.SetTitle(Sjis(longTitle));
     shown.SetVisible(true);
     shown.Release();
     ASSERT_EQ(delivery->shows.size(), 1u);
-    EXPECT_EQ(delivery->shows[0].second, "一覧");
+    EXPECT_EQ(delivery->shows[0].second, longTitle);
     EXPECT_TRUE(std::filesystem::exists(delivery->shows[0].first));
     std::filesystem::remove_all(std::filesystem::path(delivery->shows[0].first).parent_path());
 
