@@ -852,14 +852,16 @@ private:
             p.centerHorizontally = AttrBool(po, "horizontalCentered", false);
             p.centerVertically = AttrBool(po, "verticalCentered", false);
         }
-        if (auto pm = Child(ws, "pageMargins")) {
-            p.leftMargin = AttrDouble(pm, "left", 0.7) * 72;
-            p.rightMargin = AttrDouble(pm, "right", 0.7) * 72;
-            p.topMargin = AttrDouble(pm, "top", 0.75) * 72;
-            p.bottomMargin = AttrDouble(pm, "bottom", 0.75) * 72;
-            p.headerMargin = AttrDouble(pm, "header", 0.3) * 72;
-            p.footerMargin = AttrDouble(pm, "footer", 0.3) * 72;
-        }
+        // Margins in inches; a sheet without them has the spreadsheet's usual ones. A margin is
+        // never negative nor wider than a large sheet of paper.
+        const pugi::xml_node pm = Child(ws, "pageMargins");
+        auto margin = [&](const char* side, double def) { return std::clamp(AttrDouble(pm, side, def), 0.0, 40.0) * 72; };
+        p.leftMargin = margin("left", 0.7);
+        p.rightMargin = margin("right", 0.7);
+        p.topMargin = margin("top", 0.75);
+        p.bottomMargin = margin("bottom", 0.75);
+        p.headerMargin = margin("header", 0.3);
+        p.footerMargin = margin("footer", 0.3);
         int scale = 100;
         if (auto ps = Child(ws, "pageSetup")) {
             p.paperSize = static_cast<int>(AttrInt(ps, "paperSize", 9));

@@ -276,6 +276,9 @@ TEST_F(XlsxReaderTest, PageSetupHeaderFooterAndPrintArea) {
 TEST_F(XlsxReaderTest, ZoomIsTheScaleWhenNotFitted) {
     const WorkbookModel m = ReadXlsxFile(Write(MinimalParts("<pageSetup scale=\"85\"/>")));
     EXPECT_EQ(m.page.zoom, 85);
+    EXPECT_NEAR(m.page.leftMargin, 50.4, 1e-9);  // no margins in the file: 0.7 / 0.75 / 0.3 inches
+    EXPECT_NEAR(m.page.topMargin, 54, 1e-9);
+    EXPECT_NEAR(m.page.headerMargin, 21.6, 1e-9);
     EXPECT_EQ(m.page.printArea, "");
     EXPECT_FALSE(m.readUsedRange.has_value());
 }
