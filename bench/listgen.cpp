@@ -155,5 +155,6 @@ int main(int argc, char** argv) {
     std::printf("  styles %zu, merged areas %zu, file %.1f MB\n", styles, merges,
                 std::filesystem::exists(file) ? std::filesystem::file_size(file) / 1048576.0 : 0.0);
     if (!std::getenv("QUILLO_BENCH_KEEP")) std::filesystem::remove_all(out);
+    std::filesystem::remove_all(xdg);
     return ok && messenger.shown.empty() ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/StringTable.h"
@@ -17,12 +18,19 @@ using test::Sjis;
 using test::TempFolder;
 using test::UseSettings;
 
-// Settings live in a private folder for the whole program, set before anything reads them.
+// Settings live in a private folder for the whole program, set before anything reads them and
+// removed at exit.
+std::string g_settingsFolder;
 const bool kPrivateSettings = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "quillo-excel-xdg-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    setenv("XDG_CONFIG_HOME", mkdtemp(buf.data()), 1);
+    g_settingsFolder = mkdtemp(buf.data());
+    setenv("XDG_CONFIG_HOME", g_settingsFolder.c_str(), 1);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(g_settingsFolder, ec);
+    });
     return true;
 }();
 
