@@ -117,8 +117,35 @@ std::string LibreOfficeRunner::SetupVersion(const std::string& program) {
     return version;
 }
 
-bool LibreOfficeRunner::PrepareProfile(const std::string& profileDir) {
-    QDir dir(Q(profileDir));
+namespace {
+
+// Copies `from` into `to`, keeping files that are already there.
+bool CopyTree(const QString& from, const QString& to) {
+    QDir src(from);
+    if (!QDir().mkpath(to)) return false;
+    for (const QFileInfo& e : src.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + QLatin1Char('/') + e.fileName();
+        if (e.isDir()) {
+            if (!CopyTree(e.absoluteFilePath(), target)) return false;
+        } else if (!QFileInfo::exists(target) && !QFile::copy(e.absoluteFilePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteSeed(const QString& profileDir, bool presetsCopied);
+
+}  // namespace
+
+bool LibreOfficeRunner::PrepareProfile(const std::string& profileDir) { return WriteSeed(Q(profileDir), false); }
+
+namespace {
+
+// Writes registrymodifications.xcu into a profile that has none. presetsCopied: the profile's
+// preset files are in place already, so LibreOffice must not copy its own over them.
+bool WriteSeed(const QString& profileDir, bool presetsCopied) {
+    QDir dir(profileDir);
     if (!dir.mkpath(QStringLiteral("user"))) return false;
     QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QString xcu = dir.absoluteFilePath(QStringLiteral("user/registrymodifications.xcu"));
@@ -127,7 +154,7 @@ bool LibreOfficeRunner::PrepareProfile(const std::string& profileDir) {
     // Without ooSetupLastVersion every start counts as the first after an upgrade and spends
     // seconds migrating and checking the profile; the other items keep a shown window free of
     // first-start dialogs.
-    std::string version = SetupVersion(FindProgram());
+    std::string version = LibreOfficeRunner::SetupVersion(LibreOfficeRunner::FindProgram());
     QByteArray text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
@@ -137,8 +164,10 @@ bool LibreOfficeRunner::PrepareProfile(const std::string& profileDir) {
                 QByteArray::fromStdString(version) + "</value></prop></item>\n";
     text +=
         "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"FirstRun\" oor:op=\"fuse\"><value>false</value></prop></item>\n"
-        "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\" oor:op=\"fuse\"><value>false</value></prop></item>\n"
-        "</oor:items>\n";
+        "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\" oor:op=\"fuse\"><value>false</value></prop></item>\n";
+    if (presetsCopied)
+        text += "<item oor:path=\"/org.openoffice.Setup/Office\"><prop oor:name=\"ooSetupInstCompleted\" oor:op=\"fuse\"><value>true</value></prop></item>\n";
+    text += "</oor:items>\n";
     QFile out(xcu + QStringLiteral(".tmp"));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     bool ok = out.write(text) == text.size();
@@ -149,6 +178,8 @@ bool LibreOfficeRunner::PrepareProfile(const std::string& profileDir) {
     }
     return true;
 }
+
+}  // namespace
 
 std::string LibreOfficeRunner::ShowProfileDir() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
@@ -221,18 +252,98 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
     return S(result.absoluteFilePath());
 }
 
+namespace {
+
+// A Basic module in the show profile: opens a workbook as a new untitled document made from it
+// and marks that document changed. A document made from a file with `-n` alone starts
+// unchanged, and Calc would close it without asking whether to save the list.
+const char kShowModule[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE script:module PUBLIC "-//OpenOffice.org//DTD OfficeDocument 1.0//EN" "module.dtd">
+<script:module xmlns:script="http://openoffice.org/2000/script" script:name="QuilloShow" script:language="StarBasic">
+Sub ShowList(url As String)
+  Dim args(0) As New com.sun.star.beans.PropertyValue
+  args(0).Name = &quot;AsTemplate&quot;
+  args(0).Value = True
+  Dim doc As Object
+  doc = StarDesktop.loadComponentFromURL(url, &quot;_blank&quot;, 0, args())
+  If Not IsNull(doc) Then doc.setModified(True)
+End Sub
+</script:module>
+)";
+
+const char kLibraries[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE library:libraries PUBLIC "-//OpenOffice.org//DTD OfficeDocument 1.0//EN" "libraries.dtd">
+<library:libraries xmlns:library="http://openoffice.org/2000/library" xmlns:xlink="http://www.w3.org/1999/xlink">
+ <library:library library:name="Standard" library:link="false"/>
+</library:libraries>
+)";
+
+QByteArray LibraryIndex(bool dialogs, bool withModule1) {
+    QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE library:library PUBLIC \"-//OpenOffice.org//DTD OfficeDocument 1.0//EN\" \"library.dtd\">\n"
+        "<library:library xmlns:library=\"http://openoffice.org/2000/library\" library:name=\"Standard\" "
+        "library:readonly=\"false\" library:passwordprotected=\"false\"";
+    if (dialogs) return text + "/>\n";
+    text += ">\n";
+    if (withModule1) text += " <library:element library:name=\"Module1\"/>\n";
+    text += " <library:element library:name=\"QuilloShow\"/>\n</library:library>\n";
+    return text;
+}
+
+bool WriteIfDifferent(const QString& path, const QByteArray& text) {
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly) && in.readAll() == text) return true;
+    in.close();
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size();
+}
+
+// A show profile made here: LibreOffice's presets copied in first (on its own first start it would
+// copy them over the macro), then the seed saying so.
+bool PrepareShowProfile(const QString& profile, const std::string& program) {
+    const QString xcu = profile + QStringLiteral("/user/registrymodifications.xcu");
+    if (QFileInfo::exists(xcu)) return true;
+    const QString programDir = QFileInfo(QFileInfo(Q(program)).canonicalFilePath()).absolutePath();
+    const QString presets = programDir + QStringLiteral("/../presets");
+    const bool copied = QFileInfo(presets).isDir() && CopyTree(presets, profile + QStringLiteral("/user"));
+    return WriteSeed(profile, copied);
+}
+
+bool PrepareShowMacro(const QString& profile) {
+    QDir basic(profile + QStringLiteral("/user/basic"));
+    if (!basic.mkpath(QStringLiteral("Standard"))) return false;
+    if (!QFileInfo::exists(basic.filePath(QStringLiteral("script.xlc"))) &&
+        !WriteIfDifferent(basic.filePath(QStringLiteral("script.xlc")), kLibraries))
+        return false;
+    if (!QFileInfo::exists(basic.filePath(QStringLiteral("dialog.xlc"))) &&
+        !WriteIfDifferent(basic.filePath(QStringLiteral("dialog.xlc")), kLibraries))
+        return false;
+    if (!QFileInfo::exists(basic.filePath(QStringLiteral("Standard/dialog.xlb"))) &&
+        !WriteIfDifferent(basic.filePath(QStringLiteral("Standard/dialog.xlb")), LibraryIndex(true, false)))
+        return false;
+    const bool module1 = QFileInfo::exists(basic.filePath(QStringLiteral("Standard/Module1.xba")));
+    return WriteIfDifferent(basic.filePath(QStringLiteral("Standard/script.xlb")), LibraryIndex(false, module1)) &&
+           WriteIfDifferent(basic.filePath(QStringLiteral("Standard/QuilloShow.xba")), kShowModule);
+}
+
+}  // namespace
+
 long long LibreOfficeRunner::OpenAsNewDocument(const std::string& file, const std::string& profileDir) {
     using K = LibreOfficeError::Kind;
     std::string program = FindProgram();
     if (program.empty()) throw LibreOfficeError(K::NotInstalled, "LibreOffice (soffice) is not installed");
     std::string profile = profileDir.empty() ? ShowProfileDir() : profileDir;
-    if (!PrepareProfile(profile)) throw LibreOfficeError(K::Failed, "cannot prepare the LibreOffice profile folder " + profile);
+    if (!PrepareShowProfile(Q(profile), program) || !PrepareShowMacro(Q(profile)))
+        throw LibreOfficeError(K::Failed, "cannot prepare the LibreOffice profile folder " + profile);
 
+    // Every character that could end the macro's quoted argument is percent-encoded.
+    const QString path = QFileInfo(Q(file)).absoluteFilePath();
+    const QString url = QStringLiteral("file://") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
     QProcess p;
     p.setProgram(Q(program));
-    // -n: a new untitled document made from the file, so closing Calc asks where to save it.
     p.setArguments({ProfileUrl(Q(profile)), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                    QStringLiteral("--calc"), QStringLiteral("-n"), QFileInfo(Q(file)).absoluteFilePath()});
+                    QStringLiteral("macro:///Standard.QuilloShow.ShowList(\"") + url + QStringLiteral("\")")});
     p.setStandardInputFile(QProcess::nullDevice());
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());

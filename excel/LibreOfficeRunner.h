@@ -53,8 +53,10 @@ public:
     static std::string Convert(const std::string& input, const std::string& outDir,
                                const std::string& format, int timeoutMs = DefaultTimeoutMs);
 
-    // Opens `file` in Calc as a new untitled document made from it (`--calc -n`) and returns at
-    // once; Calc runs on after this process ends. `profileDir` is the Calc profile folder; empty
+    // Opens `file` in Calc as a new untitled document made from it and marked changed (a Basic
+    // macro kept in the show profile loads it as a template), so that closing Calc asks whether
+    // to save it; returns at once, Calc runs on after this process ends. The file must stay
+    // until Calc has read it. `profileDir` is the Calc profile folder; empty
     // means the per-user one (ShowProfileDir()). Throws NotInstalled or Failed. Returns the
     // process id of the started launcher (it hands over to soffice.bin, which carries the profile
     // folder on its command line).

@@ -102,6 +102,15 @@ TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWait) {
     }
     EXPECT_TRUE(untitled) << (windows.empty() ? "" : windows.front());
 
+    // The list is marked changed: quitting Calc asks whether to save it instead of dropping it.
+    const std::string calc = RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                                 QStringLiteral("LibreOffice Calc")})
+                                 .out;
+    const QString window = QString::fromStdString(calc).section(QLatin1Char('\n'), 0, 0).trimmed();
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("ctrl+q")});
+    EXPECT_TRUE(PrivateCups::WaitUntil([] { return !WindowNames("Save Document").empty(); }, 20000))
+        << "Calc closed the list without asking";
+
     EXPECT_FALSE(OfficeProcessesWith(options.showProfileDir).empty());
     EXPECT_TRUE(KillOfficeProcessesWith(options.showProfileDir));
     EXPECT_TRUE(OfficeProcessesWith(options.showProfileDir).empty());
