@@ -46,7 +46,7 @@ bool UsableFileName(const std::string& heading) {
 
 bool FileExists(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+    return ::lstat(path.c_str(), &st) == 0;  // a link counts, even one that leads nowhere
 }
 
 struct Geometry {
