@@ -4,7 +4,9 @@
 // areas, never row heights; the system clipboard is not touched). SaveAs writes .xlsx; printing
 // and showing go to the injected WorkbookDelivery.
 //
-// Strings across the ExcelSession surface are CP932; the model holds UTF-8.
+// Strings across the ExcelSession surface are CP932; the model holds UTF-8. Getters on a range
+// of several cells answer for its top-left cell (borders: for the cell on that edge), where the
+// spreadsheet would give no value for mixed formats.
 #include <memory>
 #include <string>
 #include <unordered_map>
