@@ -255,8 +255,9 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
 namespace {
 
 // A Basic module in the show profile: opens a workbook as a new untitled document made from it
-// and marks that document changed. A document made from a file with `-n` alone starts
-// unchanged, and Calc would close it without asking whether to save the list.
+// and marks that document changed as soon as it is loaded. A document made from a file with `-n`
+// alone starts unchanged, and Calc would close it without asking whether to save the list.
+// (Loading it hidden and showing it after the mark leaves its window without menus or focus.)
 const char kShowModule[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE script:module PUBLIC "-//OpenOffice.org//DTD OfficeDocument 1.0//EN" "module.dtd">
 <script:module xmlns:script="http://openoffice.org/2000/script" script:name="QuilloShow" script:language="StarBasic">

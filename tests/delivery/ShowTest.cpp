@@ -24,8 +24,8 @@ const bool kConfigHomeSet = !PrivateConfigHome().empty();
 // Names of the top-level windows whose name contains `part`, on the current DISPLAY.
 std::vector<std::string> WindowNames(const std::string& part) {
     std::vector<std::string> names;
-    RunResult r = RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
-                                                      QString::fromStdString(part)}, 10000);
+    RunResult r = RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--name"), QString::fromStdString(part)}, 10000);
     for (const QString& id : QString::fromStdString(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         RunResult n = RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id.trimmed()}, 10000);
         if (n.exitCode == 0) names.push_back(QString::fromStdString(n.out).trimmed().toStdString());
@@ -103,8 +103,10 @@ TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWait) {
     EXPECT_TRUE(untitled) << (windows.empty() ? "" : windows.front());
 
     // The list is marked changed: quitting Calc asks whether to save it instead of dropping it.
-    const std::string calc = RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
-                                                                 QStringLiteral("LibreOffice Calc")})
+    // The mark follows the end of loading, which may come a moment after the window.
+    QThread::msleep(3000);
+    const std::string calc = RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                 QStringLiteral("--name"), QStringLiteral("LibreOffice Calc")})
                                  .out;
     const QString window = QString::fromStdString(calc).section(QLatin1Char('\n'), 0, 0).trimmed();
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("ctrl+q")});
