@@ -1,6 +1,5 @@
 #include "excel/WorkbookEngine.h"
 
-#include <iconv.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -28,32 +27,6 @@ constexpr size_t kMaxCellText = 32767;
 constexpr size_t kMaxHeaderText = 255;
 constexpr size_t kMaxRowBreaks = 1023;
 
-// One converter per direction, opened once: lists write hundreds of thousands of values, and
-// opening a converter per value would cost more than the rest of the work.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-    }
-    std::optional<std::string> Run(std::string_view in) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        std::string out(in.size() * 3 + 8, '\0');
-        char* src = const_cast<char*>(in.data());
-        size_t srcLeft = in.size();
-        char* dst = out.data();
-        size_t dstLeft = out.size();
-        if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) return std::nullopt;
-        if (iconv(cd_, nullptr, nullptr, &dst, &dstLeft) == static_cast<size_t>(-1)) return std::nullopt;
-        out.resize(out.size() - dstLeft);
-        return out;
-    }
-
-private:
-    iconv_t cd_;
-};
-
 size_t Utf8Length(std::string_view s) {
     size_t n = 0;
     for (unsigned char c : s)
@@ -61,27 +34,17 @@ size_t Utf8Length(std::string_view s) {
     return n;
 }
 
-bool IsAscii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
 // CP932 from the session's callers -> UTF-8 of the model. Stray bytes (outside data) show as
 // U+FFFD in the cell rather than vanishing.
 std::string ToModel(std::string_view cp932) {
-    if (IsAscii(cp932)) return std::string(cp932);
-    static thread_local Converter conv("UTF-8", "CP932");
-    if (auto s = conv.Run(cp932)) return *s;
+    if (auto s = cp932::ToUtf8(cp932)) return *s;
     return cp932::ToUtf8Lossy(cp932);
 }
 
 // UTF-8 of the model -> CP932 for the callers; a character without a CP932 form is an error
 // the caller sees, never a silent loss.
 std::string FromModel(std::string_view utf8) {
-    if (IsAscii(utf8)) return std::string(utf8);
-    static thread_local Converter conv("CP932", "UTF-8");
-    if (auto s = conv.Run(utf8)) return *s;
+    if (auto s = cp932::FromUtf8(utf8)) return *s;
     throw ExcelCallRejected("text has a character that CP932 cannot hold: " + std::string(utf8));
 }
 

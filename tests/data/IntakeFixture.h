@@ -34,13 +34,13 @@ struct FieldCellSpec {
 inline TemplateModel MakeTemplate(const std::vector<FieldCellSpec>& fieldCells) {
     TemplateModel m;
     int n = 0;
-    for (const auto& spec : fieldCells) {
+    for (const auto& cell : fieldCells) {
         m.cells[n++].isFieldCell = 0;  // an ordinary heading cell between field cells
         TemplateCell& c = m.cells[n++];
         c.isFieldCell = 1;
-        c.fieldNumber = static_cast<uint16_t>(spec.fieldNumber);
-        if (!spec.codeFilePath.empty()) {
-            SetFixedString(c.codeFilePath, spec.codeFilePath);
+        c.fieldNumber = static_cast<uint16_t>(cell.fieldNumber);
+        if (!cell.codeFilePath.empty()) {
+            SetFixedString(c.codeFilePath, cell.codeFilePath);
             c.codeConversion = 1;
         }
     }
