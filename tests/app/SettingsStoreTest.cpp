@@ -9,30 +9,16 @@
 
 #include "app/AppName.h"
 #include "app/SettingsStore.h"
+#include "support/PrivateConfigHome.h"
 
 using namespace quillo;
 
 namespace {
 
-// The settings file must be private to this test program: XDG_CONFIG_HOME has to be set before
-// anything in the process first touches QSettings, hence a static initialiser.
-const std::string& ConfigHome() {
-    static const std::string dir = [] {
-        char tmpl[] = "/tmp/quillo-settings-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        std::string s = d ? d : "/tmp";
-        setenv("XDG_CONFIG_HOME", s.c_str(), 1);
-        return s;
-    }();
-    return dir;
-}
-const bool kConfigHomeSet = !ConfigHome().empty();
-struct RemoveConfigHome {
-    ~RemoveConfigHome() { QDir(QString::fromStdString(ConfigHome())).removeRecursively(); }
-} removeConfigHome;
+const bool kConfigHomeSet = !test::PrivateConfigHome().empty();
 
 QString SettingsFile() {
-    return QString::fromStdString(ConfigHome()) + "/Vantorel/" + ApplicationName() + ".conf";
+    return QString::fromStdString(test::PrivateConfigHome()) + "/Vantorel/" + ApplicationName() + ".conf";
 }
 
 void AppendRaw(const QByteArray& text) {

@@ -8,6 +8,7 @@
 #include "app/SettingsStore.h"
 #include "data/RecordTable.h"
 #include "data/Sorting.h"
+#include "support/PrivateConfigHome.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateModel.h"
@@ -15,21 +16,7 @@
 namespace quillo {
 namespace {
 
-// A private settings file for this program, set before anything touches the settings.
-const std::string& ConfigHome() {
-    static const std::string dir = [] {
-        char tmpl[] = "/tmp/quillo-data-settings-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        std::string s = d ? d : "/tmp";
-        setenv("XDG_CONFIG_HOME", s.c_str(), 1);
-        return s;
-    }();
-    return dir;
-}
-const bool configHomeSet = !ConfigHome().empty();
-struct RemoveConfigHome {
-    ~RemoveConfigHome() { QDir(QString::fromStdString(ConfigHome())).removeRecursively(); }
-} removeConfigHome;
+const bool configHomeSet = !test::PrivateConfigHome().empty();
 
 // Headings 氏名 and 住所 above two field cells.
 TemplateModel NameAddressTemplate() {

@@ -10,27 +10,9 @@
 #include "excel/GenerateList.h"
 #include "excel/ListFixture.h"
 #include "excel/WorkbookDelivery.h"
+#include "support/PrivateConfigHome.h"
 
 namespace quillo::test {
-
-// The settings file must be private to the test program: XDG_CONFIG_HOME is set before anything
-// touches QSettings (a static initialiser in one test file calls this).
-inline const std::string& PrivateConfigHome() {
-    struct Home {
-        std::string dir;
-        Home() {
-            char tmpl[] = "/tmp/quillo-delivery-config-XXXXXX";
-            if (const char* d = mkdtemp(tmpl)) dir = d;
-            if (!dir.empty()) setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-        }
-        ~Home() {
-            std::error_code ec;
-            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-        }
-    };
-    static const Home home;
-    return home.dir;
-}
 
 struct DeliveredList {
     TemplateModel tpl;

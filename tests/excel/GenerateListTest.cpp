@@ -1,6 +1,8 @@
 // Lists built from small templates, checked in the workbook the engine held at the end.
 #include <gtest/gtest.h>
 
+#include "support/PrivateConfigHome.h"
+
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -18,21 +20,7 @@ using test::Sjis;
 using test::TempFolder;
 using test::UseSettings;
 
-// Settings live in a private folder for the whole program, set before anything reads them and
-// removed at exit.
-std::string g_settingsFolder;
-const bool kPrivateSettings = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillo-excel-xdg-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    g_settingsFolder = mkdtemp(buf.data());
-    setenv("XDG_CONFIG_HOME", g_settingsFolder.c_str(), 1);
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(g_settingsFolder, ec);
-    });
-    return true;
-}();
+const bool kPrivateSettings = !test::PrivateConfigHome().empty();
 
 constexpr int kRowsPerPage = 8;  // SmallTemplate(3): 2 heading rows + 3 tiers of 2 rows
 
