@@ -4,9 +4,10 @@
 
 #include <new>
 
-#include "app/AppName.h"
-#include "app/MessageBoxUi.h"
+#include "base/AppName.h"
+#include "gui/MessageBox.h"
 #include "app/Startup.h"
+#include "gui/FontSubstitutes.h"
 #include "batch/BatchEntry.h"
 #include "template/TemplateModel.h"
 

@@ -2,13 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QLockFile>
 #include <QStandardPaths>
 
-#include "app/Messenger.h"
-#include "app/ProcessState.h"
-#include "app/SettingsStore.h"
+#include "base/Messenger.h"
+#include "base/ProcessState.h"
+#include "base/SettingsStore.h"
 
 namespace quillo {
 
@@ -91,18 +90,6 @@ std::unique_ptr<QLockFile> TakeInstanceLock(const QString& path) {
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) return nullptr;
     return lock;
-}
-
-void InstallFontSubstitutes() {
-    const struct {
-        const char* from;
-        const char* to;
-    } pairs[] = {
-        {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ 明朝", "IPAMincho"},
-        {"ＭＳ Ｐ明朝", "IPAPMincho"},     {"MS PGothic", "IPAPGothic"},   {"MS Gothic", "IPAGothic"},
-        {"MS Mincho", "IPAMincho"},        {"MS PMincho", "IPAPMincho"},
-    };
-    for (const auto& p : pairs) QFont::insertSubstitution(QString::fromUtf8(p.from), QString::fromUtf8(p.to));
 }
 
 }  // namespace quillo

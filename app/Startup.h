@@ -13,17 +13,6 @@ namespace quillo {
 
 class Messenger;
 
-// The sample files installed beside the executable and copied into a new template folder,
-// in this order.
-inline const std::vector<std::string>& SampleFileList() {
-    static const std::vector<std::string> list = {
-        "講習受講希望者一覧表(１段2行).TLT", "講習受講希望者一覧表(１段2行).xls",
-        "講習受講希望者一覧表(１段3行).TLT", "講習受講希望者一覧表(１段3行).xls",
-        "受講希望者.csv",                  "青森県内市町村コード.csv",
-    };
-    return list;
-}
-
 // The dropped files, in order: each argument is one file (the launcher hands them one by one).
 // At most 20 are taken; when more follow, 34022 is shown once. Double quotes are removed; the
 // first argument that is then empty ends the list. Every entry must name an existing file or
@@ -55,8 +44,5 @@ QString InstanceLockPath(const QString& appName);
 // Takes the lock at `path` for the life of the returned object; null when another live process
 // holds it or it cannot be created. A lock left by a process that has died is taken over.
 std::unique_ptr<QLockFile> TakeInstanceLock(const QString& path);
-
-// Maps the font names kept in templates and dialogs to the installed metric-compatible fonts.
-void InstallFontSubstitutes();
 
 }  // namespace quillo

@@ -1,6 +1,6 @@
 #include "batch/BatchEntry.h"
 
-#include "app/MessageBoxUi.h"
+#include "gui/MessageBox.h"
 #include "batch/ShoriDlg.h"
 
 namespace quillo {

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <new>
 
-#include "app/Messenger.h"
-#include "app/ProcessState.h"
-#include "app/Progress.h"
-#include "app/SettingsStore.h"
-#include "app/StringTable.h"
+#include "base/Messenger.h"
+#include "base/ProcessState.h"
+#include "base/Progress.h"
+#include "base/SettingsStore.h"
+#include "base/StringTable.h"
 #include "data/CsvReader.h"
 #include "data/RecordTable.h"
 #include "data/Sorting.h"

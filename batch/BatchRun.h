@@ -49,7 +49,7 @@ struct BatchHooks {
     std::function<void(const std::string&)> setCountLine;
     // The wait cursor for the length of the run.
     std::function<void(bool on)> setWaitCursor;
-    // The session the list is built in; empty: the in-process engine without delivery.
+    // The session the list is built in.
     SessionMaker makeSession;
     // Seconds on a steady clock; empty: the system clock. Tests give their own.
     std::function<long long()> clock;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/Cp932.h"
+#include "base/Cp932.h"
 #include "data/RecordTable.h"
 
 namespace quillo {

@@ -12,14 +12,14 @@
 #include <cmath>
 #include <new>
 
-#include "app/AppName.h"
-#include "app/Cp932.h"
-#include "app/DialogUnits.h"
-#include "app/DragSaveBuffer.h"
-#include "app/Messenger.h"
-#include "app/SettingsStore.h"
+#include "base/AppName.h"
+#include "base/Cp932.h"
+#include "gui/DialogUnits.h"
+#include "gui/DragSaveBuffer.h"
+#include "base/Messenger.h"
+#include "base/SettingsStore.h"
 #include "data/RecordTable.h"
-#include "res/Images.h"
+#include "gui/Images.h"
 #include "template/TemplateModel.h"
 
 namespace quillo {

@@ -10,19 +10,16 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/AppName.h"
-#include "app/DialogUnits.h"
-#include "app/Messenger.h"
+#include "base/AppName.h"
+#include "gui/DialogUnits.h"
+#include "base/Messenger.h"
 #include "batch/SelDlg.h"
 #include "batch/TitleDlg.h"
-#include "res/Images.h"
-#include "excel/LibreOfficeDelivery.h"
-#include "excel/WorkbookEngine.h"
+#include "gui/Images.h"
+#include "office/DesktopSession.h"
 #include "template/TemplateModel.h"
 
 namespace quillo {
-
-std::unique_ptr<ExcelSession> StartListSession() { return StartWorkbookEngine(MakeDesktopDelivery()); }
 
 CShoriDlg::CShoriDlg(Messenger& messenger, std::string heading, QWidget* parent)
     : QDialog(parent), messenger_(messenger), heading_(std::move(heading)) {
@@ -118,7 +115,7 @@ void CShoriDlg::Run() {
         else
             unsetCursor();
     };
-    hooks.makeSession = makeSession ? makeSession : SessionMaker(&StartListSession);
+    hooks.makeSession = makeSession ? makeSession : SessionMaker(&StartDesktopSession);
 
     BatchRun run(messenger_, *this, std::move(hooks), heading_);
     running_ = true;

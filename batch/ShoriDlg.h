@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Progress.h"
+#include "base/Progress.h"
 #include "batch/BatchRun.h"
 
 class QLabel;
@@ -26,7 +26,7 @@ public:
     ~CShoriDlg() override;
 
     // Replace the two dialogs of the run and the list session (tests); unset ones use the real
-    // dialogs and the in-process engine with the LibreOffice delivery.
+    // dialogs and the desktop session.
     std::function<int(std::string& heading, int recordCount)> confirmHeading;
     std::function<bool(RecordTable& table)> selectRecords;
     SessionMaker makeSession;
@@ -75,9 +75,5 @@ private:
     QProgressBar* bar_ = nullptr;
     QPushButton* stopButton_ = nullptr;
 };
-
-// The session lists are built in: the in-process engine, printing and showing through
-// LibreOffice.
-std::unique_ptr<ExcelSession> StartListSession();
 
 }  // namespace quillo

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/DialogUnits.h"
-#include "app/Messenger.h"
+#include "gui/DialogUnits.h"
+#include "base/Messenger.h"
 #include "batch/BatchRun.h"
 
 namespace quillo {

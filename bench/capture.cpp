@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "capture/CaptureSample.h"
-#include "excel/WorkbookEngine.h"
-#include "excel/XlsxReader.h"
+#include "workbook/WorkbookEngine.h"
+#include "workbook/XlsxReader.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateModel.h"
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     std::vector<double> readMs;
     for (int run = 0; run < 7; ++run) {
         const auto t0 = std::chrono::steady_clock::now();
-        const quillo::WorkbookModel m = quillo::ReadWorkbookFile(path);
+        const quillo::WorkbookModel m = quillo::ReadXlsxFile(path);
         const auto t1 = std::chrono::steady_clock::now();
         if (m.rows.empty()) return 1;
         readMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());

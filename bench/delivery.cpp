@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "delivery/ListDelivery.h"
-#include "delivery/TestServices.h"
-#include "excel/LibreOfficeDelivery.h"
+#include "office/ListDelivery.h"
+#include "office/TestServices.h"
+#include "office/LibreOfficeDelivery.h"
 
 using namespace quillo;
 using namespace quillo::test;

@@ -16,9 +16,9 @@
 #include <fstream>
 #include <random>
 
-#include "app/Cp932.h"
-#include "app/Messenger.h"
-#include "app/Progress.h"
+#include "base/Cp932.h"
+#include "base/Messenger.h"
+#include "base/Progress.h"
 #include "data/CsvReader.h"
 #include "data/LiteralIntake.h"
 #include "data/RecordTable.h"

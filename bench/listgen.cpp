@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Cp932.h"
-#include "app/SettingsStore.h"
+#include "base/Cp932.h"
+#include "base/SettingsStore.h"
 #include "excel/GenerateList.h"
-#include "excel/WorkbookEngine.h"
+#include "workbook/WorkbookEngine.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
 

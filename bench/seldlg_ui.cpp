@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Cp932.h"
-#include "app/Startup.h"
+#include "base/Cp932.h"
+#include "gui/FontSubstitutes.h"
 #include "batch/SelDlg.h"
 #include "data/RecordTable.h"
 #include "support/ScriptedMessenger.h"

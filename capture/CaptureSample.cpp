@@ -8,9 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/AppName.h"
-#include "app/Messenger.h"
-#include "excel/WorkbookEngine.h"
+#include "base/AppName.h"
+#include "base/Messenger.h"
+#include "excel/ColumnName.h"
+#include "office/DesktopSession.h"
 #include "template/TemplateModel.h"
 
 namespace quillo {
@@ -313,7 +314,7 @@ bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& mes
 
 bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger) {
     return CaptureSample(owner, samplePath, messenger, CurrentTemplate(),
-                         SessionMaker([] { return StartWorkbookEngine(); }));
+                         SessionMaker(&StartDesktopSession));
 }
 
 }  // namespace quillo

@@ -18,8 +18,6 @@ struct TemplateModel;
 inline constexpr int IdNoFieldCell = 34085;      // the sample has no red cell in its first tier
 inline constexpr int IdNoTierInPrintArea = 34086;  // the print area holds no whole tier
 
-using SessionMaker = std::function<std::unique_ptr<ExcelSession>()>;
-
 // Opens `samplePath` (native UTF-8 path) in a session made by `makeSession` (null: the engine
 // cannot start; reported as 34002) and captures it into `model`. Every failure is reported
 // through `messenger` with `owner` as the owner of the box; returns false then, and the model
@@ -31,7 +29,7 @@ bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& mes
 bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger, TemplateModel& model,
                    ExcelSession& session);
 
-// The default: the in-process workbook engine, into the process-wide template.
+// The default: the desktop session, into the process-wide template.
 bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger);
 
 }  // namespace quillo

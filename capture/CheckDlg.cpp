@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/Cp932.h"
-#include "app/DialogUnits.h"
+#include "base/Cp932.h"
+#include "gui/DialogUnits.h"
 #include "template/TemplateModel.h"
 
 namespace quillo {

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/Cp932.h"
-#include "app/Messenger.h"
+#include "base/Cp932.h"
+#include "base/Messenger.h"
 #include "data/LineFile.h"
 
 namespace quillo {

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <new>
 
-#include "app/Cp932.h"
-#include "app/Messenger.h"
-#include "app/Progress.h"
-#include "app/StringTable.h"
+#include "base/Cp932.h"
+#include "base/Messenger.h"
+#include "base/Progress.h"
+#include "base/StringTable.h"
 #include "data/CodeConversion.h"
 #include "data/LineFile.h"
 #include "data/RecordTable.h"

@@ -1,6 +1,6 @@
 // The sort step with its keys and direction taken from the settings, kept apart from the sort so
 // that the sort itself needs no settings store.
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "data/Sorting.h"
 #include "template/TemplateModel.h"
 

@@ -4,10 +4,10 @@
 #include <new>
 #include <numeric>
 
-#include "app/Cp932.h"
-#include "app/Messenger.h"
-#include "app/Progress.h"
-#include "app/StringTable.h"
+#include "base/Cp932.h"
+#include "base/Messenger.h"
+#include "base/Progress.h"
+#include "base/StringTable.h"
 #include "data/RecordTable.h"
 
 namespace quillo {

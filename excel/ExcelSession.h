@@ -5,10 +5,13 @@
 //
 // Strings that are cell contents, font names or page-setup texts are CP932 bytes, as the
 // template model holds them; file paths are native UTF-8 paths.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "excel/XlConstants.h"
 
 namespace quillo {
 
@@ -29,17 +32,6 @@ struct CellRange {
     bool operator==(const CellRange&) const = default;
 };
 
-// Spreadsheet constants used across the program.
-namespace xl {
-inline constexpr int None = -4142;  // xlNone: no fill, no line
-inline constexpr int HAlignGeneral = 1, HAlignLeft = -4131, HAlignCenter = -4108, HAlignRight = -4152;
-inline constexpr int VAlignTop = -4160, VAlignCenter = -4108, VAlignBottom = -4107;
-inline constexpr int WeightHairline = 1, WeightThin = 2, WeightMedium = -4138, WeightThick = 4;
-inline constexpr int LineContinuous = 1;
-// Border indexes: 1 left, 2 right, 3 top, 4 bottom, 5 diagonal down, 6 diagonal up, 9 bottom
-// edge of a range (xlEdgeBottom).
-inline constexpr int EdgeBottom = 9;
-}  // namespace xl
 
 enum class PageMember {
     PaperSize, Orientation,
@@ -129,10 +121,8 @@ public:
     virtual void Release() {}
 };
 
-// Starts a session; null when the engine cannot be started (the caller reports 34002).
-using ExcelSessionFactory = std::unique_ptr<ExcelSession> (*)();
-
-// Column letters of a 0-based column index: A ... Z, AA, AB, ... (CV for 99).
-std::string ColumnName(int column);
+// Starts the session an operation (a list, a capture) works in; returns null, or throws
+// ExcelCallFailed, when no session can be started, which the operation reports as "cannot start".
+using SessionMaker = std::function<std::unique_ptr<ExcelSession>()>;
 
 }  // namespace quillo

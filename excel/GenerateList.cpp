@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Cp932.h"
-#include "app/SettingsStore.h"
-#include "app/StringTable.h"
-#include "excel/WorkbookEngine.h"
+#include "base/Cp932.h"
+#include "base/SettingsStore.h"
+#include "base/StringTable.h"
+#include "excel/ColumnName.h"
 
 namespace quillo {
 
@@ -194,7 +194,7 @@ bool GenerateList(ListJob& job) {
 
     std::unique_ptr<ExcelSession> session;
     try {
-        session = job.makeSession ? job.makeSession() : StartWorkbookEngine();
+        if (job.makeSession) session = job.makeSession();
     } catch (const ExcelCallFailed&) {
         session.reset();
     }

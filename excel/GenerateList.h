@@ -6,17 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "app/Messenger.h"
-#include "app/Progress.h"
+#include "base/Messenger.h"
+#include "base/Progress.h"
 #include "data/RecordTable.h"
 #include "excel/ExcelSession.h"
 #include "template/TemplateModel.h"
 
 namespace quillo {
-
-// Makes the session the list is built in; returns null (or throws ExcelCallFailed) when no
-// session can be started, which is reported as 34002.
-using SessionMaker = std::function<std::unique_ptr<ExcelSession>()>;
 
 struct ListJob {
     const TemplateModel& tpl;
@@ -26,7 +22,7 @@ struct ListJob {
     std::string outputFolder;       // UTF-8, ends with '/' (or empty: the current folder)
     Progress& progress;             // status line, bar, message pump, stop flag
     Messenger& messenger;
-    SessionMaker makeSession;       // empty: an in-process WorkbookEngine without delivery
+    SessionMaker makeSession;       // the session the list is built in
 };
 
 // True once a session could be started, whatever became of the delivery; false (after 34002)

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstring>
 
-#include "app/Messenger.h"
+#include "base/Messenger.h"
 
 namespace quillo {
 

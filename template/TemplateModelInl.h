@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Cp932.h"
+#include "base/Cp932.h"
 
 namespace quillo {
 

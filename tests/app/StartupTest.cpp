@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/ProcessState.h"
+#include "base/ProcessState.h"
 #include "app/Startup.h"
 #include "support/ScriptedMessenger.h"
 
@@ -143,16 +143,10 @@ TEST(Startup, ChoosesTheModeAndSetsTheProcessValues) {
     }
 }
 
-TEST(Startup, SampleFilesAndFontSubstitutes) {
+TEST(Startup, SampleFiles) {
     ASSERT_EQ(SampleFileList().size(), 6u);
     EXPECT_EQ(SampleFileList()[0], "講習受講希望者一覧表(１段2行).TLT");
     EXPECT_EQ(SampleFileList()[5], "青森県内市町村コード.csv");
-    InstallFontSubstitutes();  // Qt keeps the names in lower case
-    EXPECT_EQ(QFont::substitute("ＭＳ Ｐゴシック").toLower(), QString("IPAPGothic").toLower());
-    EXPECT_EQ(QFont::substitute("ＭＳ ゴシック").toLower(), QString("IPAGothic").toLower());
-    EXPECT_EQ(QFont::substitute("ＭＳ 明朝").toLower(), QString("IPAMincho").toLower());
-    EXPECT_EQ(QFont::substitute("ＭＳ Ｐ明朝").toLower(), QString("IPAPMincho").toLower());
-    EXPECT_EQ(QFont::substitute("MS PGothic").toLower(), QString("IPAPGothic").toLower());
 }
 
 TEST(InstanceLock, SecondHolderIsRefusedAndADeadHoldersLockIsTakenOver) {

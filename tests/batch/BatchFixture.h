@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Cp932.h"
-#include "app/ProcessState.h"
-#include "app/SettingsStore.h"
-#include "app/Startup.h"
-#include "excel/XlsxReader.h"
+#include "base/Cp932.h"
+#include "base/ProcessState.h"
+#include "base/SettingsStore.h"
+#ifdef QUILLO_TEST_WIDGETS
+#include "gui/FontSubstitutes.h"
+#endif
+#include "workbook/XlsxReader.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
@@ -76,7 +78,9 @@ public:
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+#ifdef QUILLO_TEST_WIDGETS
         InstallFontSubstitutes();  // the dialogs' font names, as the program maps them
+#endif
         QDir(dir.path()).mkpath("config");
         QDir(dir.path()).mkpath("tpl");
         QDir(dir.path()).mkpath("data");
@@ -109,7 +113,7 @@ public:
 
     // The sheet of a saved list as rows of UTF-8 texts (3 columns).
     std::vector<std::vector<std::string>> ReadList(const std::string& rel) {
-        const WorkbookModel wb = ReadWorkbookFile(Path(rel));
+        const WorkbookModel wb = ReadXlsxFile(Path(rel));
         std::vector<std::vector<std::string>> out;
         for (const auto& row : wb.rows) {
             std::vector<std::string> texts(3);

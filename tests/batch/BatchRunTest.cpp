@@ -8,7 +8,7 @@
 #include "batch/BatchFixture.h"
 #include "batch/RecordSelection.h"
 #include "data/RecordTable.h"
-#include "excel/WorkbookEngine.h"
+#include "workbook/WorkbookEngine.h"
 #include "support/RecordingProgress.h"
 
 namespace quillo::test {

@@ -8,14 +8,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/DragSaveBuffer.h"
-#include "app/StringTable.h"
+#include "gui/DragSaveBuffer.h"
+#include "base/StringTable.h"
 #include "batch/BatchFixture.h"
 #include "batch/BatchRun.h"
 #include "batch/SelDlg.h"
 #include "batch/TitleDlg.h"
 #include "data/RecordTable.h"
-#include "res/Images.h"
+#include "gui/Images.h"
 
 namespace quillo::test {
 namespace {

@@ -21,7 +21,7 @@
 #include "batch/ShoriDlg.h"
 #include "batch/TitleDlg.h"
 #include "data/RecordTable.h"
-#include "excel/WorkbookEngine.h"
+#include "workbook/WorkbookEngine.h"
 
 namespace quillo::test {
 namespace {

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 
 #include "SampleFiles.h"
-#include "app/AppName.h"
+#include "base/AppName.h"
 #include "capture/CaptureSample.h"
-#include "excel/WorkbookEngine.h"
-#include "excel/XlsxReader.h"
+#include "workbook/WorkbookEngine.h"
+#include "workbook/XlsxReader.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateModel.h"
 

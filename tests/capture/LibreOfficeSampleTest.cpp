@@ -7,9 +7,10 @@
 
 #include "SampleFiles.h"
 #include "capture/CaptureSample.h"
-#include "excel/LibreOfficeRunner.h"
-#include "excel/WorkbookEngine.h"
-#include "excel/XlsxReader.h"
+#include "office/LibreOfficeRunner.h"
+#include "office/SampleConversion.h"
+#include "workbook/WorkbookEngine.h"
+#include "workbook/XlsxReader.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateModel.h"
 
@@ -46,7 +47,7 @@ TEST_F(LibreOfficeSample, XlsxXlsAndOdsCaptureAlike) {
     for (const auto& path : paths_) {
         auto model = std::make_unique<TemplateModel>();
         test::ScriptedMessenger m;
-        ReadingEngine engine;
+        WorkbookEngine engine(nullptr, std::make_shared<LibreOfficeConverter>());
         ASSERT_TRUE(CaptureSample(nullptr, path, m, *model, engine)) << path << ": " << (m.shown.empty() ? "" : m.shown[0].text);
         models.push_back(std::move(model));
     }

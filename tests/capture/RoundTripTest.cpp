@@ -5,13 +5,13 @@
 #include <QTemporaryDir>
 
 #include "SampleFiles.h"
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "capture/CaptureSample.h"
 #include "data/RecordTable.h"
-#include "excel/ColumnUnits.h"
+#include "workbook/ColumnUnits.h"
 #include "excel/GenerateList.h"
-#include "excel/WorkbookEngine.h"
-#include "excel/XlsxReader.h"
+#include "workbook/WorkbookEngine.h"
+#include "workbook/XlsxReader.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateModel.h"
@@ -25,7 +25,7 @@ using test::Cp;
 struct MarkingEngine : WorkbookEngine {
     const TemplateModel* tpl = nullptr;
     void OpenWorkbook(const std::string& path) override {
-        WorkbookModel m = ReadWorkbookFile(path);
+        WorkbookModel m = ReadXlsxFile(path);
         for (int i = 0; i < tpl->layout.cellCount; ++i) {
             const TemplateCell& c = tpl->cells[i];
             if (c.isFieldCell != 1) continue;
@@ -66,7 +66,7 @@ TEST(RoundTrip, ListFromACapturedTemplateCapturesBackToIt) {
     QTemporaryDir dir;
     test::RecordingProgress progress;
     test::ScriptedMessenger listMessages;
-    ListJob job{*tpl, records, 1, "roundtrip", dir.path().toStdString() + "/", progress, listMessages, {}};
+    ListJob job{*tpl, records, 1, "roundtrip", dir.path().toStdString() + "/", progress, listMessages, [] { return StartWorkbookEngine(); }};
     ASSERT_TRUE(GenerateList(job));
     ASSERT_TRUE(listMessages.shown.empty()) << listMessages.shown[0].text;
     const std::string list = dir.path().toStdString() + "/roundtrip.xlsx";
@@ -88,7 +88,7 @@ TEST(RoundTrip, ListFromACapturedTemplateCapturesBackToIt) {
     // A width is as many pixels in the list as the template's width gives with the engine's
     // standard font; the list file states its own standard font, in whose digits it is read back.
     const int engineMdw = columnunits::MaxDigitWidth("ＭＳ Ｐゴシック", 11);
-    const WorkbookModel file = ReadWorkbookFile(list);
+    const WorkbookModel file = ReadXlsxFile(list);
     const int fileMdw = columnunits::MaxDigitWidth(file.standardFontName, file.standardFontSize);
     for (int i = 0; i < a.columnCount; ++i)
         EXPECT_EQ(columnunits::PixelsFromChars(b.columnWidth[i], fileMdw),

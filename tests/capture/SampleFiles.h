@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Cp932.h"
+#include "base/Cp932.h"
 
 namespace quillo::test {
 

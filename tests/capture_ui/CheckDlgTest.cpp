@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/Cp932.h"
+#include "base/Cp932.h"
 #include "capture/CheckDlg.h"
 #include "template/TemplateModel.h"
 

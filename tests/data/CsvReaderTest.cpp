@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "app/Cp932.h"
+#include "base/Cp932.h"
 #include "data/CsvReader.h"
 #include "data/LineFile.h"
 #include "data/RecordTable.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Cp932.h"
-#include "app/StringTable.h"
+#include "base/Cp932.h"
+#include "base/StringTable.h"
 #include "data/CodeConversion.h"
 #include "data/CsvReader.h"
 #include "data/LineFile.h"

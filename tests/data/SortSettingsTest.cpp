@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "app/Cp932.h"
-#include "app/SettingsStore.h"
+#include "base/Cp932.h"
+#include "base/SettingsStore.h"
 #include "data/RecordTable.h"
 #include "data/Sorting.h"
 #include "support/PrivateConfigHome.h"

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "app/Cp932.h"
+#include "base/Cp932.h"
 #include "data/LiteralIntake.h"
 #include "data/RecordTable.h"
 #include "data/Sorting.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/StringTable.h"
+#include "base/StringTable.h"
 #include "tests/excel/ListFixture.h"
 
 namespace quillo {
@@ -73,7 +73,7 @@ TEST_F(GenerateListTest, BuildsCopiesAndFillsEveryPage) {
             EXPECT_EQ(run.StyleAt(r + 1, 1).borders[5].lineStyle, xl::LineContinuous);
             EXPECT_EQ(run.StyleAt(r, 1).fontName, "ＭＳ Ｐゴシック");
             // Field cells take the default colour, not the sample's red.
-            EXPECT_EQ(run.StyleAt(r, 1).fontColorIndex, ColorIndexAutomatic);
+            EXPECT_EQ(run.StyleAt(r, 1).fontColorIndex, xl::ColorIndexAutomatic);
             // The last tier of each page is closed with the first top line of the template.
             const int bottom = t == 2 ? xl::WeightMedium : xl::WeightThin;
             for (int c = 0; c < 4; ++c) EXPECT_EQ(run.StyleAt(r + 1, c).borders[3].weight, bottom) << c;

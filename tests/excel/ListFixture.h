@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Cp932.h"
-#include "app/SettingsStore.h"
+#include "base/Cp932.h"
+#include "base/SettingsStore.h"
 #include "data/RecordTable.h"
 #include "excel/GenerateList.h"
-#include "excel/WorkbookEngine.h"
+#include "workbook/WorkbookEngine.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateModel.h"

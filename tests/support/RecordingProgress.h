@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Progress.h"
+#include "base/Progress.h"
 
 namespace quillo::test {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Messenger.h"
-#include "app/StringTable.h"
+#include "base/Messenger.h"
+#include "base/StringTable.h"
 
 namespace quillo::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Cp932.h"
+#include "base/Cp932.h"
 #include "template/TemplateModel.h"
 
 using namespace quillo;

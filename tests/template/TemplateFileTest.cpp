@@ -10,7 +10,7 @@
 #include <random>
 #include <sys/resource.h>
 
-#include "app/Cp932.h"
+#include "base/Cp932.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateFile.h"
 

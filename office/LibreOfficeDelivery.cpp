@@ -1,0 +1,300 @@
+#include "office/LibreOfficeDelivery.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <unistd.h>
+
+#include "base/StringTable.h"
+#include "excel/ExcelSession.h"
+#include "office/LibreOfficeRunner.h"
+
+namespace quillo {
+
+namespace {
+
+enum : int {
+    IdNoLibreOffice = 34090,
+    IdConversionTimedOut = 34091,
+    IdConversionFailed = 34092,
+    IdNoDefaultPrinter = 34093,
+    IdNoPrintService = 34094,
+    IdJobRefused = 34095,
+    IdCannotShow = 34096,
+};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+// The user's message: the table text, then the detail after a blank line.
+std::string UserText(int id, const std::string& detail = {}) {
+    const char* t = LoadStringText(id);
+    std::string text = t ? t : "";
+    if (!detail.empty()) text += "\n\n" + detail;
+    return text;
+}
+
+struct ToolResult {
+    bool started = false, finished = false;
+    int exitCode = -1;
+    QString out, err;
+};
+
+// Runs a tool with the C locale, so that its messages can be recognised.
+ToolResult RunTool(const QString& program, const QStringList& args, int timeoutMs,
+                   const QString& workingDir = {}) {
+    ToolResult r;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
+    if (!workingDir.isEmpty()) p.setWorkingDirectory(workingDir);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(program, args);
+    if (!p.waitForStarted(10000)) {
+        r.err = p.errorString();
+        return r;
+    }
+    r.started = true;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(2000);
+        r.err = QStringLiteral("%1 did not finish within %2 s").arg(program).arg(timeoutMs / 1000);
+        return r;
+    }
+    r.finished = true;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    r.err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    return r;
+}
+
+int PdfPageCount(const QString& pdfinfo, const QString& pdf, int timeoutMs) {
+    ToolResult r = RunTool(pdfinfo, {pdf}, timeoutMs);
+    if (!r.finished || r.exitCode != 0) return -1;
+    auto m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(r.out);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The paper of the list's first page as a PWG media name, so that the printer takes the paper
+// the template asks for rather than its own default; empty for a size without a common name.
+QString MediaOf(const QString& pdf, int timeoutMs) {
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty()) return {};
+    ToolResult r = RunTool(pdfinfo, {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf},
+                           timeoutMs);
+    auto m = QRegularExpression(QStringLiteral("^Page\\s+1 size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+                                QRegularExpression::MultilineOption)
+                 .match(r.out);
+    if (!r.finished || r.exitCode != 0 || !m.hasMatch()) return {};
+    const double a = m.captured(1).toDouble() * 25.4 / 72, b = m.captured(2).toDouble() * 25.4 / 72;
+    const double shortSide = std::min(a, b), longSide = std::max(a, b);
+    static const struct {
+        double shortMm, longMm;
+        const char* name;
+    } kMedia[] = {
+        {297, 420, "iso_a3_297x420mm"},      {210, 297, "iso_a4_210x297mm"},     {148, 210, "iso_a5_148x210mm"},
+        {105, 148, "iso_a6_105x148mm"},      {257, 364, "jis_b4_257x364mm"},     {182, 257, "jis_b5_182x257mm"},
+        {215.9, 279.4, "na_letter_8.5x11in"}, {215.9, 355.6, "na_legal_8.5x14in"}, {100, 148, "jpn_hagaki_100x148mm"},
+    };
+    for (const auto& k : kMedia)
+        if (std::abs(shortSide - k.shortMm) < 2 && std::abs(longSide - k.longMm) < 2) return QString::fromLatin1(k.name);
+    return {};
+}
+
+// A PDF with every page of fromPage..toPage `copies` times in a row, in `dir`; nothing when the
+// PDF tools are missing or fail. `pages` receives the number of pages of the result.
+std::optional<QString> Uncollated(const QString& pdf, int fromPage, int toPage, int copies, const QString& dir,
+                                  int timeoutMs, int& pages) {
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    const QString separate = QStandardPaths::findExecutable(QStringLiteral("pdfseparate"));
+    const QString unite = QStandardPaths::findExecutable(QStringLiteral("pdfunite"));
+    if (pdfinfo.isEmpty() || separate.isEmpty() || unite.isEmpty()) return std::nullopt;
+    const int count = PdfPageCount(pdfinfo, pdf, timeoutMs);
+    if (count < 1) return std::nullopt;
+    const int last = std::min(toPage, count);
+    if (fromPage > last) return std::nullopt;
+    if (!QDir().mkpath(dir)) return std::nullopt;
+    ToolResult r = RunTool(separate, {QStringLiteral("-f"), QString::number(fromPage), QStringLiteral("-l"),
+                                      QString::number(last), pdf, dir + QStringLiteral("/p%d.pdf")},
+                           timeoutMs);
+    if (!r.finished || r.exitCode != 0) return std::nullopt;
+    QStringList args;
+    for (int page = fromPage; page <= last; ++page) {
+        const QString one = QStringLiteral("p%1.pdf").arg(page);
+        if (!QFileInfo::exists(dir + QLatin1Char('/') + one)) return std::nullopt;
+        for (int c = 0; c < copies; ++c) args << one;
+    }
+    args << QStringLiteral("copies.pdf");
+    r = RunTool(unite, args, timeoutMs, dir);
+    const QString result = dir + QStringLiteral("/copies.pdf");
+    if (!r.finished || r.exitCode != 0 || !QFileInfo::exists(result)) return std::nullopt;
+    pages = (last - fromPage + 1) * copies;
+    return result;
+}
+
+// A file name from the list heading: one name, not too long for the file system.
+QString ShownFileName(const std::string& title) {
+    QString name = Q(title);
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.remove(QChar(0));
+    name = name.trimmed();
+    while (name.toUtf8().size() > 200) name.chop(1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) name = QStringLiteral("list");
+    return name + QStringLiteral(".xlsx");
+}
+
+void RemoveOldEntries(const QString& folder, int keepSeconds) {
+    const QDateTime limit = QDateTime::currentDateTime().addSecs(-keepSeconds);
+    const auto entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& e : entries) {
+        if (e.lastModified() >= limit) continue;
+        if (e.isDir() && !e.isSymLink())
+            QDir(e.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(e.absoluteFilePath());
+    }
+}
+
+}  // namespace
+
+LibreOfficeDelivery::LibreOfficeDelivery(DeliveryOptions options) : options_(std::move(options)) {}
+
+std::string LibreOfficeDelivery::DefaultShowFolder() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (base.isEmpty()) base = QDir::tempPath() + QStringLiteral("/quillo-") + QString::number(getuid());
+    return S(base + QStringLiteral("/shown"));
+}
+
+void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int toPage, int copies, bool collate) {
+    lastJobId_.clear();
+    lastSheetsSent_ = 0;
+    if (copies < 1) copies = 1;
+    if (fromPage < 1) fromPage = 1;
+    if (toPage < fromPage) throw ExcelCallRejected(UserText(IdJobRefused, "no pages to print"));
+
+    // Before the slow conversion: without the CUPS client nothing can be printed at all.
+    const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
+    if (lp.isEmpty()) throw ExcelCallFailed(UserText(IdNoPrintService, "the CUPS client (lp) is not installed"));
+
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/quillo-print-XXXXXX"));
+    if (!work.isValid()) throw ExcelCallRejected(UserText(IdConversionFailed, "cannot create a temporary folder"));
+
+    std::string pdf;
+    try {
+        pdf = LibreOfficeRunner::Convert(xlsxPath, S(work.filePath(QStringLiteral("pdf"))), "pdf",
+                                         options_.convertTimeoutMs);
+    } catch (const LibreOfficeError& e) {
+        switch (e.kind()) {
+        case LibreOfficeError::Kind::NotInstalled: throw ExcelCallFailed(UserText(IdNoLibreOffice));
+        case LibreOfficeError::Kind::TimedOut: throw ExcelCallRejected(UserText(IdConversionTimedOut, e.what()));
+        default: throw ExcelCallRejected(UserText(IdConversionFailed, e.what()));
+        }
+    }
+
+    // The job is named after the workbook, so that it can be told apart in the queue.
+    QStringList args;
+    if (!options_.destination.empty()) args << QStringLiteral("-d") << Q(options_.destination);
+    args << QStringLiteral("-t") << QFileInfo(Q(xlsxPath)).completeBaseName();
+    if (const QString media = MediaOf(Q(pdf), options_.printTimeoutMs); !media.isEmpty())
+        args << QStringLiteral("-o") << QStringLiteral("media=") + media;
+    QString submit = Q(pdf);
+    const QString range = QStringLiteral("%1-%2").arg(fromPage).arg(toPage);
+    int sheets = 0;
+    std::optional<QString> uncollated;
+    if (copies > 1 && !collate)
+        uncollated = Uncollated(submit, fromPage, toPage, copies, work.filePath(QStringLiteral("copies")),
+                                options_.convertTimeoutMs, sheets);
+    if (uncollated) {
+        submit = *uncollated;
+        args << QStringLiteral("-n") << QStringLiteral("1");
+    } else {
+        args << QStringLiteral("-n") << QString::number(copies);
+        if (copies > 1)
+            args << QStringLiteral("-o") << (collate ? QStringLiteral("collate=true") : QStringLiteral("collate=false"));
+        args << QStringLiteral("-P") << range;
+    }
+    args << submit;
+
+    ToolResult r = RunTool(lp, args, options_.printTimeoutMs);
+    if (!r.finished) throw ExcelCallFailed(UserText(IdNoPrintService, S(r.err)));
+    if (r.exitCode != 0) {
+        const QString err = r.err.isEmpty() ? r.out : r.err;
+        const QString lower = err.toLower();
+        if (lower.contains(QLatin1String("no default destination"))) {
+            // lp says the same when the scheduler cannot be reached; ask the scheduler itself.
+            ToolResult s = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, options_.printTimeoutMs);
+            const bool running = s.finished && s.out.contains(QLatin1String("scheduler is running"));
+            throw ExcelCallFailed(UserText(running ? IdNoDefaultPrinter : IdNoPrintService, S(err)));
+        }
+        if (lower.contains(QLatin1String("scheduler not responding")) || lower.contains(QLatin1String("unable to connect")) ||
+            lower.contains(QLatin1String("connection refused")) || lower.contains(QLatin1String("bad file descriptor")))
+            throw ExcelCallFailed(UserText(IdNoPrintService, S(err)));
+        throw ExcelCallRejected(UserText(IdJobRefused, S(err)));
+    }
+    auto m = QRegularExpression(QStringLiteral("request id is (\\S+)")).match(r.out);
+    lastJobId_ = m.hasMatch() ? S(m.captured(1)) : std::string();
+    lastSheetsSent_ = sheets;
+}
+
+void LibreOfficeDelivery::Show(const std::string& xlsxPath, const std::string& title) {
+    lastShownFile_.clear();
+    lastShowPid_ = 0;
+    const QString folder = Q(options_.showFolder.empty() ? DefaultShowFolder() : options_.showFolder);
+    RemoveOldEntries(folder, options_.keepShownSeconds);
+    if (!QDir().mkpath(folder)) throw ExcelCallRejected(UserText(IdCannotShow, "cannot create " + S(folder)));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // A folder of its own per list, so that a list shown twice under one heading gets a new file
+    // while Calc may still be reading the first.
+    QTemporaryDir own(folder + QStringLiteral("/XXXXXX"));
+    if (!own.isValid()) throw ExcelCallRejected(UserText(IdCannotShow, "cannot create a folder in " + S(folder)));
+    own.setAutoRemove(false);
+    const QString target = own.filePath(ShownFileName(title));
+    const QString source = Q(xlsxPath);
+    if (!QFile::rename(source, target)) {
+        if (!QFile::copy(source, target)) {
+            own.remove();
+            throw ExcelCallRejected(UserText(IdCannotShow, "cannot copy " + xlsxPath + " to " + S(target)));
+        }
+        QFile::remove(source);
+    }
+    // The engine's private folder ("quillo-XXXXXX" in the temporary folder) is empty now.
+    const QFileInfo parent(QFileInfo(source).absolutePath());
+    if (parent.fileName().startsWith(QLatin1String("quillo-")) && parent.absolutePath() == QDir(QDir::tempPath()).absolutePath())
+        QDir().rmdir(parent.absoluteFilePath());
+    lastShownFile_ = S(target);
+
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        throw ExcelCallFailed(UserText(IdCannotShow, "there is no display to show the list on"));
+    try {
+        lastShowPid_ = LibreOfficeRunner::OpenAsNewDocument(S(target), options_.showProfileDir);
+        return;
+    } catch (const LibreOfficeError& e) {
+        if (e.kind() != LibreOfficeError::Kind::NotInstalled) throw ExcelCallFailed(UserText(IdCannotShow, e.what()));
+    }
+    // No LibreOffice: whatever the desktop opens .xlsx files with.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(target)))
+        throw ExcelCallFailed(UserText(IdCannotShow, "LibreOffice is not installed and no application opens .xlsx files"));
+}
+
+
+}  // namespace quillo

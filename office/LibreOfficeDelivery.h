@@ -1,0 +1,70 @@
+#pragma once
+// Printing and showing a finished list on this desktop: LibreOffice turns the workbook into a PDF
+// that goes to the CUPS destination with `lp`, or opens it in Calc as a new untitled document.
+//
+// Failures the user can meet (LibreOffice missing, conversion stuck or failed, no default
+// printer, CUPS not running or refusing the job, nothing to show the list with) are thrown as
+// ExcelCallFailed / ExcelCallRejected whose what() is the message for the user: a string-table
+// text (34090-34096), followed by a technical detail after a blank line where there is one. The
+// list generator lets them pass and the batch driver shows what() in a stop box; nothing here
+// talks to the user directly.
+//
+// Copies: an uncollated job of several copies is made by this class, one PDF holding each page
+// `copies` times in a row (1,1,2,2,...), sent as one copy. Printers that make copies themselves
+// would do the same, but CUPS queues whose backend ignores the copy count (a PDF writer) lose all
+// but one copy of an uncollated job, and the user asked for that many sheets. Collated jobs go to
+// CUPS with -n and collate=true, which every queue honours. When poppler's pdfseparate/pdfunite
+// are missing, an uncollated job falls back to `-n copies -o collate=false`.
+#include <memory>
+#include <string>
+
+#include "workbook/WorkbookDelivery.h"
+
+namespace quillo {
+
+struct DeliveryOptions {
+    std::string destination;        // CUPS destination; empty: the default destination
+    std::string showFolder;         // where shown lists are kept; empty: per-user cache folder
+    std::string showProfileDir;     // Calc profile for showing; empty: LibreOfficeRunner's
+    int convertTimeoutMs = 120000;  // one LibreOffice conversion
+    int printTimeoutMs = 30000;     // one lp / pdf tool run
+    // Shown lists older than this are removed when the next list is shown: by then Calc has long
+    // made its untitled copy of them.
+    int keepShownSeconds = 3600;
+};
+
+class LibreOfficeDelivery : public WorkbookDelivery {
+public:
+    explicit LibreOfficeDelivery(DeliveryOptions options = {});
+
+    // Converts the workbook to PDF and submits pages fromPage..toPage, `copies` copies (below 1:
+    // one copy), to the destination. Returns when CUPS has accepted the job. Every temporary file
+    // is removed before it returns.
+    void Print(const std::string& xlsxPath, int fromPage, int toPage, int copies, bool collate) override;
+
+    // Takes over the file (moved into the show folder as "<title>.xlsx", the engine's emptied
+    // private folder removed), opens it in Calc as a new untitled document and returns at once.
+    // Without LibreOffice the desktop's default application for .xlsx opens it.
+    void Show(const std::string& xlsxPath, const std::string& title) override;
+
+    // After a successful Print: the CUPS job id ("PDF-12"), and the number of pages sent (all
+    // copies counted when the copies were made here).
+    const std::string& LastJobId() const { return lastJobId_; }
+    int LastSheetsSent() const { return lastSheetsSent_; }
+    // After Show: the file Calc was given, and the launcher's process id (0 when the desktop
+    // opened it).
+    const std::string& LastShownFile() const { return lastShownFile_; }
+    long long LastShowPid() const { return lastShowPid_; }
+
+    // The per-user folder of shown lists.
+    static std::string DefaultShowFolder();
+
+private:
+    DeliveryOptions options_;
+    std::string lastJobId_;
+    int lastSheetsSent_ = 0;
+    std::string lastShownFile_;
+    long long lastShowPid_ = 0;
+};
+
+}  // namespace quillo

@@ -1,0 +1,356 @@
+#include "office/LibreOfficeRunner.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <cerrno>
+#include <memory>
+#include <mutex>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace quillo {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+bool IsExecutableFile(const QString& path) {
+    QFileInfo fi(path);
+    return fi.exists() && fi.isFile() && fi.isExecutable();
+}
+
+// The process-wide conversion profile. Made on first use; dropped after a killed run, since a
+// killed LibreOffice can leave its profile locked or half written.
+std::unique_ptr<QTemporaryDir>& ConversionProfile() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+std::mutex& ConversionMutex() {
+    static std::mutex m;
+    return m;
+}
+
+// Conversion profiles of processes that ended without removing theirs (killed, crashed).
+void RemoveDeadProfiles() {
+    const QDir tmp(QDir::tempPath());
+    const QStringList names = tmp.entryList({QStringLiteral("quillo-lo-*-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        bool ok = false;
+        const long pid = name.section(QLatin1Char('-'), 2, 2).toLong(&ok);
+        if (!ok || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (QFileInfo(tmp.filePath(name)).ownerId() != ::getuid()) continue;
+        QDir(tmp.filePath(name)).removeRecursively();
+    }
+}
+
+QString ProfileUrl(const QString& dir) {
+    return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir).toString(QUrl::FullyEncoded);
+}
+
+// Trims LibreOffice's chatter to something short enough for a message.
+std::string Chatter(QProcess& p) {
+    QString out = QString::fromLocal8Bit(p.readAllStandardError()) + QString::fromLocal8Bit(p.readAllStandardOutput());
+    out = out.trimmed();
+    if (out.size() > 600) out = out.left(600) + QStringLiteral("...");
+    return S(out);
+}
+
+}  // namespace
+
+std::string LibreOfficeRunner::FindProgram() {
+    if (const char* forced = std::getenv("QUILLO_SOFFICE")) {
+        QString p = QString::fromLocal8Bit(forced);
+        return !p.isEmpty() && IsExecutableFile(p) ? S(p) : std::string();
+    }
+    QString onPath = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (!onPath.isEmpty()) return S(onPath);
+    for (const char* p : {"/usr/bin/soffice", "/usr/lib/libreoffice/program/soffice"})
+        if (IsExecutableFile(QString::fromLatin1(p))) return p;
+    return {};
+}
+
+std::string LibreOfficeRunner::SetupVersion(const std::string& program) {
+    static std::mutex m;
+    static std::string cachedFor, cached;
+    std::lock_guard lock(m);
+    if (!cachedFor.empty() && cachedFor == program) return cached;
+
+    std::string version;
+    // The installed registry states it directly: <prop oor:name="ooSetupVersion"><value>7.4</value>
+    QFileInfo fi(Q(program));
+    QString programDir = QFileInfo(fi.canonicalFilePath()).absolutePath();
+    QFile xcd(programDir + QStringLiteral("/../share/registry/main.xcd"));
+    if (xcd.open(QIODevice::ReadOnly)) {
+        QByteArray data = xcd.readAll();
+        qsizetype at = data.indexOf("oor:name=\"ooSetupVersion\">");
+        if (at >= 0) {
+            qsizetype v = data.indexOf("<value>", at);
+            qsizetype e = v < 0 ? -1 : data.indexOf("</value>", v);
+            if (v >= 0 && e > v && v - at < 200) version = data.mid(v + 7, e - v - 7).trimmed().toStdString();
+        }
+    }
+    if (version.empty()) {
+        // "LibreOffice 7.4.7.2 40(Build:2)" -> "7.4"
+        QProcess p;
+        p.start(Q(program), {QStringLiteral("--version")});
+        if (p.waitForFinished(15000)) {
+            auto match = QRegularExpression(QStringLiteral("(\\d+)\\.(\\d+)")).match(QString::fromLocal8Bit(p.readAllStandardOutput()));
+            if (match.hasMatch()) version = S(match.captured(1) + QLatin1Char('.') + match.captured(2));
+        } else {
+            p.kill();
+            p.waitForFinished(1000);
+        }
+    }
+    cachedFor = program;
+    cached = version;
+    return version;
+}
+
+namespace {
+
+// Copies `from` into `to`, keeping files that are already there.
+bool CopyTree(const QString& from, const QString& to) {
+    QDir src(from);
+    if (!QDir().mkpath(to)) return false;
+    for (const QFileInfo& e : src.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + QLatin1Char('/') + e.fileName();
+        if (e.isDir()) {
+            if (!CopyTree(e.absoluteFilePath(), target)) return false;
+        } else if (!QFileInfo::exists(target) && !QFile::copy(e.absoluteFilePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteSeed(const QString& profileDir, bool presetsCopied);
+
+}  // namespace
+
+bool LibreOfficeRunner::PrepareProfile(const std::string& profileDir) { return WriteSeed(Q(profileDir), false); }
+
+namespace {
+
+// Writes registrymodifications.xcu into a profile that has none. presetsCopied: the profile's
+// preset files are in place already, so LibreOffice must not copy its own over them.
+bool WriteSeed(const QString& profileDir, bool presetsCopied) {
+    QDir dir(profileDir);
+    if (!dir.mkpath(QStringLiteral("user"))) return false;
+    QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QString xcu = dir.absoluteFilePath(QStringLiteral("user/registrymodifications.xcu"));
+    if (QFileInfo::exists(xcu)) return true;
+
+    // Without ooSetupLastVersion every start counts as the first after an upgrade and spends
+    // seconds migrating and checking the profile; the other items keep a shown window free of
+    // first-start dialogs.
+    std::string version = LibreOfficeRunner::SetupVersion(LibreOfficeRunner::FindProgram());
+    QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+        "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+    if (!version.empty())
+        text += "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\"><value>" +
+                QByteArray::fromStdString(version) + "</value></prop></item>\n";
+    text +=
+        "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"FirstRun\" oor:op=\"fuse\"><value>false</value></prop></item>\n"
+        "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\" oor:op=\"fuse\"><value>false</value></prop></item>\n";
+    if (presetsCopied)
+        text += "<item oor:path=\"/org.openoffice.Setup/Office\"><prop oor:name=\"ooSetupInstCompleted\" oor:op=\"fuse\"><value>true</value></prop></item>\n";
+    text += "</oor:items>\n";
+    QFile out(xcu + QStringLiteral(".tmp"));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    bool ok = out.write(text) == text.size();
+    out.close();
+    if (!ok || !QFile::rename(out.fileName(), xcu)) {
+        QFile::remove(out.fileName());
+        return QFileInfo::exists(xcu);  // another process may have won the race
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string LibreOfficeRunner::ShowProfileDir() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (base.isEmpty()) base = QDir::tempPath() + QStringLiteral("/quillo-") + QString::number(getuid());
+    return S(base + QStringLiteral("/calc-profile"));
+}
+
+std::string LibreOfficeRunner::Convert(const std::string& input, const std::string& outDir,
+                                       const std::string& format, int timeoutMs) {
+    using K = LibreOfficeError::Kind;
+    std::string program = FindProgram();
+    if (program.empty()) throw LibreOfficeError(K::NotInstalled, "LibreOffice (soffice) is not installed");
+
+    QFileInfo in(Q(input));
+    if (!in.isFile()) throw LibreOfficeError(K::Failed, "input file not found: " + input);
+    QDir out(Q(outDir));
+    if (!out.mkpath(QStringLiteral("."))) throw LibreOfficeError(K::Failed, "cannot create folder " + outDir);
+
+    // "xlsx" or "xlsx:Calc MS Excel 2007 XML": the file extension is the part before the colon.
+    QString ext = Q(format).section(QLatin1Char(':'), 0, 0);
+    QString target = out.absoluteFilePath(in.completeBaseName() + QLatin1Char('.') + ext);
+    if (QFileInfo(target).absoluteFilePath() == in.absoluteFilePath() ||
+        (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == in.canonicalFilePath()))
+        throw LibreOfficeError(K::Failed, "conversion would overwrite its own input: " + input);
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        throw LibreOfficeError(K::Failed, "cannot replace " + S(target));
+
+    std::lock_guard lock(ConversionMutex());
+    auto& profile = ConversionProfile();
+    if (!profile) {
+        RemoveDeadProfiles();
+        auto dir = std::make_unique<QTemporaryDir>(
+            QDir::tempPath() + QStringLiteral("/quillo-lo-%1-XXXXXX").arg(::getpid()));
+        if (!dir->isValid() || !PrepareProfile(S(dir->path())))
+            throw LibreOfficeError(K::Failed, "cannot prepare a LibreOffice profile folder in " + S(QDir::tempPath()));
+        profile = std::move(dir);
+    }
+
+    QProcess p;
+    // Its own process group, so that a stuck conversion can be killed with the office process
+    // that the launcher started.
+    p.setChildProcessModifier([] { ::setsid(); });
+    p.setProgram(Q(program));
+    p.setArguments({ProfileUrl(profile->path()), QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                    QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), Q(format),
+                    QStringLiteral("--outdir"), out.absolutePath(), in.absoluteFilePath()});
+    p.start();
+    if (!p.waitForStarted(10000))
+        throw LibreOfficeError(K::Failed, "cannot start " + program + ": " + S(p.errorString()));
+    const qint64 pid = p.processId();
+    if (!p.waitForFinished(timeoutMs)) {
+        if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+        p.kill();
+        p.waitForFinished(5000);
+        profile.reset();
+        QFile::remove(target);
+        throw LibreOfficeError(K::TimedOut, "LibreOffice did not finish converting " + input + " within " +
+                                                std::to_string(timeoutMs / 1000) + " s");
+    }
+    // The launcher may leave helpers of its group behind after a failure; none of them is wanted.
+    if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    std::string chatter = Chatter(p);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw LibreOfficeError(K::Failed, "LibreOffice failed converting " + input + " (exit code " +
+                                              std::to_string(p.exitCode()) + "): " + chatter);
+    QFileInfo result(target);
+    if (!result.isFile() || result.size() == 0)
+        throw LibreOfficeError(K::NoOutput, "LibreOffice wrote no " + S(ext) + " file for " + input +
+                                                (chatter.empty() ? std::string() : ": " + chatter));
+    return S(result.absoluteFilePath());
+}
+
+namespace {
+
+// A Basic module in the show profile: opens a workbook as a new untitled document made from it
+// and marks that document changed as soon as it is loaded. A document made from a file with `-n`
+// alone starts unchanged, and Calc would close it without asking whether to save the list.
+// (Loading it hidden and showing it after the mark leaves its window without menus or focus.)
+const char kShowModule[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE script:module PUBLIC "-//OpenOffice.org//DTD OfficeDocument 1.0//EN" "module.dtd">
+<script:module xmlns:script="http://openoffice.org/2000/script" script:name="QuilloShow" script:language="StarBasic">
+Sub ShowList(url As String)
+  Dim args(0) As New com.sun.star.beans.PropertyValue
+  args(0).Name = &quot;AsTemplate&quot;
+  args(0).Value = True
+  Dim doc As Object
+  doc = StarDesktop.loadComponentFromURL(url, &quot;_blank&quot;, 0, args())
+  If Not IsNull(doc) Then doc.setModified(True)
+End Sub
+</script:module>
+)";
+
+const char kLibraries[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE library:libraries PUBLIC "-//OpenOffice.org//DTD OfficeDocument 1.0//EN" "libraries.dtd">
+<library:libraries xmlns:library="http://openoffice.org/2000/library" xmlns:xlink="http://www.w3.org/1999/xlink">
+ <library:library library:name="Standard" library:link="false"/>
+</library:libraries>
+)";
+
+QByteArray LibraryIndex(bool dialogs, bool withModule1) {
+    QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE library:library PUBLIC \"-//OpenOffice.org//DTD OfficeDocument 1.0//EN\" \"library.dtd\">\n"
+        "<library:library xmlns:library=\"http://openoffice.org/2000/library\" library:name=\"Standard\" "
+        "library:readonly=\"false\" library:passwordprotected=\"false\"";
+    if (dialogs) return text + "/>\n";
+    text += ">\n";
+    if (withModule1) text += " <library:element library:name=\"Module1\"/>\n";
+    text += " <library:element library:name=\"QuilloShow\"/>\n</library:library>\n";
+    return text;
+}
+
+bool WriteIfDifferent(const QString& path, const QByteArray& text) {
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly) && in.readAll() == text) return true;
+    in.close();
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size();
+}
+
+// A show profile made here: LibreOffice's presets copied in first (on its own first start it would
+// copy them over the macro), then the seed saying so.
+bool PrepareShowProfile(const QString& profile, const std::string& program) {
+    const QString xcu = profile + QStringLiteral("/user/registrymodifications.xcu");
+    if (QFileInfo::exists(xcu)) return true;
+    const QString programDir = QFileInfo(QFileInfo(Q(program)).canonicalFilePath()).absolutePath();
+    const QString presets = programDir + QStringLiteral("/../presets");
+    const bool copied = QFileInfo(presets).isDir() && CopyTree(presets, profile + QStringLiteral("/user"));
+    return WriteSeed(profile, copied);
+}
+
+bool PrepareShowMacro(const QString& profile) {
+    QDir basic(profile + QStringLiteral("/user/basic"));
+    if (!basic.mkpath(QStringLiteral("Standard"))) return false;
+    if (!QFileInfo::exists(basic.filePath(QStringLiteral("script.xlc"))) &&
+        !WriteIfDifferent(basic.filePath(QStringLiteral("script.xlc")), kLibraries))
+        return false;
+    if (!QFileInfo::exists(basic.filePath(QStringLiteral("dialog.xlc"))) &&
+        !WriteIfDifferent(basic.filePath(QStringLiteral("dialog.xlc")), kLibraries))
+        return false;
+    if (!QFileInfo::exists(basic.filePath(QStringLiteral("Standard/dialog.xlb"))) &&
+        !WriteIfDifferent(basic.filePath(QStringLiteral("Standard/dialog.xlb")), LibraryIndex(true, false)))
+        return false;
+    const bool module1 = QFileInfo::exists(basic.filePath(QStringLiteral("Standard/Module1.xba")));
+    return WriteIfDifferent(basic.filePath(QStringLiteral("Standard/script.xlb")), LibraryIndex(false, module1)) &&
+           WriteIfDifferent(basic.filePath(QStringLiteral("Standard/QuilloShow.xba")), kShowModule);
+}
+
+}  // namespace
+
+long long LibreOfficeRunner::OpenAsNewDocument(const std::string& file, const std::string& profileDir) {
+    using K = LibreOfficeError::Kind;
+    std::string program = FindProgram();
+    if (program.empty()) throw LibreOfficeError(K::NotInstalled, "LibreOffice (soffice) is not installed");
+    std::string profile = profileDir.empty() ? ShowProfileDir() : profileDir;
+    if (!PrepareShowProfile(Q(profile), program) || !PrepareShowMacro(Q(profile)))
+        throw LibreOfficeError(K::Failed, "cannot prepare the LibreOffice profile folder " + profile);
+
+    // Every character that could end the macro's quoted argument is percent-encoded.
+    const QString path = QFileInfo(Q(file)).absoluteFilePath();
+    const QString url = QStringLiteral("file://") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+    QProcess p;
+    p.setProgram(Q(program));
+    p.setArguments({ProfileUrl(Q(profile)), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                    QStringLiteral("macro:///Standard.QuilloShow.ShowList(\"") + url + QStringLiteral("\")")});
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!p.startDetached(&pid)) throw LibreOfficeError(K::Failed, "cannot start " + program + ": " + S(p.errorString()));
+    return pid;
+}
+
+}  // namespace quillo

@@ -1,0 +1,20 @@
+#pragma once
+// Sample workbooks saved as .xls or .ods are read after the office suite has turned them into
+// .xlsx (in a private folder that goes with the read).
+#include <string>
+
+#include "workbook/SampleConverter.h"
+#include "workbook/WorkbookModel.h"
+
+namespace quillo {
+
+class LibreOfficeConverter : public SampleConverter {
+public:
+    // The office suite missing or stuck is ExcelCallFailed; a file it refuses is ExcelCallRejected.
+    std::string ConvertToXlsx(const std::string& path, const std::string& folder) override;
+};
+
+// Reads a sample workbook of any of the three formats.
+WorkbookModel ReadSampleFile(const std::string& path);
+
+}  // namespace quillo

@@ -1,0 +1,50 @@
+#pragma once
+// A list run through GenerateList and the in-process engine, delivered by a real delivery.
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "office/DeliveryTestSupport.h"
+#include "excel/GenerateList.h"
+#include "excel/ListFixture.h"
+#include "workbook/WorkbookDelivery.h"
+#include "support/PrivateConfigHome.h"
+
+namespace quillo::test {
+
+struct DeliveredList {
+    TemplateModel tpl;
+    RecordTable records;
+    RecordingProgress progress;
+    ScriptedMessenger messenger;
+    Outcome out;
+    TempFolder outputFolder;
+    std::string heading = "list";
+    int pageCount = 0;
+
+    DeliveredList(TemplateModel t, int recordCount) : tpl(std::move(t)), records(SmallRecords(recordCount)) {
+        pageCount = PageCount(recordCount, tpl.layout.tiersPerPage);
+    }
+
+    // Runs GenerateList with OutHouhou `method` and PrintSuu `copies`.
+    bool Run(std::shared_ptr<WorkbookDelivery> delivery, int method, int copies = 1) {
+        UseSettings({{"OutHouhou", method}, {"PrintSuu", copies}});
+        ListJob job{tpl, records, pageCount, heading, outputFolder.Folder(), progress, messenger,
+                    [this, delivery]() -> std::unique_ptr<ExcelSession> {
+                        return std::make_unique<KeptEngine>(out, delivery);
+                    }};
+        return GenerateList(job);
+    }
+};
+
+// Entries of the temporary folder whose names start with `prefix`.
+inline std::set<std::string> TempEntries(const std::string& prefix) {
+    std::set<std::string> found;
+    for (const QString& e : QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (e.startsWith(QString::fromStdString(prefix))) found.insert(e.toStdString());
+    return found;
+}
+
+}  // namespace quillo::test

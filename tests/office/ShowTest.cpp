@@ -1,0 +1,153 @@
+// Showing a list: GenerateList ends visible without quitting, the engine hands the saved copy to
+// the delivery, and Calc opens it as a new untitled document on a private Xvfb display.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "base/StringTable.h"
+#include "office/ListDelivery.h"
+#include "office/TestServices.h"
+#include "excel/ExcelSession.h"
+#include "office/LibreOfficeDelivery.h"
+#include "office/LibreOfficeRunner.h"
+
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+const bool kConfigHomeSet = !PrivateConfigHome().empty();
+
+// Names of the top-level windows whose name contains `part`, on the current DISPLAY.
+std::vector<std::string> WindowNames(const std::string& part) {
+    std::vector<std::string> names;
+    RunResult r = RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--name"), QString::fromStdString(part)}, 10000);
+    for (const QString& id : QString::fromStdString(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        RunResult n = RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id.trimmed()}, 10000);
+        if (n.exitCode == 0) names.push_back(QString::fromStdString(n.out).trimmed().toStdString());
+    }
+    return names;
+}
+
+bool StartsWithText(const std::string& message, int id) {
+    const char* t = LoadStringText(id);
+    return t && message.rfind(t, 0) == 0;
+}
+
+// Engine temporary folders ("quillo-" and six characters).
+std::set<std::string> EngineTemporaries() {
+    std::set<std::string> out;
+    for (const auto& e : TempEntries("quillo-"))
+        if (e.size() == 13) out.insert(e);
+    return out;
+}
+
+}  // namespace
+
+TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWait) {
+    ASSERT_FALSE(LibreOfficeRunner::FindProgram().empty()) << "LibreOffice is missing (scripts/setup installs it)";
+    PrivateDisplay display;
+    ASSERT_EQ(display.Start(), "");
+    QTemporaryDir root;
+    DeliveryOptions options;
+    options.showFolder = root.filePath(QStringLiteral("shown")).toStdString();
+    options.showProfileDir = root.filePath(QStringLiteral("profile")).toStdString();
+    auto delivery = std::make_shared<LibreOfficeDelivery>(options);
+    struct Closer {  // whatever happens below, no Calc of this test outlives it
+        std::string marker;
+        ~Closer() { KillOfficeProcessesWith(marker); }
+    } closer{options.showProfileDir};
+
+    DeliveredList list(SmallTemplate(3), 5);
+    list.heading = "受注一覧 12月";
+    const auto temps = EngineTemporaries();
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(list.Run(delivery, /*show*/ 2));
+    const qint64 runMs = timer.elapsed();
+    EXPECT_TRUE(list.messenger.shown.empty());
+    // Shown, not saved, not quit: closing Calc is what asks about saving.
+    EXPECT_TRUE(list.out.visible);
+    EXPECT_FALSE(list.out.saved);
+    EXPECT_FALSE(list.out.quit);
+    EXPECT_TRUE(std::filesystem::is_empty(list.outputFolder.path));
+
+    // The copy Calc reads carries the heading's name and sits in the show folder; the engine's
+    // own temporary folder is gone.
+    const QFileInfo shown(QString::fromStdString(delivery->LastShownFile()));
+    EXPECT_EQ(shown.fileName(), QStringLiteral("受注一覧 12月.xlsx"));
+    EXPECT_TRUE(shown.isFile());
+    EXPECT_TRUE(shown.absoluteFilePath().startsWith(QString::fromStdString(options.showFolder)));
+    EXPECT_EQ(EngineTemporaries(), temps);
+    EXPECT_GT(delivery->LastShowPid(), 0);
+
+    std::vector<std::string> windows;
+    ASSERT_TRUE(PrivateCups::WaitUntil(
+        [&] {
+            windows = WindowNames("LibreOffice Calc");
+            return !windows.empty();
+        },
+        90000))
+        << "no Calc window appeared on " << display.Name();
+    // The generator returned long before Calc had a window: it does not wait for Calc.
+    EXPECT_LT(runMs, 5000);
+    bool untitled = false;
+    for (const auto& w : windows) {
+        if (w.find("Untitled") != std::string::npos || w.find("無題") != std::string::npos) untitled = true;
+        EXPECT_EQ(w.find("受注一覧"), std::string::npos) << "opened as the file itself: " << w;
+    }
+    EXPECT_TRUE(untitled) << (windows.empty() ? "" : windows.front());
+
+    // The list is marked changed: quitting Calc asks whether to save it instead of dropping it.
+    // The mark follows the end of loading, which may come a moment after the window.
+    QThread::msleep(3000);
+    const std::string calc = RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                 QStringLiteral("--name"), QStringLiteral("LibreOffice Calc")})
+                                 .out;
+    const QString window = QString::fromStdString(calc).section(QLatin1Char('\n'), 0, 0).trimmed();
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("ctrl+q")});
+    EXPECT_TRUE(PrivateCups::WaitUntil([] { return !WindowNames("Save Document").empty(); }, 20000))
+        << "Calc closed the list without asking";
+
+    EXPECT_FALSE(OfficeProcessesWith(options.showProfileDir).empty());
+    EXPECT_TRUE(KillOfficeProcessesWith(options.showProfileDir));
+    EXPECT_TRUE(OfficeProcessesWith(options.showProfileDir).empty());
+}
+
+TEST(Showing, NothingToShowWithIsToldInWords) {
+    QTemporaryDir root;
+    DeliveryOptions options;
+    options.showFolder = root.filePath(QStringLiteral("shown")).toStdString();
+    options.showProfileDir = root.filePath(QStringLiteral("profile")).toStdString();
+    auto showOnce = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const QString file = root.filePath(QStringLiteral("in.xlsx"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        LibreOfficeDelivery delivery(options);
+        try {
+            delivery.Show(file.toStdString(), "一覧");
+            ADD_FAILURE() << "no error";
+        } catch (const ExcelCallFailed& e) {
+            EXPECT_TRUE(StartsWithText(e.what(), 34096)) << e.what();
+        }
+    };
+    {
+        ScopedEnv noDisplay("DISPLAY", std::nullopt), noWayland("WAYLAND_DISPLAY", std::nullopt);
+        showOnce("no display");
+    }
+    {
+        // No LibreOffice and no desktop opener on the path.
+        QTemporaryDir emptyBin;
+        ScopedEnv display("DISPLAY", ":99"), noOffice("QUILLO_SOFFICE", ""),
+            path("PATH", emptyBin.path().toStdString());
+        showOnce("no application");
+    }
+    EXPECT_TRUE(OfficeProcessesWith(options.showProfileDir).empty());
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The in-memory workbook the engine works on: one sheet (the first) with cells, shared styles,
+// merged areas, column widths, row heights and page setup. The xlsx reader fills it; the xlsx
+// writer saves it. Texts and font names are UTF-8 here.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "excel/ExcelSession.h"
+
+namespace quillo {
+
+struct BorderLine {
+    int lineStyle = xl::None;  // xl::None, or a line style (1 continuous, -4115 dash, ...)
+    int weight = xl::WeightThin;
+    bool operator==(const BorderLine&) const = default;
+};
+
+struct CellStyle {
+    std::string fontName = "Calibri";
+    double fontSize = 11;
+    bool bold = false;
+    int fontColorIndex = xl::ColorIndexAutomatic;  // nearest colour of the 56-colour palette, or automatic
+    int horizontalAlignment = xl::HAlignGeneral;
+    int verticalAlignment = xl::VAlignBottom;
+    bool wrapText = false;
+    bool shrinkToFit = false;
+    int interiorColorIndex = xl::None;  // 1-56, or xl::None
+    std::array<BorderLine, 6> borders{};  // index 1..6 of the automation surface at [0..5]
+    bool operator==(const CellStyle&) const = default;
+};
+
+struct SheetCell {
+    std::string text;  // the text the cell shows, UTF-8
+    uint32_t style = 0;  // index into WorkbookModel::styles
+};
+
+struct PageSetupModel {
+    int paperSize = xl::PaperA4;
+    int orientation = xl::OrientationPortrait;
+    double leftMargin = 54, rightMargin = 54, topMargin = 72, bottomMargin = 72;  // points
+    double headerMargin = 36, footerMargin = 36;
+    int zoom = 100;        // 0: fitted to pages
+    int fitToWidth = 1, fitToHeight = 1;  // used when zoom is 0
+    bool centerHorizontally = false, centerVertically = false;
+    std::string printArea;  // "A1:K40", empty when none
+    std::array<std::string, 6> headerFooter{};  // left/centre/right header, left/centre/right footer
+    std::vector<int> rowBreaks;  // 0-based rows after which a new page starts
+};
+
+struct WorkbookModel {
+    std::vector<CellStyle> styles{CellStyle{}};  // style 0 is the workbook's default
+    std::vector<std::vector<SheetCell>> rows;    // rows[r][c], grown on demand
+    std::vector<double> columnWidths;            // character units; NAN = the sheet's default
+    std::vector<double> rowHeights;              // points; NAN = the sheet's default
+    double defaultColumnWidth = 8.43;            // character units
+    double defaultRowHeight = 15;                // points
+    std::vector<CellRange> merges;
+    PageSetupModel page;
+    // The workbook's standard font (the font of the Normal style), which sets the unit of the
+    // column widths.
+    std::string standardFontName = "Calibri";
+    double standardFontSize = 11;
+    // The used range of the sheet as a read file had it: every cell the file holds (a value or a
+    // format) and every merged area, even where they lie beyond the rows and columns the reader
+    // keeps in `rows`. Empty for a new workbook or a sheet without cells; UsedRange is the union
+    // of this and the cells held in `rows`.
+    std::optional<CellRange> readUsedRange;
+};
+
+}  // namespace quillo
