@@ -13,9 +13,6 @@
 #include "base/Cp932.h"
 #include "base/ProcessState.h"
 #include "base/SettingsStore.h"
-#ifdef QUILLO_TEST_WIDGETS
-#include "gui/FontSubstitutes.h"
-#endif
 #include "workbook/XlsxReader.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateFile.h"
@@ -78,9 +75,6 @@ public:
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-#ifdef QUILLO_TEST_WIDGETS
-        InstallFontSubstitutes();  // the dialogs' font names, as the program maps them
-#endif
         QDir(dir.path()).mkpath("config");
         QDir(dir.path()).mkpath("tpl");
         QDir(dir.path()).mkpath("data");

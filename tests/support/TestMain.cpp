@@ -1,5 +1,5 @@
 // Test entry point: sets up GoogleTest, then the Qt application object the tested code needs
-// (never when only listing tests).
+// (never when only listing tests), with the program's font names for the dialog tests.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +8,8 @@
 
 #ifdef QUILLO_TEST_WIDGETS
 #include <QApplication>
+
+#include "gui/FontSubstitutes.h"
 using TestApp = QApplication;
 #else
 #include <QGuiApplication>
@@ -20,5 +22,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return RUN_ALL_TESTS();
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TestApp app(argc, argv);
+#ifdef QUILLO_TEST_WIDGETS
+    quillo::InstallFontSubstitutes();  // the dialogs' font names, as the program maps them
+#endif
     return RUN_ALL_TESTS();
 }
