@@ -11,12 +11,6 @@
 #include "batch/BatchEntry.h"
 #include "template/TemplateModel.h"
 
-namespace {
-constexpr int IdOutOfMemory = 34001;
-constexpr int IdAlreadyRunning = 34019;
-constexpr int IdNoSettingsWindow = 34080;
-}  // namespace
-
 CQuilloApp::CQuilloApp(int& argc, char** argv, std::vector<std::string> args)
     : QApplication(argc, argv), args_(std::move(args)) {
     setQuitOnLastWindowClosed(false);
@@ -29,14 +23,14 @@ int CQuilloApp::Run() { return Run(quillo::AppMessenger()); }
 int CQuilloApp::Run(quillo::Messenger& messenger) {
     instanceLock_ = quillo::TakeInstanceLock(quillo::InstanceLockPath(quillo::ApplicationName()));
     if (!instanceLock_) {
-        messenger.ShowMessage(nullptr, "", IdAlreadyRunning, quillo::StyleStop);
+        messenger.ShowMessage(nullptr, "", quillo::StringId::AlreadyRunning, quillo::StyleStop);
         return 1;
     }
     quillo::InstallFontSubstitutes();
     try {
         quillo::CurrentTemplate();  // the cell table, allocated once for the whole process
     } catch (const std::bad_alloc&) {
-        messenger.ShowMessage(nullptr, "", IdOutOfMemory, quillo::StyleStop);
+        messenger.ShowMessage(nullptr, "", quillo::StringId::OutOfMemory, quillo::StyleStop);
         return 1;
     }
 
@@ -48,7 +42,7 @@ int CQuilloApp::Run(quillo::Messenger& messenger) {
         return 0;
     case quillo::StartMode::Settings:
         // This build has no settings window; say so rather than end silently.
-        messenger.ShowMessage(nullptr, "", IdNoSettingsWindow, quillo::StyleInformation);
+        messenger.ShowMessage(nullptr, "", quillo::StringId::NoSettingsWindow, quillo::StyleInformation);
         return 0;
     case quillo::StartMode::End:
         break;

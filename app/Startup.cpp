@@ -11,16 +11,11 @@
 
 namespace quillo {
 
-namespace {
-inline constexpr int IdTooManyFiles = 34022;
-inline constexpr int IdFileNotFound = 34023;
-}  // namespace
-
 bool TakeInputFiles(const std::vector<std::string>& args, std::vector<std::string>& files, Messenger& messenger) {
     files.clear();
     size_t n = args.size();
     if (n > static_cast<size_t>(MaxInputFiles)) {
-        messenger.ShowMessage(nullptr, "", IdTooManyFiles, StyleInformation);
+        messenger.ShowMessage(nullptr, "", StringId::TooManyFiles, StyleInformation);
         n = MaxInputFiles;
     }
     std::vector<std::string> taken;
@@ -32,7 +27,7 @@ bool TakeInputFiles(const std::vector<std::string>& args, std::vector<std::strin
         // A folder passes here; reading it fails later with its own message.
         const QFileInfo info(QString::fromStdString(entry));
         if (!info.exists()) {
-            messenger.ShowMessage(nullptr, entry, IdFileNotFound, StyleInformation);
+            messenger.ShowMessage(nullptr, entry, StringId::FileNotFound, StyleInformation);
             return false;
         }
         // The list holds full paths, so that the output folder does not depend on the

@@ -14,9 +14,9 @@ namespace quillo {
 class Messenger;
 
 // The dropped files, in order: each argument is one file (the launcher hands them one by one).
-// At most 20 are taken; when more follow, 34022 is shown once. Double quotes are removed; the
+// At most 20 are taken; when more follow, TooManyFiles is shown once. Double quotes are removed; the
 // first argument that is then empty ends the list. Every entry must name an existing file or
-// folder: the first that does not is reported with 34023 (its path as prefix) and the result is
+// folder: the first that does not is reported with FileNotFound (its path as prefix) and the result is
 // false, with `files` left empty. A relative path is made absolute. Paths are UTF-8.
 bool TakeInputFiles(const std::vector<std::string>& args, std::vector<std::string>& files, Messenger& messenger);
 

@@ -3,6 +3,8 @@
 // tests give a scripted one that records every call and answers as told.
 #include <string>
 
+#include "base/StringTable.h"
+
 class QObject;
 
 namespace quillo {
@@ -18,7 +20,7 @@ public:
     // Shows prefix immediately followed by the text of string `id` (no separator), captioned with
     // the application name. Returns 1, 6 or 7; an unknown id shows nothing and returns 0.
     // `owner` is the window that owns the box, or null. prefix is UTF-8.
-    virtual int ShowMessage(QObject* owner, const std::string& prefix, int id, int style) = 0;
+    virtual int ShowMessage(QObject* owner, const std::string& prefix, StringId id, int style) = 0;
 
     // A literal text with its own caption, for the few boxes that do not come from the string
     // table (the automation failures "COleException" / "COleDispatchException").

@@ -1,14 +1,98 @@
 #pragma once
-// The program's string table: id -> UTF-8 text, compiled in (res/StringTable.cpp).
+// The program's string table: every text of the table by its name, and the table's lookup. The
+// texts themselves are compiled in from res/StringTable.cpp.
+#include <string>
 
 namespace quillo {
 
-// The text of string `id`, or nullptr when the table has no such string.
-const char* LoadStringText(int id);
+enum class StringId : int {
+    // System menu items of the settings window.
+    MenuVersion = 101,  // "バージョン情報(&V)"
+    MenuHelp = 103,     // "ヘルプ(&H)"
+    // Version history of the version box, oldest first.
+    History100 = 30200,
+    History101 = 30201,
+    History102 = 30202,
 
-// Ids the logic refers to by name.
-enum StringId : int {
-    IdSerialNoPlaceholder = 34069,  // "[Serial No]"
+    // Messages and texts.
+    OutOfMemory = 34001,
+    SpreadsheetNotStarted = 34002,
+    TooManyRows = 34003,
+    TooManyColumns = 34004,
+    DropCsvHint = 34005,
+    OneFileAtATime = 34006,
+    NotCommaSeparated = 34007,
+    OpenFailed = 34008,
+    PaletteCancelHint = 34009,
+    EnterTemplateName = 34010,
+    UnassignedFieldCells = 34011,
+    DuplicateFieldNumbers = 34012,
+    OverwriteFile = 34013,
+    WriteFailed = 34014,
+    SelectALine = 34016,
+    ConfirmDelete = 34017,
+    DeleteFailed = 34018,
+    AlreadyRunning = 34019,
+    OleInitFailed = 34020,
+    TooManyFiles = 34022,
+    FileNotFound = 34023,
+    FileObjectFailed = 34024,
+    InputOpenFailed = 34025,
+    RecordLimitReached = 34026,
+    FieldCountsDiffer = 34027,
+    NoReadableData = 34028,
+    NoHeading = 34029,
+    TooManyFieldCells = 34030,
+    StatusReading = 34031,
+    StatusReadDone = 34032,
+    StatusSorting = 34033,
+    StatusSortDone = 34034,
+    StatusBuildingFirstPage = 34035,
+    NoTemplate = 34036,
+    MethodSave = 34037,
+    MethodShow = 34038,
+    MethodPrint = 34039,
+    PaletteFieldHint = 34040,
+    PaletteNumberHint = 34041,
+    PaletteCodeHint = 34042,
+    PaletteCodeMarkNote = 34043,
+    PaletteCodeFileNote = 34044,
+    CancelCodeConversion = 34045,
+    NothingToOutput = 34046,
+    DateAndPageInOnePlace = 34049,
+    ManualMissing = 34064,
+    ManualName = 34065,
+    NoSecondKey = 34066,
+    SaveError = 34067,
+    SaveNoSpace = 34068,
+    SerialNoPlaceholder = 34069,
+    StatusCopyingPages = 34070,
+    StatusFilling = 34071,
+    Unused = 34072,
+    FolderMissing = 34073,
+    FileManagerFailed = 34074,
+    NoTemplateFolder = 34075,
+    FolderNotWritable = 34076,
+    CreateFailed = 34077,
+    TemplateTruncated = 34078,
+    TemplateTooManyCells = 34079,
+    NoSettingsWindow = 34080,
+    NoRedCell = 34085,
+    NoTierInPrintArea = 34086,
+    NoLibreOffice = 34090,
+    ConversionTimedOut = 34091,
+    ConversionFailed = 34092,
+    NoDefaultPrinter = 34093,
+    NoPrintService = 34094,
+    JobRefused = 34095,
+    CannotShow = 34096,
+    NoTiersPerPage = 34097,
 };
+
+// The text of string `id` (UTF-8), or nullptr when the table has no such string.
+const char* LoadStringText(StringId id);
+
+// The same as a string; empty when the table has no such string.
+std::string StringText(StringId id);
 
 }  // namespace quillo

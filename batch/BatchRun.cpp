@@ -18,11 +18,6 @@
 namespace quillo {
 
 namespace {
-std::string Text(int id) {
-    const char* t = LoadStringText(id);
-    return t ? t : "";
-}
-
 // Ends the wait cursor however the run leaves, an escaping list-generator error included.
 class WaitCursor {
 public:
@@ -47,8 +42,8 @@ std::string FormatElapsed(long long seconds) {
 }
 
 std::string OutputMethodLine(int outHouhou) {
-    const int id = outHouhou == 1 ? 34037 : outHouhou == 2 ? 34038 : 34039;
-    return "【 出力方法 】" + Text(id);
+    const StringId id = outHouhou == 1 ? StringId::MethodSave : outHouhou == 2 ? StringId::MethodShow : StringId::MethodPrint;
+    return "【 出力方法 】" + StringText(id);
 }
 
 std::string CountPageText(int records, int pages) {
@@ -79,7 +74,7 @@ long long BatchRun::Now() const {
 int BatchRun::Start() {
     const std::string name = SettingsStore::ReadString("Setting", "TemplateName", "");
     if (name.empty()) {
-        messenger_.ShowMessage(progress_.Owner(), "", 34036, StyleInformation);
+        messenger_.ShowMessage(progress_.Owner(), "", StringId::NoTemplate, StyleInformation);
         end_ = BatchEnd::NoTemplateName;
         return BatchResultCancel;
     }
@@ -91,7 +86,7 @@ int BatchRun::Start() {
     }
     // Every page holds tiersPerPage records; without tiers there is no page to put a record on.
     if (tpl.layout.tiersPerPage == 0) {
-        messenger_.ShowMessage(progress_.Owner(), "", 34097, StyleStop);
+        messenger_.ShowMessage(progress_.Owner(), "", StringId::NoTiersPerPage, StyleStop);
         end_ = BatchEnd::NoTiersPerPage;
         return BatchResultCancel;
     }
@@ -120,13 +115,13 @@ BatchEnd BatchRun::RunBatch() {
     try {
         table_ = std::make_unique<RecordTable>(recordCount_);
     } catch (const std::bad_alloc&) {
-        messenger_.ShowMessage(progress_.Owner(), "", 34001, StyleStop);
+        messenger_.ShowMessage(progress_.Owner(), "", StringId::OutOfMemory, StyleStop);
         return end_ = BatchEnd::TableNotAllocated;
     }
 
     const long long start = Now();
     const int sort = SettingsStore::ReadInt("Setting", "Sort", 0);
-    progress_.SetStatus(Text(34031));
+    progress_.SetStatus(StringText(StringId::StatusReading));
 
     ReadState state;
     const bool read = ReadRecords(proc.inputFileList, tpl, *table_, progress_, messenger_, proc.templateFolder, state);
@@ -135,7 +130,7 @@ BatchEnd BatchRun::RunBatch() {
     if (!read) {
         end_ = BatchEnd::ReadFailed;
     } else {
-        progress_.SetStatus(Text(34032));
+        progress_.SetStatus(StringText(StringId::StatusReadDone));
         if (sort != 0 && !SortStepFromSettings(*table_, tpl, progress_, messenger_)) {
             end_ = BatchEnd::SortFailed;
         } else {

@@ -26,12 +26,12 @@ enum BatchDialogResult : int { BatchResultOk = 1, BatchResultCancel = 2 };
 
 // How a run ended, for the dialog and for tests.
 enum class BatchEnd {
-    NoTemplateName,      // 34036
+    NoTemplateName,      // NoTemplate
     TemplateNotLoaded,   // the loader's message
-    NoTiersPerPage,      // 34097
+    NoTiersPerPage,      // NoTiersPerPage
     CountFailed,
     HeadingCancelled,
-    TableNotAllocated,   // 34001
+    TableNotAllocated,   // OutOfMemory
     ReadFailed,
     SortFailed,
     SelectionCancelled,

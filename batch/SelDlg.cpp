@@ -154,7 +154,7 @@ CSelDlg::CSelDlg(Messenger& messenger, RecordTable& table, const TemplateModel& 
     try {
         sel_ = std::make_unique<RecordSelection>(table_, tpl.FieldHeadings());
     } catch (const std::bad_alloc&) {
-        messenger_.ShowMessage(parent, "", 34001, StyleStop);
+        messenger_.ShowMessage(parent, "", StringId::OutOfMemory, StyleStop);
         initFailed_ = true;
         return;
     }
@@ -373,14 +373,14 @@ void CSelDlg::Output() {
     try {
         outcome = sel_->Apply();
     } catch (const std::bad_alloc&) {
-        messenger_.ShowMessage(this, "", 34001, StyleStop);
+        messenger_.ShowMessage(this, "", StringId::OutOfMemory, StyleStop);
         return;
     }
     if (outcome != RecordSelection::Outcome::NoneMarked) {
         done(QDialog::Accepted);
         return;
     }
-    if (messenger_.ShowMessage(this, "", 34046, StyleYesNoQuestion) == AnswerYes) done(QDialog::Rejected);
+    if (messenger_.ShowMessage(this, "", StringId::NothingToOutput, StyleYesNoQuestion) == AnswerYes) done(QDialog::Rejected);
 }
 
 void CSelDlg::reject() {

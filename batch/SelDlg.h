@@ -76,7 +76,7 @@ public:
     ~CSelDlg() override;
 
     // Accepted after "一覧表へ出力": the table holds the ○ records only, in the shown order.
-    // Rejected after "中止", Esc, the close box, or 34046 answered yes.
+    // Rejected after "中止", Esc, the close box, or NothingToOutput answered yes.
     int exec() override;
     void reject() override;
 

@@ -61,7 +61,7 @@ CTitleDlg::CTitleDlg(Messenger& messenger, std::string heading, int recordCount,
 void CTitleDlg::Finish(int result) {
     const std::string text = headingEdit_->text().toStdString();
     if (text.empty()) {
-        messenger_.ShowMessage(this, "", 34029, StyleStop);
+        messenger_.ShowMessage(this, "", StringId::NoHeading, StyleStop);
         headingEdit_->setFocus();
         return;
     }

@@ -32,7 +32,7 @@ namespace {
 class SilentMessenger : public Messenger {
 public:
     int count = 0;
-    int ShowMessage(QObject*, const std::string&, int, int) override { return ++count, AnswerYes; }
+    int ShowMessage(QObject*, const std::string&, StringId, int) override { return ++count, AnswerYes; }
     int ShowText(QObject*, const std::string&, const std::string&, int) override { return ++count, AnswerYes; }
 };
 

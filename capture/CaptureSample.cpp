@@ -50,7 +50,7 @@ private:
 
 // A limit or layout refusal: the message has been chosen, the session still has to be quit.
 struct Refusal {
-    int id;
+    StringId id;
 };
 
 class Capture {
@@ -89,9 +89,9 @@ public:
         // row and column to the used range's last ones, even when the used range starts further in.
         const CellRange used = x_.UsedRange();
         const int rowCount = used.lastRow + 1;
-        if (rowCount > MaxGridSize) throw Refusal{34003};
+        if (rowCount > MaxGridSize) throw Refusal{StringId::TooManyRows};
         const int columnCount = used.lastColumn + 1;
-        if (columnCount > MaxGridSize) throw Refusal{34004};
+        if (columnCount > MaxGridSize) throw Refusal{StringId::TooManyColumns};
         L.rowCount = static_cast<uint16_t>(rowCount);
         L.columnCount = static_cast<uint16_t>(columnCount);
 
@@ -127,7 +127,7 @@ public:
                     ++redCount;
                     if (!firstRed) firstRed = r;
                     lastRed = r;
-                    if (redCount > kMaxFieldPositions) throw Refusal{34030};
+                    if (redCount > kMaxFieldPositions) throw Refusal{StringId::TooManyFieldCells};
                 } else {
                     rec.isFieldCell = 0;
                 }
@@ -195,17 +195,17 @@ public:
             y += x_.Height(Cell(columnCount, r)) * kPixelsPerPoint;
         }
 
-        if (!firstRed) throw Refusal{IdNoFieldCell};
+        if (!firstRed) throw Refusal{StringId::NoRedCell};
         const int tierLastRow = tierEndedAt ? *tierEndedAt - 1 : *lastRed;
         const int rowsPerTier = tierLastRow - *firstRed + 1;
-        if (rowsPerTier > kMaxRowsPerTier) throw Refusal{34030};
+        if (rowsPerTier > kMaxRowsPerTier) throw Refusal{StringId::TooManyFieldCells};
         // The only red cells stood in the row that ended the walk: the tier holds no field cell.
-        if (rowsPerTier < 1) throw Refusal{IdNoFieldCell};
+        if (rowsPerTier < 1) throw Refusal{StringId::NoRedCell};
         L.rowsPerTier = static_cast<uint16_t>(rowsPerTier);
         L.headingRows = static_cast<uint16_t>(*firstRed);
         L.cellCount = static_cast<uint16_t>(j);
         const long tiers = (printLastRow - *firstRed) / rowsPerTier;
-        if (printLastRow - *firstRed < rowsPerTier) throw Refusal{IdNoTierInPrintArea};
+        if (printLastRow - *firstRed < rowsPerTier) throw Refusal{StringId::NoTierInPrintArea};
         L.tiersPerPage = static_cast<uint16_t>(std::min<long>(tiers, 65535));
 
         // Column widths from the row below the used range, where no merged area widens a cell.
@@ -269,7 +269,7 @@ bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& mes
                    ExcelSession& session) {
     WaitCursor wait;
     const std::string caption = ApplicationName().toStdString();
-    int refusal = 0;
+    std::optional<StringId> refusal;
     const char* automationFailure = nullptr;
     try {
         Capture(session, model).Run(samplePath);
@@ -289,7 +289,7 @@ bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& mes
         return false;
     }
     if (refusal) {
-        messenger.ShowMessage(owner, "", refusal, StyleStop);
+        messenger.ShowMessage(owner, "", *refusal, StyleStop);
         EndSession(session);
         return false;
     }
@@ -306,7 +306,7 @@ bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& mes
         session.reset();
     }
     if (!session) {
-        messenger.ShowMessage(owner, "", 34002, StyleStop);
+        messenger.ShowMessage(owner, "", StringId::SpreadsheetNotStarted, StyleStop);
         return false;
     }
     return CaptureSample(owner, samplePath, messenger, model, *session);

@@ -15,11 +15,8 @@ namespace quillo {
 class Messenger;
 struct TemplateModel;
 
-inline constexpr int IdNoFieldCell = 34085;      // the sample has no red cell in its first tier
-inline constexpr int IdNoTierInPrintArea = 34086;  // the print area holds no whole tier
-
 // Opens `samplePath` (native UTF-8 path) in a session made by `makeSession` (null: the engine
-// cannot start; reported as 34002) and captures it into `model`. Every failure is reported
+// cannot start; reported as SpreadsheetNotStarted) and captures it into `model`. Every failure is reported
 // through `messenger` with `owner` as the owner of the box; returns false then, and the model
 // holds a partial capture that nobody should use. The session is quit and released on every path.
 bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger, TemplateModel& model,

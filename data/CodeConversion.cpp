@@ -8,10 +8,6 @@
 
 namespace quillo {
 
-namespace {
-constexpr int MsgCodeFileOpenFailed = 34008;
-}
-
 void CodeTable::AddLine(std::string_view line) {
     const size_t comma = cp932::FindChar(line, ',');
     if (comma == std::string_view::npos) return;
@@ -81,7 +77,7 @@ const CodeTable* CodeConverter::TableFor(const std::string& codeFilePath) {
 void CodeConverter::ReportMissing(const std::string& codeFilePath) {
     if (codeFileWarning_ != 1) return;
     codeFileWarning_ = 0;
-    messenger_.ShowMessage(owner_, cp932::ToUtf8Lossy(codeFilePath) + "\n", MsgCodeFileOpenFailed, StyleStop);
+    messenger_.ShowMessage(owner_, cp932::ToUtf8Lossy(codeFilePath) + "\n", StringId::OpenFailed, StyleStop);
 }
 
 std::string CodeConverter::ConvertCode(const std::string& codeFilePath, const std::string& value) {

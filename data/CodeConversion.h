@@ -32,7 +32,7 @@ private:
 
 // Converts values through code files for one run. The stored code-file path is CP932 bytes; it is
 // opened as is, else (when it has a folder part, '\' or '/') as templateFolder + its file name.
-// When neither opens, 34008 (prefix: path + "\n") is shown once per run, governed by
+// When neither opens, OpenFailed (prefix: path + "\n") is shown once per run, governed by
 // codeFileWarning (1 = not shown yet), and values stay unchanged.
 class CodeConverter {
 public:
@@ -43,9 +43,9 @@ public:
     std::string ConvertCode(const std::string& codeFilePath, const std::string& value);
 
     // The parsed code file for a stored path, loaded on first use; nullptr when it opens neither
-    // at its path nor in the template folder (34008 is then shown if not shown yet in this run).
+    // at its path nor in the template folder (OpenFailed is then shown if not shown yet in this run).
     const CodeTable* TableFor(const std::string& codeFilePath);
-    // Shows 34008 for codeFilePath unless already shown in this run.
+    // Shows OpenFailed for codeFilePath unless already shown in this run.
     void ReportMissing(const std::string& codeFilePath);
 
     // How often a code file was opened and parsed (once per distinct stored path).

@@ -18,12 +18,6 @@ namespace quillo {
 
 namespace {
 
-constexpr int MsgMemoryFailed = 34001;
-constexpr int MsgOpenFailed = 34025;
-constexpr int MsgLimitReached = 34026;
-constexpr int MsgFieldCountsDiffer = 34027;
-constexpr int MsgNoData = 34028;
-
 // What a field cell puts into its slot.
 struct SlotSource {
     int fieldNumber;  // 0 nothing, RunningNumberField the placeholder, else a CSV field
@@ -114,7 +108,7 @@ bool CountRecordsIn(const std::vector<std::string>& files, int maxRecordCount, M
         if (path.empty() || fileIndex++ >= 20) break;
         LineFile file;
         if (!file.Open(path)) {
-            messenger.ShowMessage(owner, path, MsgOpenFailed, StyleStop);
+            messenger.ShowMessage(owner, path, StringId::InputOpenFailed, StyleStop);
             continue;
         }
         std::string_view line;
@@ -128,7 +122,7 @@ bool CountRecordsIn(const std::vector<std::string>& files, int maxRecordCount, M
             if (limited && recordCount >= maxRecordCount) {
                 char prefix[32];
                 std::snprintf(prefix, sizeof prefix, "%d件\n", maxRecordCount);
-                messenger.ShowMessage(owner, prefix, MsgLimitReached, StyleInformation);
+                messenger.ShowMessage(owner, prefix, StringId::RecordLimitReached, StyleInformation);
                 break;
             }
         }
@@ -136,13 +130,13 @@ bool CountRecordsIn(const std::vector<std::string>& files, int maxRecordCount, M
         if (limited && recordCount >= maxRecordCount) break;
     }
     if (recordCount == 0) {
-        messenger.ShowMessage(owner, "", MsgNoData, StyleInformation);
+        messenger.ShowMessage(owner, "", StringId::NoReadableData, StyleInformation);
         return false;
     }
     if (smallest != largest) {
         char prefix[64];
         std::snprintf(prefix, sizeof prefix, "[%d ～ %d] ", smallest, largest);
-        if (messenger.ShowMessage(owner, prefix, MsgFieldCountsDiffer, StyleYesNoQuestion) != AnswerYes)
+        if (messenger.ShowMessage(owner, prefix, StringId::FieldCountsDiffer, StyleYesNoQuestion) != AnswerYes)
             return false;
     }
     return true;
@@ -156,7 +150,7 @@ bool CountRecords(const std::vector<std::string>& files, int maxRecordCount, Mes
         return CountRecordsIn(files, maxRecordCount, messenger, owner, recordCount);
     } catch (const std::bad_alloc&) {
         // A line too long to hold in memory.
-        messenger.ShowMessage(owner, "", MsgMemoryFailed, StyleStop);
+        messenger.ShowMessage(owner, "", StringId::OutOfMemory, StyleStop);
         return false;
     }
 }
@@ -170,7 +164,7 @@ bool ReadRecords(const std::vector<std::string>& files, const TemplateModel& mod
     const int recordCount = table.RecordCount();
     try {
         std::vector<SlotSource> sources = SlotSources(model);
-        const char* placeholderText = LoadStringText(IdSerialNoPlaceholder);
+        const char* placeholderText = LoadStringText(StringId::SerialNoPlaceholder);
         const std::string placeholder =
             cp932::FromUtf8(placeholderText ? placeholderText : "[Serial No]").value_or("[Serial No]");
         CodeConverter converter(templateFolder, messenger, owner, state.codeFileWarning);
@@ -182,7 +176,7 @@ bool ReadRecords(const std::vector<std::string>& files, const TemplateModel& mod
             if (path.empty() || fileIndex++ >= 20 || state.recordsRead >= recordCount) break;
             LineFile file;
             if (!file.Open(path)) {
-                messenger.ShowMessage(owner, path, MsgOpenFailed, StyleStop);
+                messenger.ShowMessage(owner, path, StringId::InputOpenFailed, StyleStop);
                 continue;
             }
             std::string_view line;
@@ -220,7 +214,7 @@ bool ReadRecords(const std::vector<std::string>& files, const TemplateModel& mod
             file.Close();
         }
     } catch (const std::bad_alloc&) {
-        messenger.ShowMessage(owner, "", MsgMemoryFailed, StyleStop);
+        messenger.ShowMessage(owner, "", StringId::OutOfMemory, StyleStop);
         return false;
     }
     return true;

@@ -31,9 +31,9 @@ void SplitFields(std::string_view line, char sep, std::vector<std::string_view>&
 int CountSeparators(std::string_view line, char sep = ',');
 
 // Counts the records (lines with a comma) of files in order, up to maxRecordCount (a limit of 0
-// or less means no limit). Messages: 34025 per file that cannot be opened (skipped), 34026 when
-// the limit is reached, 34028 when there is no record (fails), 34027 yes/no when field counts
-// differ (no fails). recordCount is set to the count reached, also on failure.
+// or less means no limit). Messages: InputOpenFailed per file that cannot be opened (skipped),
+// RecordLimitReached when the limit is reached, NoReadableData when there is no record (fails),
+// FieldCountsDiffer yes/no when field counts differ (no fails). recordCount is set to the count reached, also on failure.
 bool CountRecords(const std::vector<std::string>& files, int maxRecordCount, Messenger& messenger,
                   QObject* owner, int& recordCount);
 

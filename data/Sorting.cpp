@@ -14,11 +14,6 @@ namespace quillo {
 
 namespace {
 
-constexpr int MsgMemoryFailed = 34001;
-constexpr int MsgSorting = 34033;
-constexpr int MsgSortDone = 34034;
-constexpr int MsgNoSecondKey = 34066;
-
 const std::string& SlotOrEmpty(const RecordTable& table, int row, int k) {
     static const std::string empty;
     if (k < 0 || k >= SlotsPerRecord) return empty;
@@ -45,11 +40,6 @@ std::string CharacterCodes(std::string_view key) {
         }
     }
     return out;
-}
-
-std::string Text(int id) {
-    const char* t = LoadStringText(id);
-    return t ? t : "";
 }
 
 }  // namespace
@@ -126,7 +116,7 @@ bool SortRecords(RecordTable& table, int first, int second, bool descending, Pro
         }
         for (int p = 0; p < n; ++p) progress.SetPosition(p + 1);
     } catch (const std::bad_alloc&) {
-        messenger.ShowMessage(progress.Owner(), "", MsgMemoryFailed, StyleStop);
+        messenger.ShowMessage(progress.Owner(), "", StringId::OutOfMemory, StyleStop);
         return false;
     }
     return true;
@@ -137,7 +127,7 @@ std::string SortKeyDescription(const std::vector<std::string>& headings, int fir
         if (k < 0 || k >= static_cast<int>(headings.size())) return std::string();
         return cp932::ToUtf8Lossy(headings[k]);
     };
-    return "第１キー：" + name(first) + "，第２キー：" + (second < 0 ? Text(MsgNoSecondKey) : name(second));
+    return "第１キー：" + name(first) + "，第２キー：" + (second < 0 ? StringText(StringId::NoSecondKey) : name(second));
 }
 
 bool SortStep(RecordTable& table, const std::vector<std::string>& headings, int key1Cmb, int key2Cmb,
@@ -145,10 +135,10 @@ bool SortStep(RecordTable& table, const std::vector<std::string>& headings, int 
     const int first = key1Cmb;
     const int second = key2Cmb - 1;
     const std::string description = SortKeyDescription(headings, first, second);
-    progress.SetStatus(Text(MsgSorting) + "[" + description + "]");
+    progress.SetStatus(StringText(StringId::StatusSorting) + "[" + description + "]");
     progress.SetPosition(0);
     if (!SortRecords(table, first, second, sortJun != 0, progress, messenger)) return false;
-    progress.SetStatus(Text(MsgSortDone) + "[" + description + "]");
+    progress.SetStatus(StringText(StringId::StatusSortDone) + "[" + description + "]");
     return true;
 }
 

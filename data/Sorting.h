@@ -24,7 +24,7 @@ std::string BuildSortKey(const RecordTable& table, int row, int first, int secon
 // ascending unless descending. Records with equal keys come out in the reverse of their current
 // order, in both directions. A first key below 0 names no slot: the rows keep their order. A
 // second key below 0 means no second key. Advances progress once per placed row (position
-// 1..n). Fails only when memory runs out (34001), leaving the table unchanged.
+// 1..n). Fails only when memory runs out (OutOfMemory), leaving the table unchanged.
 bool SortRecords(RecordTable& table, int first, int second, bool descending, Progress& progress,
                  Messenger& messenger);
 
@@ -34,7 +34,8 @@ std::string SortKeyDescription(const std::vector<std::string>& headings, int fir
 
 // The sort step of a run: key1Cmb, key2Cmb and sortJun as stored in the settings (first =
 // key1Cmb, second = key2Cmb - 1, descending when sortJun is nonzero). Sets the status line to
-// 34033 + "[" + description + "]", the position to 0, sorts, then 34034 + "[...]".
+// StatusSorting + "[" + description + "]", the position to 0, sorts, then StatusSortDone +
+// "[...]".
 bool SortStep(RecordTable& table, const std::vector<std::string>& headings, int key1Cmb, int key2Cmb,
               int sortJun, Progress& progress, Messenger& messenger);
 

@@ -20,11 +20,6 @@ namespace {
 constexpr int kMaxRowBreaks = 1023;
 constexpr int kMaxTemplateRows = MaxGridSize;
 
-std::string Text(int id) {
-    const char* t = LoadStringText(id);
-    return t ? t : "";
-}
-
 int Setting(const char* name, int def) { return SettingsStore::ReadInt("Setting", name, def); }
 
 std::string Address(int column, int row) { return ColumnName(column) + std::to_string(row + 1); }
@@ -163,21 +158,21 @@ void Save(ListJob& job, ExcelSession& xl) {
     if (!UsableFileName(job.heading)) {
         // A heading that names no single file in the output folder is a name the file system
         // cannot hold there.
-        job.messenger.ShowMessage(owner, "", 34068, StyleStop);
+        job.messenger.ShowMessage(owner, "", StringId::SaveNoSpace, StyleStop);
         return;
     }
     const std::string fileName = ListFileName(job.outputFolder, job.heading, xl.Version());
     if (FileExists(fileName) &&
-        job.messenger.ShowMessage(owner, fileName + "\n", 34013, StyleYesNoQuestion) != AnswerYes)
+        job.messenger.ShowMessage(owner, fileName + "\n", StringId::OverwriteFile, StyleYesNoQuestion) != AnswerYes)
         return;
     // The old file is replaced only by a complete new one (written beside it, then renamed), so a
     // failed save leaves it as it was.
     try {
         xl.SaveAs(fileName);
     } catch (const ExcelCallFailed&) {
-        job.messenger.ShowMessage(owner, "", 34067, StyleStop);
+        job.messenger.ShowMessage(owner, "", StringId::SaveError, StyleStop);
     } catch (const ExcelCallRejected&) {
-        job.messenger.ShowMessage(owner, "", 34068, StyleStop);
+        job.messenger.ShowMessage(owner, "", StringId::SaveNoSpace, StyleStop);
     }
 }
 
@@ -199,7 +194,7 @@ bool GenerateList(ListJob& job) {
         session.reset();
     }
     if (!session) {
-        job.messenger.ShowMessage(owner, "", 34002, StyleStop);
+        job.messenger.ShowMessage(owner, "", StringId::SpreadsheetNotStarted, StyleStop);
         return false;
     }
     ExcelSession& xl = *session;
@@ -222,7 +217,7 @@ bool GenerateList(ListJob& job) {
     };
 
     xl.AddWorkbook();
-    progress.SetStatus(Text(34035));
+    progress.SetStatus(StringText(StringId::StatusBuildingFirstPage));
 
     // Fixed texts; the sample's red texts never reach the list.
     for (int i = 0; i < cellCount; ++i) {
@@ -280,7 +275,7 @@ bool GenerateList(ListJob& job) {
 
     // The further pages are copies of page 1. Pasting carries no row heights; rows the sample
     // did not have keep the default height, as they do on page 1.
-    progress.SetStatus(Text(34070));
+    progress.SetStatus(StringText(StringId::StatusCopyingPages));
     progress.SetRange(0, job.pageCount - 1);
     progress.SetPosition(0);
     xl.Copy(rowRange(0, g.rowsPerPage - 1));
@@ -298,10 +293,10 @@ bool GenerateList(ListJob& job) {
     // Filling, record by record; the stop button is read before every record.
     const RecordTable& records = job.records;
     const int recordCount = records.RecordCount();
-    progress.SetStatus(Text(34071));
+    progress.SetStatus(StringText(StringId::StatusFilling));
     progress.SetRange(0, recordCount);
     progress.SetPosition(0);
-    const std::string placeholder = Text(IdSerialNoPlaceholder);
+    const std::string placeholder = StringText(StringId::SerialNoPlaceholder);
     struct FieldPlace {
         std::string column;
         int row;

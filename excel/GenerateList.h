@@ -25,8 +25,8 @@ struct ListJob {
     SessionMaker makeSession;       // the session the list is built in
 };
 
-// True once a session could be started, whatever became of the delivery; false (after 34002)
-// when none could. Failures of the building steps, of printing and of showing propagate as
+// True once a session could be started, whatever became of the delivery; false (after
+// SpreadsheetNotStarted) when none could. Failures of the building steps, of printing and of showing propagate as
 // ExcelCallFailed / ExcelCallRejected; the guarded page setup and the save report their own.
 bool GenerateList(ListJob& job);
 

@@ -64,12 +64,12 @@ int ShowBox(QObject* owner, const QString& text, const QString& caption, int sty
 
 }  // namespace
 
-int MessageBoxMessenger::ShowMessage(QObject* owner, const std::string& prefix, int id, int style) {
+int MessageBoxMessenger::ShowMessage(QObject* owner, const std::string& prefix, StringId id, int style) {
     const char* t = LoadStringText(id);
     if (!t) return AnswerNone;
     const QString text = QString::fromStdString(prefix) + QString::fromUtf8(t);
     const QString log = LogPath();
-    if (!log.isEmpty()) return LogMessage(log, id, style, text);
+    if (!log.isEmpty()) return LogMessage(log, static_cast<int>(id), style, text);
     return ShowBox(owner, text, ApplicationName(), style);
 }
 

@@ -14,7 +14,7 @@ namespace quillo {
 
 class MessageBoxMessenger : public Messenger {
 public:
-    int ShowMessage(QObject* owner, const std::string& prefix, int id, int style) override;
+    int ShowMessage(QObject* owner, const std::string& prefix, StringId id, int style) override;
     int ShowText(QObject* owner, const std::string& text, const std::string& caption, int style) override;
 };
 

@@ -29,23 +29,12 @@ namespace quillo {
 
 namespace {
 
-enum : int {
-    IdNoLibreOffice = 34090,
-    IdConversionTimedOut = 34091,
-    IdConversionFailed = 34092,
-    IdNoDefaultPrinter = 34093,
-    IdNoPrintService = 34094,
-    IdJobRefused = 34095,
-    IdCannotShow = 34096,
-};
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 // The user's message: the table text, then the detail after a blank line.
-std::string UserText(int id, const std::string& detail = {}) {
-    const char* t = LoadStringText(id);
-    std::string text = t ? t : "";
+std::string UserText(StringId id, const std::string& detail = {}) {
+    std::string text = StringText(id);
     if (!detail.empty()) text += "\n\n" + detail;
     return text;
 }
@@ -188,14 +177,14 @@ void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int t
     lastSheetsSent_ = 0;
     if (copies < 1) copies = 1;
     if (fromPage < 1) fromPage = 1;
-    if (toPage < fromPage) throw ExcelCallRejected(UserText(IdJobRefused, "no pages to print"));
+    if (toPage < fromPage) throw ExcelCallRejected(UserText(StringId::JobRefused, "no pages to print"));
 
     // Before the slow conversion: without the CUPS client nothing can be printed at all.
     const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-    if (lp.isEmpty()) throw ExcelCallFailed(UserText(IdNoPrintService, "the CUPS client (lp) is not installed"));
+    if (lp.isEmpty()) throw ExcelCallFailed(UserText(StringId::NoPrintService, "the CUPS client (lp) is not installed"));
 
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/quillo-print-XXXXXX"));
-    if (!work.isValid()) throw ExcelCallRejected(UserText(IdConversionFailed, "cannot create a temporary folder"));
+    if (!work.isValid()) throw ExcelCallRejected(UserText(StringId::ConversionFailed, "cannot create a temporary folder"));
 
     std::string pdf;
     try {
@@ -203,9 +192,9 @@ void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int t
                                          options_.convertTimeoutMs);
     } catch (const LibreOfficeError& e) {
         switch (e.kind()) {
-        case LibreOfficeError::Kind::NotInstalled: throw ExcelCallFailed(UserText(IdNoLibreOffice));
-        case LibreOfficeError::Kind::TimedOut: throw ExcelCallRejected(UserText(IdConversionTimedOut, e.what()));
-        default: throw ExcelCallRejected(UserText(IdConversionFailed, e.what()));
+        case LibreOfficeError::Kind::NotInstalled: throw ExcelCallFailed(UserText(StringId::NoLibreOffice));
+        case LibreOfficeError::Kind::TimedOut: throw ExcelCallRejected(UserText(StringId::ConversionTimedOut, e.what()));
+        default: throw ExcelCallRejected(UserText(StringId::ConversionFailed, e.what()));
         }
     }
 
@@ -234,7 +223,7 @@ void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int t
     args << submit;
 
     ToolResult r = RunTool(lp, args, options_.printTimeoutMs);
-    if (!r.finished) throw ExcelCallFailed(UserText(IdNoPrintService, S(r.err)));
+    if (!r.finished) throw ExcelCallFailed(UserText(StringId::NoPrintService, S(r.err)));
     if (r.exitCode != 0) {
         const QString err = r.err.isEmpty() ? r.out : r.err;
         const QString lower = err.toLower();
@@ -242,12 +231,12 @@ void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int t
             // lp says the same when the scheduler cannot be reached; ask the scheduler itself.
             ToolResult s = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, options_.printTimeoutMs);
             const bool running = s.finished && s.out.contains(QLatin1String("scheduler is running"));
-            throw ExcelCallFailed(UserText(running ? IdNoDefaultPrinter : IdNoPrintService, S(err)));
+            throw ExcelCallFailed(UserText(running ? StringId::NoDefaultPrinter : StringId::NoPrintService, S(err)));
         }
         if (lower.contains(QLatin1String("scheduler not responding")) || lower.contains(QLatin1String("unable to connect")) ||
             lower.contains(QLatin1String("connection refused")) || lower.contains(QLatin1String("bad file descriptor")))
-            throw ExcelCallFailed(UserText(IdNoPrintService, S(err)));
-        throw ExcelCallRejected(UserText(IdJobRefused, S(err)));
+            throw ExcelCallFailed(UserText(StringId::NoPrintService, S(err)));
+        throw ExcelCallRejected(UserText(StringId::JobRefused, S(err)));
     }
     auto m = QRegularExpression(QStringLiteral("request id is (\\S+)")).match(r.out);
     lastJobId_ = m.hasMatch() ? S(m.captured(1)) : std::string();
@@ -259,20 +248,20 @@ void LibreOfficeDelivery::Show(const std::string& xlsxPath, const std::string& t
     lastShowPid_ = 0;
     const QString folder = Q(options_.showFolder.empty() ? DefaultShowFolder() : options_.showFolder);
     RemoveOldEntries(folder, options_.keepShownSeconds);
-    if (!QDir().mkpath(folder)) throw ExcelCallRejected(UserText(IdCannotShow, "cannot create " + S(folder)));
+    if (!QDir().mkpath(folder)) throw ExcelCallRejected(UserText(StringId::CannotShow, "cannot create " + S(folder)));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     // A folder of its own per list, so that a list shown twice under one heading gets a new file
     // while Calc may still be reading the first.
     QTemporaryDir own(folder + QStringLiteral("/XXXXXX"));
-    if (!own.isValid()) throw ExcelCallRejected(UserText(IdCannotShow, "cannot create a folder in " + S(folder)));
+    if (!own.isValid()) throw ExcelCallRejected(UserText(StringId::CannotShow, "cannot create a folder in " + S(folder)));
     own.setAutoRemove(false);
     const QString target = own.filePath(ShownFileName(title));
     const QString source = Q(xlsxPath);
     if (!QFile::rename(source, target)) {
         if (!QFile::copy(source, target)) {
             own.remove();
-            throw ExcelCallRejected(UserText(IdCannotShow, "cannot copy " + xlsxPath + " to " + S(target)));
+            throw ExcelCallRejected(UserText(StringId::CannotShow, "cannot copy " + xlsxPath + " to " + S(target)));
         }
         QFile::remove(source);
     }
@@ -283,17 +272,17 @@ void LibreOfficeDelivery::Show(const std::string& xlsxPath, const std::string& t
     lastShownFile_ = S(target);
 
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        throw ExcelCallFailed(UserText(IdCannotShow, "there is no display to show the list on"));
+        throw ExcelCallFailed(UserText(StringId::CannotShow, "there is no display to show the list on"));
     try {
         lastShowPid_ = LibreOfficeRunner::OpenAsNewDocument(S(target), options_.showProfileDir);
         return;
     } catch (const LibreOfficeError& e) {
-        if (e.kind() != LibreOfficeError::Kind::NotInstalled) throw ExcelCallFailed(UserText(IdCannotShow, e.what()));
+        if (e.kind() != LibreOfficeError::Kind::NotInstalled) throw ExcelCallFailed(UserText(StringId::CannotShow, e.what()));
     }
     // No LibreOffice: whatever the desktop opens .xlsx files with.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
         !QDesktopServices::openUrl(QUrl::fromLocalFile(target)))
-        throw ExcelCallFailed(UserText(IdCannotShow, "LibreOffice is not installed and no application opens .xlsx files"));
+        throw ExcelCallFailed(UserText(StringId::CannotShow, "LibreOffice is not installed and no application opens .xlsx files"));
 }
 
 

@@ -5,7 +5,7 @@
 // Failures the user can meet (LibreOffice missing, conversion stuck or failed, no default
 // printer, CUPS not running or refusing the job, nothing to show the list with) are thrown as
 // ExcelCallFailed / ExcelCallRejected whose what() is the message for the user: a string-table
-// text (34090-34096), followed by a technical detail after a blank line where there is one. The
+// text (NoLibreOffice ... CannotShow), followed by a technical detail after a blank line where there is one. The
 // list generator lets them pass and the batch driver shows what() in a stop box; nothing here
 // talks to the user directly.
 //

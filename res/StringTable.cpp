@@ -97,10 +97,15 @@ const std::unordered_map<int, const char*>& Table() {
 }
 }  // namespace
 
-const char* LoadStringText(int id) {
+const char* LoadStringText(StringId id) {
     const auto& t = Table();
-    auto it = t.find(id);
+    auto it = t.find(static_cast<int>(id));
     return it == t.end() ? nullptr : it->second;
+}
+
+std::string StringText(StringId id) {
+    const char* t = LoadStringText(id);
+    return t ? t : "";
 }
 
 }  // namespace quillo

@@ -12,12 +12,6 @@ namespace quillo {
 
 namespace {
 
-constexpr int IdOpenFailed = 34008;
-constexpr int IdWriteFailed = 34014;
-constexpr int IdCreateFailed = 34077;
-constexpr int IdTruncated = 34078;
-constexpr int IdTooManyCells = 34079;
-
 // Field-by-field little-endian writer; every field is placed at the offset the format gives.
 class Writer {
 public:
@@ -216,12 +210,12 @@ bool LoadTemplate(const std::string& path, TemplateModel& model, Messenger& mess
     const std::string prefix = path + "\n";
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly)) {
-        messenger.ShowMessage(owner, prefix, IdOpenFailed, StyleStop);
+        messenger.ShowMessage(owner, prefix, StringId::OpenFailed, StyleStop);
         return false;
     }
     const QByteArray header = f.read(TemplateHeaderBytes);
     if (header.size() < TemplateHeaderBytes) {
-        messenger.ShowMessage(owner, prefix, IdTruncated, StyleStop);
+        messenger.ShowMessage(owner, prefix, StringId::TemplateTruncated, StyleStop);
         return false;
     }
     const auto* countBytes = reinterpret_cast<const unsigned char*>(header.constData() + TemplateLayoutBytes);
@@ -230,13 +224,13 @@ bool LoadTemplate(const std::string& path, TemplateModel& model, Messenger& mess
     // A count beyond the table, or records the file does not hold, would fill the model with
     // what is not there: refuse the file and keep the loaded template.
     if (count > static_cast<uint32_t>(CellTableCapacity)) {
-        messenger.ShowMessage(owner, prefix, IdTooManyCells, StyleStop);
+        messenger.ShowMessage(owner, prefix, StringId::TemplateTooManyCells, StyleStop);
         return false;
     }
     const qint64 recordBytes = static_cast<qint64>(count) * TemplateCellBytes;
     const QByteArray records = f.read(recordBytes);
     if (records.size() < recordBytes) {
-        messenger.ShowMessage(owner, prefix, IdTruncated, StyleStop);
+        messenger.ShowMessage(owner, prefix, StringId::TemplateTruncated, StyleStop);
         return false;
     }
 
@@ -261,7 +255,7 @@ bool WriteTemplate(const std::string& path, const TemplateModel& model, Messenge
     // Unbuffered, so that a short write (a full disk) shows in the count written: through the
     // buffer the shortfall is lost and commit() would put a truncated file in place.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        messenger.ShowMessage(owner, "", IdCreateFailed, StyleInformation);
+        messenger.ShowMessage(owner, "", StringId::CreateFailed, StyleInformation);
         return false;
     }
     bool written = !bytes.isEmpty();
@@ -272,7 +266,7 @@ bool WriteTemplate(const std::string& path, const TemplateModel& model, Messenge
     }
     if (!written || !f.commit()) {
         f.cancelWriting();
-        messenger.ShowMessage(owner, "", IdWriteFailed, StyleStop);
+        messenger.ShowMessage(owner, "", StringId::WriteFailed, StyleStop);
         return false;
     }
     return true;

@@ -22,13 +22,15 @@ inline constexpr int TemplateCellBytes = 536;
 
 // Reads the file at `path` (UTF-8) into `model`. The model is replaced only when the whole
 // file was read; on any failure it is left as it was and a message has been shown:
-// open failure (path + "\n" + 34008), a file shorter than its count requires (34078) or a count
-// above the table's capacity (34079), all with the stop icon.
+// open failure (path + "\n" + OpenFailed), a file shorter than its count requires
+// (TemplateTruncated) or a count above the table's capacity (TemplateTooManyCells), all with the
+// stop icon.
 bool LoadTemplate(const std::string& path, TemplateModel& model, Messenger& messenger, QObject* owner = nullptr);
 
 // Writes `model` to `path` (UTF-8). The bytes go to a temporary file in the same folder that
 // replaces the target only when complete, so a failed save leaves an existing file intact.
-// Failures: cannot create (34077, information icon), writing or replacing fails (34014, stop).
+// Failures: cannot create (CreateFailed, information icon), writing or replacing fails
+// (WriteFailed, stop).
 bool WriteTemplate(const std::string& path, const TemplateModel& model, Messenger& messenger, QObject* owner = nullptr);
 
 // The file image of `model` (its first cellCount cells); empty when cellCount exceeds the

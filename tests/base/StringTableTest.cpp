@@ -13,21 +13,21 @@ TEST(StringTable, EveryMessageIdHasACp932Text) {
     for (int id = 34001; id <= 34077; ++id)
         if (id != 34015 && id != 34021 && id != 34047 && id != 34048 && (id < 34050 || id > 34063)) ids.push_back(id);
     for (int id : ids) {
-        const char* t = LoadStringText(id);
+        const char* t = LoadStringText(StringId{id});
         ASSERT_NE(t, nullptr) << id;
         EXPECT_NE(std::string(t), "") << id;
         // The program's texts are shown and stored as CP932: each must have a CP932 form.
         EXPECT_TRUE(cp932::FromUtf8(t)) << id << " " << t;
     }
-    EXPECT_EQ(LoadStringText(34015), nullptr);
-    EXPECT_EQ(LoadStringText(0), nullptr);
+    EXPECT_EQ(LoadStringText(StringId{34015}), nullptr);
+    EXPECT_EQ(LoadStringText(StringId{0}), nullptr);
 }
 
 TEST(StringTable, TextsWithLineBreaksAndFullWidthCharacters) {
-    EXPECT_STREQ(LoadStringText(34022), "ドラッグ＆ドロップ可能なファイルの最大数は、20個までです\nそれ以上のファイルは無視します");
-    EXPECT_STREQ(LoadStringText(34025), "のオープンに失敗\n\n現在Ｅｘｃｅｌなどで使用していませんか");
-    EXPECT_STREQ(LoadStringText(34031), "ただ今、データ読込み中…、\u3000このままで、お待ち下さい");
-    EXPECT_STREQ(LoadStringText(34044), "※ コードファイル内のレコードは、コードと変換後のテキストをコンマで区切ってください。\u3000例 \"02201,青森市\"");
-    EXPECT_STREQ(LoadStringText(34069), "[Serial No]");
-    EXPECT_STREQ(LoadStringText(30200), "Ver. 1.00 2010.06.12 新規作成\r\n");
+    EXPECT_STREQ(LoadStringText(StringId{34022}), "ドラッグ＆ドロップ可能なファイルの最大数は、20個までです\nそれ以上のファイルは無視します");
+    EXPECT_STREQ(LoadStringText(StringId{34025}), "のオープンに失敗\n\n現在Ｅｘｃｅｌなどで使用していませんか");
+    EXPECT_STREQ(LoadStringText(StringId{34031}), "ただ今、データ読込み中…、\u3000このままで、お待ち下さい");
+    EXPECT_STREQ(LoadStringText(StringId{34044}), "※ コードファイル内のレコードは、コードと変換後のテキストをコンマで区切ってください。\u3000例 \"02201,青森市\"");
+    EXPECT_STREQ(LoadStringText(StringId{34069}), "[Serial No]");
+    EXPECT_STREQ(LoadStringText(StringId{30200}), "Ver. 1.00 2010.06.12 新規作成\r\n");
 }

@@ -185,8 +185,8 @@ TEST(CaptureSample, LimitsAndRefusals) {
         {"columns_far.xlsx", 34004},     {"rows_far.xlsx", 34003},
         {"red_101.xlsx", 34030},         {"tier_31.xlsx", 34030},
         {"red_covered_101.xlsx", 34030},
-        {"no_red.xlsx", IdNoFieldCell},  {"no_print_area.xlsx", IdNoTierInPrintArea},
-        {"short_print_area.xlsx", IdNoTierInPrintArea},
+        {"no_red.xlsx", 34085},          {"no_print_area.xlsx", 34086},
+        {"short_print_area.xlsx", 34086},
     };
     for (const auto& [file, id] : cases) {
         const auto c = Capture(Sample(file));

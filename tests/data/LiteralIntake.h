@@ -74,7 +74,7 @@ inline std::string ConvertCode(const std::string& storedPath, const std::string&
 inline void ReadRecords(const std::vector<std::string>& files, const TemplateModel& model, RecordTable& table,
                         CodeState& st) {
     int recordsRead = 0;
-    const std::string placeholder = LoadStringText(IdSerialNoPlaceholder);
+    const std::string placeholder = LoadStringText(StringId::SerialNoPlaceholder);
     for (const std::string& path : files) {
         if (path.empty() || recordsRead >= table.RecordCount()) break;
         LineFile file;

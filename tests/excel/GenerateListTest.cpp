@@ -121,7 +121,7 @@ TEST_F(GenerateListTest, BuildsCopiesAndFillsEveryPage) {
 
     // Progress: the three status lines in order, the page and record ranges, one pump per record.
     EXPECT_EQ(run.progress.statuses,
-              (std::vector<std::string>{LoadStringText(34035), LoadStringText(34070), LoadStringText(34071)}));
+              (std::vector<std::string>{LoadStringText(StringId{34035}), LoadStringText(StringId{34070}), LoadStringText(StringId{34071})}));
     EXPECT_EQ(run.progress.ranges, (std::vector<std::pair<int, int>>{{0, 2}, {0, 7}}));
     EXPECT_EQ(run.progress.pumps, 7);
     EXPECT_TRUE(run.progress.stopEnabled);

@@ -47,7 +47,7 @@ int ShowAndPress(int id, int style, QMessageBox::StandardButton press, SeenBox& 
     });
     poll.start();
     MessageBoxMessenger m;
-    return m.ShowMessage(nullptr, prefix, id, style);
+    return m.ShowMessage(nullptr, prefix, StringId{id}, style);
 }
 
 }  // namespace
@@ -90,11 +90,11 @@ TEST(MessageBox, LogHookRecordsAndAnswersFromTheScript) {
     const QString log = dir.path() + "/messages.log";
     setenv("QUILLO_MESSAGE_LOG", log.toUtf8().constData(), 1);
     MessageBoxMessenger m;
-    EXPECT_EQ(m.ShowMessage(nullptr, "[5 ～ 7] ", 34027, 36), 7);
-    EXPECT_EQ(m.ShowMessage(nullptr, "", 34027, 36), 6);
-    EXPECT_EQ(m.ShowMessage(nullptr, "", 34027, 36), 6);  // script used up: yes
-    EXPECT_EQ(m.ShowMessage(nullptr, "C:\\a\n", 34022, 64), 1);
-    EXPECT_EQ(m.ShowMessage(nullptr, "", 1, 16), 0);
+    EXPECT_EQ(m.ShowMessage(nullptr, "[5 ～ 7] ", StringId{34027}, 36), 7);
+    EXPECT_EQ(m.ShowMessage(nullptr, "", StringId{34027}, 36), 6);
+    EXPECT_EQ(m.ShowMessage(nullptr, "", StringId{34027}, 36), 6);  // script used up: yes
+    EXPECT_EQ(m.ShowMessage(nullptr, "C:\\a\n", StringId{34022}, 64), 1);
+    EXPECT_EQ(m.ShowMessage(nullptr, "", StringId{1}, 16), 0);
     EXPECT_EQ(m.ShowText(nullptr, "COleException", "Quillo", 16), 1);
     unsetenv("QUILLO_MESSAGE_LOG");
     QFile f(log);

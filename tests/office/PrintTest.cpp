@@ -23,7 +23,7 @@ namespace {
 const bool kConfigHomeSet = !PrivateConfigHome().empty();
 
 bool StartsWithText(const std::string& message, int id) {
-    const char* t = LoadStringText(id);
+    const char* t = LoadStringText(StringId{id});
     return t && message.rfind(t, 0) == 0;
 }
 

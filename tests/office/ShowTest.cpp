@@ -34,7 +34,7 @@ std::vector<std::string> WindowNames(const std::string& part) {
 }
 
 bool StartsWithText(const std::string& message, int id) {
-    const char* t = LoadStringText(id);
+    const char* t = LoadStringText(StringId{id});
     return t && message.rfind(t, 0) == 0;
 }
 

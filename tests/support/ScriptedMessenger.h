@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/Messenger.h"
-#include "base/StringTable.h"
 
 namespace quillo::test {
 
@@ -24,10 +23,10 @@ public:
     std::deque<int> answers;
     std::vector<ShownMessage> shown;
 
-    int ShowMessage(QObject* owner, const std::string& prefix, int id, int style) override {
+    int ShowMessage(QObject* owner, const std::string& prefix, StringId id, int style) override {
         const char* t = LoadStringText(id);
         if (!t) return AnswerNone;
-        shown.push_back({owner, prefix, id, style, prefix + t, "Quillo"});
+        shown.push_back({owner, prefix, static_cast<int>(id), style, prefix + t, "Quillo"});
         return Answer(style);
     }
     int ShowText(QObject* owner, const std::string& text, const std::string& caption, int style) override {
