@@ -7,7 +7,7 @@
 
 #include "base/Messenger.h"
 #include "base/ProcessState.h"
-#include "base/SettingsStore.h"
+#include "base/Settings.h"
 
 namespace quillo {
 
@@ -49,7 +49,7 @@ void SplitOutputFolderAndHeading(const std::string& firstFile, std::string& fold
 
 StartPlan PrepareStart(const std::vector<std::string>& args, const std::string& executablePath, Messenger& messenger) {
     ProcessState& state = Process();
-    state.maxRecordCount = SettingsStore::ReadInt("Setting", "TblMax", 1000);
+    state.maxRecordCount = settings::TblMax.Read();
     const size_t slash = executablePath.rfind('/');
     state.programFolder = slash == std::string::npos ? std::string("./") : executablePath.substr(0, slash + 1);
 

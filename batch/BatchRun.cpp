@@ -7,7 +7,7 @@
 #include "base/Messenger.h"
 #include "base/ProcessState.h"
 #include "base/Progress.h"
-#include "base/SettingsStore.h"
+#include "base/Settings.h"
 #include "base/StringTable.h"
 #include "data/CsvReader.h"
 #include "data/RecordTable.h"
@@ -72,13 +72,13 @@ long long BatchRun::Now() const {
 }
 
 int BatchRun::Start() {
-    const std::string name = SettingsStore::ReadString("Setting", "TemplateName", "");
+    const std::string name = settings::TemplateName.Read();
     if (name.empty()) {
         messenger_.ShowMessage(progress_.Owner(), "", StringId::NoTemplate, StyleInformation);
         end_ = BatchEnd::NoTemplateName;
         return BatchResultCancel;
     }
-    Process().templateFolder = SettingsStore::ReadString("Setting", "TemplateFolder", "");
+    Process().templateFolder = settings::TemplateFolder.Read();
     TemplateModel& tpl = CurrentTemplate();
     if (!LoadTemplate(TemplatePath(Process().templateFolder, name), tpl, messenger_, progress_.Owner())) {
         end_ = BatchEnd::TemplateNotLoaded;
@@ -90,7 +90,7 @@ int BatchRun::Start() {
         end_ = BatchEnd::NoTiersPerPage;
         return BatchResultCancel;
     }
-    if (hooks_.setMethodLine) hooks_.setMethodLine(OutputMethodLine(SettingsStore::ReadInt("Setting", "OutHouhou", 1)));
+    if (hooks_.setMethodLine) hooks_.setMethodLine(OutputMethodLine(settings::OutHouhou.Read()));
     RunBatch();
     return BatchResultOk;
 }
@@ -120,7 +120,7 @@ BatchEnd BatchRun::RunBatch() {
     }
 
     const long long start = Now();
-    const int sort = SettingsStore::ReadInt("Setting", "Sort", 0);
+    const int sort = settings::Sort.Read();
     progress_.SetStatus(StringText(StringId::StatusReading));
 
     ReadState state;
@@ -143,9 +143,9 @@ BatchEnd BatchRun::RunBatch() {
             pageCount_ = PageCountFor(recordCount_, tpl.layout.tiersPerPage);
             const std::string countText = CountPageText(recordCount_, pageCount_);
             if (hooks_.setCountLine) hooks_.setCountLine(countText);
-            SettingsStore::WriteString("Last", "DspCntPage", countText);
+            settings::DspCntPage.Write(countText);
 
-            ListJob job{tpl, *table_, pageCount_, heading_, proc.outputFolder, progress_, messenger_, hooks_.makeSession};
+            ListJob job{tpl, *table_, pageCount_, heading_, proc.outputFolder, progress_, messenger_, hooks_.makeSession, ReadListOutput()};
             end_ = BatchEnd::ListFailed;  // stays so when an error escapes
             GenerateList(job);  // its result is not used; an error that escapes ends the run here
             end_ = BatchEnd::Generated;
@@ -153,7 +153,7 @@ BatchEnd BatchRun::RunBatch() {
     }
 
     table_.reset();
-    SettingsStore::WriteString("Last", "DspTime", FormatElapsed(Now() - start));
+    settings::DspTime.Write(FormatElapsed(Now() - start));
     return end_;
 }
 

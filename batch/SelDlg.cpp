@@ -17,7 +17,7 @@
 #include "gui/DialogUnits.h"
 #include "gui/DragSaveBuffer.h"
 #include "base/Messenger.h"
-#include "base/SettingsStore.h"
+#include "base/Settings.h"
 #include "data/RecordTable.h"
 #include "gui/Images.h"
 #include "template/TemplateModel.h"
@@ -274,16 +274,14 @@ void CSelDlg::SetColumnWidths() {
 
 void CSelDlg::PlaceWindow() {
     const QRect desk = Desktop();
-    const StoredPlacement p = ClampPlacement(SettingsStore::ReadInt("Last", "SelDlgPX", 0),
-                                             SettingsStore::ReadInt("Last", "SelDlgPY", 0),
-                                             SettingsStore::ReadInt("Last", "SelDlgSX", 640),
-                                             SettingsStore::ReadInt("Last", "SelDlgSY", 480), desk.width(),
+    const StoredPlacement p = ClampPlacement(settings::SelDlgPX.Read(), settings::SelDlgPY.Read(),
+                                             settings::SelDlgSX.Read(), settings::SelDlgSY.Read(), desk.width(),
                                              desk.height());
     if (p.apply) setGeometry(p.rect);
-    const SelectionLayout l = OpeningLayout(list_->geometry(), SettingsStore::ReadInt("Last", "ListH", 100), height());
+    const SelectionLayout l = OpeningLayout(list_->geometry(), settings::ListH.Read(), height());
     list_->setGeometry(l.list);
     box_->setGeometry(l.box);
-    if (SettingsStore::ReadInt("Last", "IsZoomed", 0) == 1) setWindowState(windowState() | Qt::WindowMaximized);
+    if (settings::IsZoomed.Read() == 1) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 int CSelDlg::exec() {
@@ -391,17 +389,17 @@ void CSelDlg::reject() {
 void CSelDlg::StoreWindowState() {
     QRect r;
     if (isMaximized()) {
-        SettingsStore::WriteInt("Last", "IsZoomed", 1);
+        settings::IsZoomed.Write(1);
         r = normalGeometry();
     } else {
-        SettingsStore::WriteInt("Last", "IsZoomed", 0);
+        settings::IsZoomed.Write(0);
         r = geometry();
     }
-    SettingsStore::WriteInt("Last", "SelDlgPX", r.x());
-    SettingsStore::WriteInt("Last", "SelDlgPY", r.y());
-    SettingsStore::WriteInt("Last", "SelDlgSX", r.width());
-    SettingsStore::WriteInt("Last", "SelDlgSY", r.height());
-    SettingsStore::WriteInt("Last", "ListH", list_->height());
+    settings::SelDlgPX.Write(r.x());
+    settings::SelDlgPY.Write(r.y());
+    settings::SelDlgSX.Write(r.width());
+    settings::SelDlgSY.Write(r.height());
+    settings::ListH.Write(list_->height());
 }
 
 void CSelDlg::resizeEvent(QResizeEvent* e) {

@@ -67,7 +67,7 @@ bool RunList(int records, int method, int copies, TimedDelivery& timed, TimedPro
     ListJob job{list.tpl, list.records, list.pageCount, list.heading, list.outputFolder.Folder(), progress,
                 list.messenger, [&list, shared]() -> std::unique_ptr<ExcelSession> {
                     return std::make_unique<KeptEngine>(list.out, shared);
-                }};
+                }, ReadListOutput()};
     clock.start();
     try {
         GenerateList(job);

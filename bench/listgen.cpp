@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
                     e->styles = &styles;
                     e->merges = &merges;
                     return e;
-                }};
+                }, ReadListOutput()};
     auto cpuSeconds = [] {
         rusage r{};
         getrusage(RUSAGE_SELF, &r);

@@ -1,6 +1,6 @@
 // The sort step with its keys and direction taken from the settings, kept apart from the sort so
 // that the sort itself needs no settings store.
-#include "base/SettingsStore.h"
+#include "base/Settings.h"
 #include "data/Sorting.h"
 #include "template/TemplateModel.h"
 
@@ -8,9 +8,9 @@ namespace quillo {
 
 bool SortStepFromSettings(RecordTable& table, const TemplateModel& model, Progress& progress,
                           Messenger& messenger) {
-    const int key1 = SettingsStore::ReadInt("Setting", "Key1Cmb", 0);
-    const int key2 = SettingsStore::ReadInt("Setting", "Key2Cmb", 0);
-    const int sortJun = SettingsStore::ReadInt("Setting", "SortJun", 0);
+    const int key1 = settings::Key1Cmb.Read();
+    const int key2 = settings::Key2Cmb.Read();
+    const int sortJun = settings::SortJun.Read();
     return SortStep(table, model.FieldHeadings(), key1, key2, sortJun, progress, messenger);
 }
 

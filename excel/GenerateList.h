@@ -1,15 +1,14 @@
 #pragma once
 // Builds the list of one batch run in a new workbook: page 1 from the template, copied to every
 // page, filled record by record; then page setup, header and footer, and delivery (print, save
-// or show, setting OutHouhou).
-#include <functional>
-#include <memory>
+// or show, as the job's output says).
 #include <string>
 
 #include "base/Messenger.h"
 #include "base/Progress.h"
 #include "data/RecordTable.h"
 #include "excel/ExcelSession.h"
+#include "excel/ListOutput.h"
 #include "template/TemplateModel.h"
 
 namespace quillo {
@@ -23,11 +22,13 @@ struct ListJob {
     Progress& progress;             // status line, bar, message pump, stop flag
     Messenger& messenger;
     SessionMaker makeSession;       // the session the list is built in
+    ListOutput output;              // output method, copies, header and footer
 };
 
 // True once a session could be started, whatever became of the delivery; false (after
-// SpreadsheetNotStarted) when none could. Failures of the building steps, of printing and of showing propagate as
-// ExcelCallFailed / ExcelCallRejected; the guarded page setup and the save report their own.
+// SpreadsheetNotStarted) when none could. Failures of the building steps, of printing and of
+// showing propagate as ExcelCallFailed / ExcelCallRejected; the guarded page setup and the save
+// report their own.
 bool GenerateList(ListJob& job);
 
 // The file name a list is saved under: folder + heading + ".xls" (version 11 or older) or

@@ -66,7 +66,7 @@ TEST(RoundTrip, ListFromACapturedTemplateCapturesBackToIt) {
     QTemporaryDir dir;
     test::RecordingProgress progress;
     test::ScriptedMessenger listMessages;
-    ListJob job{*tpl, records, 1, "roundtrip", dir.path().toStdString() + "/", progress, listMessages, [] { return StartWorkbookEngine(); }};
+    ListJob job{*tpl, records, 1, "roundtrip", dir.path().toStdString() + "/", progress, listMessages, [] { return StartWorkbookEngine(); }, ReadListOutput()};
     ASSERT_TRUE(GenerateList(job));
     ASSERT_TRUE(listMessages.shown.empty()) << listMessages.shown[0].text;
     const std::string list = dir.path().toStdString() + "/roundtrip.xlsx";

@@ -314,7 +314,7 @@ TEST_F(GenerateListTest, FailingPageSetupIsReportedAndTheRestOfTheBlockSkipped) 
                     [&]() -> std::unique_ptr<ExcelSession> {
                         if (c.failed) return std::make_unique<FailingSetup<ExcelCallFailed>>(run.out, PageMember::Zoom);
                         return std::make_unique<FailingSetup<ExcelCallRejected>>(run.out, PageMember::Zoom);
-                    }};
+                    }, ReadListOutput()};
         ASSERT_TRUE(GenerateList(job));
         ASSERT_EQ(run.messenger.shown.size(), 1u);
         EXPECT_EQ(run.messenger.shown[0].text, c.text);
@@ -394,7 +394,7 @@ TEST_F(GenerateListTest, PrintingOrShowingWithoutDeliveryIsNoSilentSuccess) {
 TEST_F(GenerateListTest, NoSessionIsReportedAndNothingBuilt) {
     ListRun run(SmallTemplate(3), 2);
     ListJob job{run.tpl, run.records, run.pageCount, run.heading, run.folder, run.progress, run.messenger,
-                []() -> std::unique_ptr<ExcelSession> { return nullptr; }};
+                []() -> std::unique_ptr<ExcelSession> { return nullptr; }, ReadListOutput()};
     EXPECT_FALSE(GenerateList(job));
     EXPECT_EQ(run.messenger.Ids(), std::vector<int>{34002});
     EXPECT_EQ(run.messenger.shown[0].style, 16);

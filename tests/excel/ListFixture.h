@@ -191,7 +191,7 @@ struct ListRun {
 
     bool Run() {
         ListJob job{tpl, records, pageCount, heading, folder, progress, messenger,
-                    [this]() -> std::unique_ptr<ExcelSession> { return std::make_unique<KeptEngine>(out, delivery); }};
+                    [this]() -> std::unique_ptr<ExcelSession> { return std::make_unique<KeptEngine>(out, delivery); }, ReadListOutput()};
         result = GenerateList(job);
         return result;
     }

@@ -128,7 +128,7 @@ TEST_F(SaveListTest, SaveFailuresByKind) {
                     [&]() -> std::unique_ptr<ExcelSession> {
                         if (failed) return std::make_unique<FailingSave<ExcelCallFailed>>(run.out);
                         return std::make_unique<FailingSave<ExcelCallRejected>>(run.out);
-                    }};
+                    }, ReadListOutput()};
         ASSERT_TRUE(GenerateList(job));
         EXPECT_EQ(run.messenger.Ids(), std::vector<int>{failed ? 34067 : 34068});
         EXPECT_EQ(run.messenger.shown[0].prefix, "");

@@ -34,7 +34,7 @@ struct DeliveredList {
         ListJob job{tpl, records, pageCount, heading, outputFolder.Folder(), progress, messenger,
                     [this, delivery]() -> std::unique_ptr<ExcelSession> {
                         return std::make_unique<KeptEngine>(out, delivery);
-                    }};
+                    }, ReadListOutput()};
         return GenerateList(job);
     }
 };

@@ -1,0 +1,81 @@
+#pragma once
+// Every setting of the program, named once with its section, key and default. The values live
+// in the SettingsStore and are read at the moment they are needed, written at once; nothing is
+// kept in memory.
+#include <cstdint>
+#include <string>
+
+namespace quillo {
+
+// An integer setting. `def` is what a reader gets when the value is missing or unreadable;
+// a few settings show another default in the settings window (`windowDef`).
+struct IntSetting {
+    const char* section;
+    const char* key;
+    int32_t def;
+    int32_t windowDef = def;
+
+    int32_t Read() const;
+    int32_t ReadInWindow() const;  // with the settings window's default
+    void Write(int32_t value) const;
+};
+
+struct StringSetting {
+    const char* section;
+    const char* key;
+    const char* def;
+
+    std::string Read() const;  // UTF-8
+    void Write(const std::string& value) const;
+};
+
+// How a finished list leaves the program (OutHouhou). A stored value outside the three shows
+// the list and neither prints nor saves it.
+enum class OutputMethod : int32_t { PrintOnly = 0, SaveAsFile = 1, Show = 2 };
+
+// Header and footer places of the print date and the page numbers (InsatuNichijiPos,
+// InsatuPagePos): header left, centre, right, footer left, centre, right.
+inline constexpr int32_t PositionCount = 6;
+
+namespace settings {
+
+inline constexpr const char* SectionSetting = "Setting";
+inline constexpr const char* SectionLast = "Last";
+
+// The output settings chosen in the settings window.
+inline constexpr StringSetting TemplateName{SectionSetting, "TemplateName", ""};
+inline constexpr StringSetting TemplateFolder{SectionSetting, "TemplateFolder", ""};
+inline constexpr IntSetting Key1Cmb{SectionSetting, "Key1Cmb", 0};
+inline constexpr IntSetting Key2Cmb{SectionSetting, "Key2Cmb", 0};
+inline constexpr IntSetting Sort{SectionSetting, "Sort", 0};
+inline constexpr IntSetting SortJun{SectionSetting, "SortJun", 0};
+inline constexpr IntSetting PrintSuu{SectionSetting, "PrintSuu", 1};
+// A batch run made before the settings were ever saved saves the list; the settings window
+// proposes showing it.
+inline constexpr IntSetting OutHouhou{SectionSetting, "OutHouhou", static_cast<int32_t>(OutputMethod::SaveAsFile),
+                                      static_cast<int32_t>(OutputMethod::Show)};
+inline constexpr IntSetting HeaderFooter{SectionSetting, "HeaderFooter", 0};
+inline constexpr IntSetting InsatuNichijiSet{SectionSetting, "InsatuNichijiSet", 0};
+inline constexpr IntSetting InsatuPageSet{SectionSetting, "InsatuPageSet", 0};
+inline constexpr IntSetting InsatuNichijiPos{SectionSetting, "InsatuNichijiPos", 1};
+// Header centre for a list made before the first save; footer centre in the settings window.
+inline constexpr IntSetting InsatuPagePos{SectionSetting, "InsatuPagePos", 1, 4};
+inline constexpr IntSetting TblMax{SectionSetting, "TblMax", 1000};
+inline constexpr IntSetting DspTip{SectionSetting, "DspTip", 1};
+
+// What the program remembers between runs.
+inline constexpr StringSetting DspCntPage{SectionLast, "DspCntPage", "件数・ページ数とも不明"};
+inline constexpr StringSetting DspTime{SectionLast, "DspTime", "不明"};
+inline constexpr IntSetting SelDlgPX{SectionLast, "SelDlgPX", 0};
+inline constexpr IntSetting SelDlgPY{SectionLast, "SelDlgPY", 0};
+inline constexpr IntSetting SelDlgSX{SectionLast, "SelDlgSX", 640};
+inline constexpr IntSetting SelDlgSY{SectionLast, "SelDlgSY", 480};
+inline constexpr IntSetting ListH{SectionLast, "ListH", 100};
+inline constexpr IntSetting IsZoomed{SectionLast, "IsZoomed", 0};
+inline constexpr IntSetting TemplateDlgPX{SectionLast, "TemplateDlgPX", 0};
+inline constexpr IntSetting TemplateDlgPY{SectionLast, "TemplateDlgPY", 0};
+inline constexpr IntSetting TemplateDlgSX{SectionLast, "TemplateDlgSX", 640};
+inline constexpr IntSetting TemplateDlgSY{SectionLast, "TemplateDlgSY", 480};
+
+}  // namespace settings
+}  // namespace quillo

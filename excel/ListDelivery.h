@@ -1,0 +1,10 @@
+#pragma once
+// The last steps of a list: shown, printed or saved next to the input files, as the job's output
+// method says, and the session ended.
+#include "excel/GenerateList.h"
+
+namespace quillo {
+
+void DeliverList(ListJob& job, ExcelSession& xl);
+
+}  // namespace quillo
