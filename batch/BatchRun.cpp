@@ -8,6 +8,7 @@
 #include "base/ProcessState.h"
 #include "base/Progress.h"
 #include "base/Settings.h"
+#include "base/WaitCursor.h"
 #include "base/StringTable.h"
 #include "data/CsvReader.h"
 #include "data/RecordTable.h"
@@ -16,22 +17,6 @@
 #include "template/TemplateModel.h"
 
 namespace quillo {
-
-namespace {
-// Ends the wait cursor however the run leaves, an escaping list-generator error included.
-class WaitCursor {
-public:
-    explicit WaitCursor(const std::function<void(bool)>& set) : set_(set) {
-        if (set_) set_(true);
-    }
-    ~WaitCursor() {
-        if (set_) set_(false);
-    }
-
-private:
-    const std::function<void(bool)>& set_;
-};
-}  // namespace
 
 std::string FormatElapsed(long long seconds) {
     if (seconds < 0) seconds = 0;

@@ -1,11 +1,11 @@
 #include "template/TemplateFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <bit>
 #include <cstring>
 
+#include "base/FileReplacement.h"
 #include "base/Messenger.h"
 
 namespace quillo {
@@ -251,21 +251,12 @@ bool LoadTemplate(const std::string& path, TemplateModel& model, Messenger& mess
 
 bool WriteTemplate(const std::string& path, const TemplateModel& model, Messenger& messenger, QObject* owner) {
     const QByteArray bytes = EncodeTemplate(model);
-    QSaveFile f(QString::fromStdString(path));
-    // Unbuffered, so that a short write (a full disk) shows in the count written: through the
-    // buffer the shortfall is lost and commit() would put a truncated file in place.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    FileReplacement file(path);
+    if (!file.Created()) {
         messenger.ShowMessage(owner, "", StringId::CreateFailed, StyleInformation);
         return false;
     }
-    bool written = !bytes.isEmpty();
-    for (qsizetype done = 0; written && done < bytes.size();) {
-        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) written = false;
-        else done += n;
-    }
-    if (!written || !f.commit()) {
-        f.cancelWriting();
+    if (bytes.isEmpty() || !file.WriteAll(bytes.constData(), static_cast<size_t>(bytes.size())) || !file.Commit()) {
         messenger.ShowMessage(owner, "", StringId::WriteFailed, StyleStop);
         return false;
     }

@@ -20,6 +20,7 @@
 
 #include "workbook/ColumnUnits.h"
 #include "workbook/Palette.h"
+#include "base/FileReplacement.h"
 #include "excel/ColumnName.h"
 #include "workbook/WorkbookWriter.h"
 
@@ -149,13 +150,6 @@ std::string HeaderString(const std::string& l, const std::string& c, const std::
     if (!c.empty()) s += "&C" + WithoutPictures(c);
     if (!r.empty()) s += "&R" + WithoutPictures(r);
     return s;
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 [[noreturn]] void Refused(const std::string& what, int err) {
@@ -319,41 +313,21 @@ void Fill(lxw_workbook* wb, const WorkbookModel& m) {
 
 void WriteWorkbookFile(const WorkbookModel& model, const std::string& path) {
     if (path.empty() || path.back() == '/') throw ExcelCallRejected("no file name");
-    const std::string folder = FolderOf(path);
-    const std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-
-    // The new file takes shape under a temporary name beside the target; the target is
-    // replaced only by a complete file.
-    std::string tmp = folder + "/." + base + ".XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) Refused("cannot create " + path, errno);
-    // mkstemp makes a private file; the list gets the permissions a new file normally has.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    tmp.assign(name.data());
-
-    struct TempGuard {
-        std::string path;
-        bool keep = false;
-        ~TempGuard() {
-            if (!keep) ::unlink(path.c_str());
-        }
-    } guard{tmp};
-
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.use_zip64 = LXW_FALSE;
     // Texts the writer would refuse are refused before it starts.
     const auto& hf = model.page.headerFooter;
     for (const std::string& s : {HeaderString(hf[0], hf[1], hf[2]), HeaderString(hf[3], hf[4], hf[5])})
         if (CharacterCount(s) > static_cast<size_t>(xl::MaxHeaderFooterLength))
             throw ExcelCallFailed("header or footer longer than a sheet can hold");
 
-    lxw_workbook* wb = workbook_new_opt(tmp.c_str(), &options);
+    // The new file takes shape under a temporary name beside the target; the target is
+    // replaced only by a complete file.
+    FileReplacement file(path);
+    if (!file.Created()) Refused("cannot create " + path, file.Error());
+
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_FALSE;
+    lxw_workbook* wb = workbook_new_opt(file.TemporaryPath().c_str(), &options);
     if (!wb) throw ExcelCallFailed("cannot start the workbook writer");
     // After a refused call the library cannot be relied on to close the workbook cleanly; such
     // a workbook is abandoned (its memory is lost) rather than closed.
@@ -374,16 +348,7 @@ void WriteWorkbookFile(const WorkbookModel& model, const std::string& path) {
     default:
         throw ExcelCallFailed("cannot produce " + path + ": " + lxw_strerror(e));
     }
-
-    // Make sure the bytes are on disk before the old file goes.
-    const int rfd = ::open(tmp.c_str(), O_RDONLY);
-    if (rfd < 0) Refused("cannot write " + path, errno);
-    const int syncResult = ::fsync(rfd);
-    const int syncErrno = errno;
-    ::close(rfd);
-    if (syncResult != 0) Refused("cannot write " + path, syncErrno);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) Refused("cannot write " + path, errno);
-    guard.keep = true;
+    if (!file.Commit()) Refused("cannot write " + path, file.Error());
 }
 
 }  // namespace quillo
