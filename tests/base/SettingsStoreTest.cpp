@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -91,6 +92,10 @@ TEST(SettingsStore, NothingIsCachedBetweenCalls) {
     ini.replace("ListH=100", "ListH=250");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(ini);
+    // Another process writes later than this one did: within the same millisecond and at the
+    // same size the change could not be told from the file.
+    f.flush();
+    f.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime);
     f.close();
     EXPECT_EQ(SettingsStore::ReadInt("Last", "ListH", 0), 250);
 }
