@@ -163,4 +163,45 @@ QImage SplitterCursorImage() {
 
 QPoint SplitterCursorHotSpot() { return QPoint(16, 16); }
 
+QImage ButtonBitmap(int id) {
+    constexpr int kSize = 16;
+    QImage img = Blank(kSize, kSize);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QColor disc = id == BitmapExclamation ? QColor(224, 128, 0) : id == BitmapQuestion ? kGreen : kBlue;
+    p.setPen(QPen(disc.darker(140), 1.0));
+    p.setBrush(disc);
+    p.drawEllipse(QRectF(0.5, 0.5, kSize - 1, kSize - 1));
+    // The sign in white, drawn as shapes so that it looks the same with any font.
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    switch (id) {
+    case BitmapInfo:
+        p.drawEllipse(QPointF(8, 4.2), 1.4, 1.4);
+        p.drawRoundedRect(QRectF(6.9, 6.5, 2.2, 6.5), 0.6, 0.6);
+        break;
+    case BitmapExclamation:
+        p.drawRoundedRect(QRectF(6.9, 2.8, 2.2, 7.2), 0.8, 0.8);
+        p.drawEllipse(QPointF(8, 12.2), 1.3, 1.3);
+        break;
+    case BitmapQuestion: {
+        p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath hook;
+        hook.moveTo(5.2, 6.0);
+        hook.cubicTo(5.2, 2.6, 10.8, 2.6, 10.8, 6.0);
+        hook.cubicTo(10.8, 7.8, 8.0, 8.0, 8.0, 10.0);
+        p.drawPath(hook);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(8, 12.6), 1.3, 1.3);
+        break;
+    }
+    default:
+        break;
+    }
+    return img;
+}
+
 }  // namespace quillo::images

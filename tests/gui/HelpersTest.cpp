@@ -99,6 +99,13 @@ TEST(Images, PaintedPictures) {
     EXPECT_EQ(cursor.size(), QSize(32, 32));
     EXPECT_EQ(qAlpha(cursor.pixel(0, 0)), 0);
     EXPECT_EQ(cursor.pixel(16, 5) & 0xFFFFFF, 0u);  // the up arrow, black
+    // The small button bitmaps: a white sign on a disc, each different.
+    const QImage info = images::ButtonBitmap(images::BitmapInfo);
+    EXPECT_EQ(info.size(), QSize(16, 16));
+    EXPECT_EQ(qAlpha(info.pixel(0, 0)), 0);
+    EXPECT_EQ(info.pixel(8, 10) & 0xFFFFFF, 0xFFFFFFu);  // the stem of the i
+    EXPECT_NE(info, images::ButtonBitmap(images::BitmapExclamation));
+    EXPECT_NE(info, images::ButtonBitmap(images::BitmapQuestion));
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "gui/BalloonTips.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QToolTip>
+#include <QWidget>
+
+namespace quillo {
+
+namespace {
+constexpr int kPadding = 8;      // between the balloon's edge and its text
+constexpr int kTail = 12;        // height of the tail above the box
+constexpr int kRadius = 8;
+}  // namespace
+
+BalloonWidget::BalloonWidget(const QString& text, const QPoint& tip, QWidget* owner)
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), text_(text) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(QApplication::font("QTipLabel"));
+    const QFontMetrics fm(font());
+    const QRect bounds = fm.boundingRect(QRect(0, 0, BalloonTips::MaxTipWidth, 100000),
+                                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
+    textRect_ = QRect(kPadding, kTail + kPadding, bounds.width() + 1, bounds.height());
+    const QSize size(textRect_.width() + 2 * kPadding, textRect_.height() + 2 * kPadding + kTail);
+    resize(size);
+    // Below and a little left of the pointer; kept on the screen.
+    QPoint topLeft(tip.x() - 2 * kTail, tip.y());
+    if (const QScreen* screen = QGuiApplication::screenAt(tip)) {
+        const QRect avail = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), avail.left(), std::max(avail.left(), avail.right() - size.width())));
+        topLeft.setY(std::clamp(topLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() - size.height())));
+    }
+    move(topLeft);
+    tailX_ = std::clamp(tip.x() - topLeft.x(), kRadius + kTail, std::max(kRadius + kTail, size.width() - kRadius - kTail));
+}
+
+void BalloonWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0.5, kTail + 0.5, width() - 1, height() - kTail - 1);
+    QPainterPath path;
+    path.addRoundedRect(box, kRadius, kRadius);
+    QPainterPath tail;
+    tail.moveTo(tailX_ - kTail / 2.0, kTail + 1.0);
+    tail.lineTo(tailX_ - kTail / 2.0, 0.5);
+    tail.lineTo(tailX_ + kTail / 2.0, kTail + 1.0);
+    tail.closeSubpath();
+    path = path.united(tail);
+    const QPalette pal = QToolTip::palette();
+    p.setPen(QPen(pal.color(QPalette::ToolTipText), 1.0));
+    p.setBrush(pal.color(QPalette::ToolTipBase));
+    p.drawPath(path);
+    p.setPen(pal.color(QPalette::ToolTipText));
+    p.drawText(textRect_, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
+}
+
+BalloonTips::BalloonTips(QWidget* window) : QObject(window), window_(window) {}
+
+BalloonTips::~BalloonTips() { Hide(); }
+
+void BalloonTips::Add(QWidget* control, const QString& text) {
+    texts_.insert(control, text);
+    control->installEventFilter(this);
+}
+
+void BalloonTips::SetActive(bool active) {
+    active_ = active;
+    if (!active_) Hide();
+}
+
+const BalloonWidget* BalloonTips::Shown() const { return balloon_ && balloon_->isVisible() ? balloon_.data() : nullptr; }
+
+void BalloonTips::Hide() {
+    if (balloon_) balloon_->close();
+    balloon_ = nullptr;
+}
+
+bool BalloonTips::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        const auto it = texts_.constFind(watched);
+        if (it == texts_.constEnd()) break;
+        Hide();
+        if (active_ && !it->isEmpty()) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            balloon_ = new BalloonWidget(*it, help->globalPos() + QPoint(0, 16), window_);
+            balloon_->show();
+        }
+        return true;  // no plain tooltip besides the balloon
+    }
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::Hide:
+        if (texts_.contains(watched)) Hide();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace quillo
