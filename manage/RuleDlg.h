@@ -1,0 +1,26 @@
+#pragma once
+// The rules picture (dialog 148): a window without caption or border that shows what a sample
+// workbook must look like, centred on its owner and closed by a left click anywhere on it.
+#include <QDialog>
+
+class QLabel;
+
+namespace quillo {
+
+class CRuleDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int DialogId = 148;
+    explicit CRuleDlg(QWidget* parent = nullptr);
+
+    const QLabel* Picture() const { return picture_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* picture_ = nullptr;
+};
+
+}  // namespace quillo

@@ -1,0 +1,175 @@
+#include "manage/TkanriDlg.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <unistd.h>
+
+#include "base/Messenger.h"
+#include "base/ProcessState.h"
+#include "gui/BalloonTips.h"
+#include "gui/DialogUnits.h"
+#include "gui/Images.h"
+#include "manage/RuleDlg.h"
+#include "manage/TemplateList.h"
+#include "template/TemplatePath.h"
+
+namespace quillo {
+
+namespace {
+
+// Control ids of the dialog, as the other windows and the tests name them.
+enum Control {
+    IdFinish = 2,
+    IdList = 1001,
+    IdNew = 1000,
+    IdChange = 1002,
+    IdDelete = 1003,
+    IdToSettings = 1,
+    IdRules = 1004,
+};
+
+const char* kNewTip = "【注意】テンプレートを新規作成する場合、\n「見本となるＥｘｃｅｌファイル」が予め作成されている必要があります";
+const char* kRulesTip = "見本となるＥｘｃｅｌファイルの作成ルールについては、\nここをクリックしてご覧ください";
+
+template <class W>
+W* Place(W* w, const DialogBaseUnits& du, int id, int x, int y, int cx, int cy) {
+    w->setObjectName(QString::number(id));
+    w->setGeometry(DialogRectToPixels(du, x, y, cx, cy));
+    return w;
+}
+
+std::string ChooseSampleFile(QWidget* parent) {
+    // .ods samples are read as well as .xls and .xlsx, so the first choice offers them too.
+    const QString path = QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Select Excel File"), QString(),
+        QStringLiteral("Excel File(xls, xlsx) (*.xls *.xlsx *.ods);;All File(*.*) (*)"));
+    return path.isEmpty() ? std::string() : QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+CTkanriDlg::CTkanriDlg(Messenger& messenger, QWidget* parent) : QDialog(parent), messenger_(messenger) {
+    setObjectName("CTkanriDlg");
+    setWindowTitle(QStringLiteral("テンプレート管理"));
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
+    const DialogBaseUnits du = BaseUnitsOf(font());
+    setFixedSize(DialogRectToPixels(du, 0, 0, 320, 244).size());
+
+    // In dialog order, which is the tab order.
+    auto* finish = Place(new QPushButton(QStringLiteral("終了(&C)"), this), du, IdFinish, 276, 2, 42, 19);
+    list_ = Place(new QListWidget(this), du, IdList, 2, 26, 316, 215);
+    list_->setSortingEnabled(true);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* create = Place(new QPushButton(QStringLiteral("新規作成(&N)"), this), du, IdNew, 21, 2, 63, 19);
+    auto* change = Place(new QPushButton(QStringLiteral("修正(&U)"), this), du, IdChange, 86, 2, 42, 19);
+    auto* remove = Place(new QPushButton(QStringLiteral("削除(&D)"), this), du, IdDelete, 128, 2, 42, 19);
+    auto* toSettings = Place(new QPushButton(QStringLiteral("設定画面へ(&B)"), this), du, IdToSettings, 206, 2, 70, 19);
+    auto* rules = Place(new QPushButton(this), du, IdRules, 2, 2, 19, 19);
+    for (QPushButton* b : {finish, create, change, remove, toSettings, rules}) b->setAutoDefault(false);
+
+    Refill();
+    change->setEnabled(false);
+    remove->setEnabled(false);
+    rules->setIcon(QIcon(QPixmap::fromImage(images::ButtonBitmap(images::BitmapInfo))));
+    rules->setIconSize(QSize(16, 16));
+    // These two tips are always on, whatever the settings window's tooltip setting says.
+    tips_ = new BalloonTips(this);
+    tips_->Add(create, QString::fromUtf8(kNewTip));
+    tips_->Add(rules, QString::fromUtf8(kRulesTip));
+
+    connect(finish, &QPushButton::clicked, this, &QDialog::reject);
+    connect(toSettings, &QPushButton::clicked, this, &QDialog::accept);
+    connect(create, &QPushButton::clicked, this, &CTkanriDlg::NewTemplate);
+    connect(change, &QPushButton::clicked, this, &CTkanriDlg::ChangeTemplate);
+    connect(list_, &QListWidget::itemDoubleClicked, this, &CTkanriDlg::ChangeTemplate);
+    connect(remove, &QPushButton::clicked, this, &CTkanriDlg::DeleteTemplate);
+    connect(rules, &QPushButton::clicked, this, &CTkanriDlg::ShowRules);
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this, change, remove] {
+        // Once enabled they stay so, and answer a missing selection with a message.
+        if (list_->count() > 0) {
+            change->setEnabled(true);
+            remove->setEnabled(true);
+        }
+    });
+}
+
+CTkanriDlg::~CTkanriDlg() = default;
+
+QPushButton* CTkanriDlg::Button(int id) const { return findChild<QPushButton*>(QString::number(id)); }
+
+void CTkanriDlg::Refill() {
+    list_->clear();
+    for (const std::string& name : ListTemplateNames(Process().templateFolder))
+        list_->addItem(QString::fromStdString(name));
+}
+
+bool CTkanriDlg::Selected(std::string& name) const {
+    const QList<QListWidgetItem*> items = list_->selectedItems();
+    if (items.isEmpty()) return false;
+    name = items.front()->text().toStdString();
+    return true;
+}
+
+int CTkanriDlg::RunEditor(const std::string& samplePath, std::string& templateName) {
+    if (!runEditor) return QDialog::Rejected;
+    return runEditor(this, samplePath, templateName);
+}
+
+void CTkanriDlg::NewTemplate() {
+    const std::string sample = chooseSample ? chooseSample(this) : ChooseSampleFile(this);
+    if (sample.empty()) return;
+    // The proposed name: the file's name without its folder and extension.
+    std::string name = QFile::encodeName(QFileInfo(QFile::decodeName(QByteArray::fromStdString(sample))).completeBaseName()).toStdString();
+    if (RunEditor(sample, name) != QDialog::Accepted) return;
+    templatesChanged = true;
+    // The list is not read again: the new name is added unless it is there already, letter for
+    // letter; the next refill shows it upper-cased like every other.
+    const QString entry = QString::fromStdString(name);
+    for (int i = 0; i < list_->count(); ++i)
+        if (list_->item(i)->text() == entry) return;
+    list_->addItem(entry);
+}
+
+void CTkanriDlg::ChangeTemplate() {
+    std::string name;
+    if (!Selected(name)) {
+        messenger_.ShowMessage(this, "", StringId::SelectALine, StyleInformation);
+        return;
+    }
+    if (RunEditor("", name) != QDialog::Accepted) return;
+    templatesChanged = true;
+    Refill();
+}
+
+void CTkanriDlg::DeleteTemplate() {
+    std::string name;
+    if (!Selected(name)) {
+        messenger_.ShowMessage(this, "", StringId::SelectALine, StyleInformation);
+        return;
+    }
+    if (messenger_.ShowMessage(this, "[" + name + "] ", StringId::ConfirmDelete, StyleYesNoQuestion) != AnswerYes)
+        return;
+    const std::string path = TemplatePath(Process().templateFolder, name);
+    if (::unlink(path.c_str()) != 0) {
+        messenger_.ShowMessage(this, "", StringId::DeleteFailed, StyleStop);
+        return;
+    }
+    delete list_->selectedItems().front();
+    // No entry is selected afterwards (the list would otherwise move the selection on).
+    list_->setCurrentRow(-1);
+    list_->clearSelection();
+    templatesChanged = true;
+}
+
+void CTkanriDlg::ShowRules() {
+    CRuleDlg rules(this);
+    rules.exec();
+}
+
+}  // namespace quillo

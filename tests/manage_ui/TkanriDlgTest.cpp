@@ -1,0 +1,211 @@
+// Template management driven on the offscreen platform, with the file dialog and the editor
+// answered by the test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "base/ProcessState.h"
+#include "gui/BalloonTips.h"
+#include "manage/RuleDlg.h"
+#include "manage/RulesPicture.h"
+#include "manage/TkanriDlg.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/ScriptedMessenger.h"
+#include "template/TemplateFile.h"
+#include "template/TemplateModel.h"
+#include "template/TemplatePath.h"
+
+namespace quillo {
+namespace {
+
+using test::ScriptedMessenger;
+
+class TkanriDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Process().templateFolder = dir.path().toStdString() + "/";
+    }
+    void Write(const QString& file) {
+        QFile f(dir.path() + "/" + file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(EncodeTemplate(TemplateModel{}));
+    }
+    QStringList Entries(const CTkanriDlg& dlg) const {
+        QStringList out;
+        for (int i = 0; i < dlg.List()->count(); ++i) out << dlg.List()->item(i)->text();
+        return out;
+    }
+    // An editor that saves the template under the name given to it, or under `saveAs`.
+    void EditorSaves(CTkanriDlg& dlg, std::string saveAs = {}) {
+        dlg.runEditor = [this, saveAs](QWidget*, const std::string& sample, std::string& name) {
+            editorCalls.push_back({sample, name});
+            if (!saveAs.empty()) name = saveAs;
+            Write(QString::fromStdString(name) + ".TLT");
+            return int(QDialog::Accepted);
+        };
+    }
+    void Select(CTkanriDlg& dlg, const QString& text) {
+        const auto items = dlg.List()->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        dlg.List()->setCurrentItem(items.front());
+    }
+
+    QTemporaryDir dir;
+    ScriptedMessenger messenger;
+    std::vector<std::pair<std::string, std::string>> editorCalls;
+};
+
+TEST_F(TkanriDlgTest, OpensWithTheFolderSortedAndChangeAndDeleteDisabled) {
+    Write("b.tlt");
+    Write("Ａ.TLT");
+    Write("A.B.TLT");
+    QDir(dir.path()).mkdir("X.TLT");
+    CTkanriDlg dlg(messenger);
+    EXPECT_EQ(dlg.windowTitle(), "テンプレート管理");
+    EXPECT_EQ(Entries(dlg), (QStringList{"B", "Ａ"}));
+    EXPECT_FALSE(dlg.Button(1002)->isEnabled());
+    EXPECT_FALSE(dlg.Button(1003)->isEnabled());
+    EXPECT_EQ(dlg.Button(2)->text(), "終了(&C)");
+    EXPECT_EQ(dlg.Button(1)->text(), "設定画面へ(&B)");
+    Select(dlg, "B");
+    EXPECT_TRUE(dlg.Button(1002)->isEnabled());
+    EXPECT_TRUE(dlg.Button(1003)->isEnabled());
+    // The two tips are there whatever the tooltip setting of the settings window.
+    EXPECT_TRUE(dlg.Tips()->Active());
+    EXPECT_EQ(dlg.Tips()->TextOf(dlg.Button(1000)),
+              "【注意】テンプレートを新規作成する場合、\n「見本となるＥｘｃｅｌファイル」が予め作成されている必要があります");
+    EXPECT_EQ(dlg.Tips()->TextOf(dlg.Button(1004)),
+              "見本となるＥｘｃｅｌファイルの作成ルールについては、\nここをクリックしてご覧ください");
+}
+
+TEST_F(TkanriDlgTest, NewTemplateIsListedUnderItsNameAtOnceAndUpperCasedAfterARefill) {
+    Write("ABC.TLT");
+    CTkanriDlg dlg(messenger);
+    EditorSaves(dlg);
+    dlg.chooseSample = [](QWidget*) { return std::string("/samples/会員名簿.2024.xlsx"); };
+    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);
+    ASSERT_EQ(editorCalls.size(), 1u);
+    EXPECT_EQ(editorCalls[0].first, "/samples/会員名簿.2024.xlsx");
+    EXPECT_EQ(editorCalls[0].second, "会員名簿.2024");  // without folder and extension
+    EXPECT_TRUE(dlg.templatesChanged);
+    EXPECT_EQ(Entries(dlg), (QStringList{"ABC", "会員名簿.2024"}));
+    EXPECT_TRUE(dlg.List()->selectedItems().isEmpty());
+
+    // The same name again adds nothing; another letter case is a second entry until a refill.
+    EditorSaves(dlg, "会員名簿.2024");
+    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);
+    EXPECT_EQ(Entries(dlg), (QStringList{"ABC", "会員名簿.2024"}));
+    EditorSaves(dlg, "abc");
+    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);
+    EXPECT_EQ(Entries(dlg), (QStringList{"ABC", "abc", "会員名簿.2024"}));
+
+    // Change refills the list from the folder: every name upper-cased, each once.
+    Select(dlg, "ABC");
+    EditorSaves(dlg);
+    QTest::mouseClick(dlg.Button(1002), Qt::LeftButton);
+    EXPECT_EQ(editorCalls.back().first, "");  // edit mode
+    EXPECT_EQ(editorCalls.back().second, "ABC");
+    // ABC.TLT and abc.TLT both list as ABC; 会員名簿.2024.TLT has "2024.TLT" after its first dot and
+    // is no template name.
+    EXPECT_EQ(Entries(dlg), (QStringList{"ABC", "ABC"}));
+}
+
+TEST_F(TkanriDlgTest, CancelledChoicesChangeNothing) {
+    Write("A.TLT");
+    CTkanriDlg dlg(messenger);
+    int editorRuns = 0;
+    dlg.runEditor = [&](QWidget*, const std::string&, std::string&) { return ++editorRuns, int(QDialog::Rejected); };
+    dlg.chooseSample = [](QWidget*) { return std::string(); };
+    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);  // file dialog cancelled
+    EXPECT_EQ(editorRuns, 0);
+    dlg.chooseSample = [](QWidget*) { return std::string("/s/x.xls"); };
+    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);  // editor not saved
+    Select(dlg, "A");
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const QPoint at = dlg.List()->visualItemRect(dlg.List()->currentItem()).center();
+    QTest::mouseClick(dlg.List()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(dlg.List()->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(editorRuns, 2);  // the double click ran the editor in edit mode
+    EXPECT_FALSE(dlg.templatesChanged);
+    EXPECT_EQ(Entries(dlg), QStringList{"A"});
+}
+
+TEST_F(TkanriDlgTest, DeleteAsksRemovesAndReportsFailure) {
+    Write("Keep.tlt");
+    Write("Gone.TLT");
+    CTkanriDlg dlg(messenger);
+    Select(dlg, "GONE");
+    messenger.answers = {AnswerNo};
+    QTest::mouseClick(dlg.Button(1003), Qt::LeftButton);
+    ASSERT_EQ(messenger.shown.size(), 1u);
+    EXPECT_EQ(messenger.shown[0].text, "[GONE] を削除してもよろしいですか");
+    EXPECT_EQ(messenger.shown[0].style, StyleYesNoQuestion);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/Gone.TLT"));
+    EXPECT_FALSE(dlg.templatesChanged);
+
+    messenger.answers = {AnswerYes};
+    QTest::mouseClick(dlg.Button(1003), Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/Gone.TLT"));  // the file of its own letter case
+    EXPECT_EQ(Entries(dlg), QStringList{"KEEP"});
+    EXPECT_TRUE(dlg.templatesChanged);
+
+    // Nothing selected any more: both buttons stay enabled and ask for a line.
+    messenger.shown.clear();
+    EXPECT_TRUE(dlg.Button(1003)->isEnabled());
+    QTest::mouseClick(dlg.Button(1003), Qt::LeftButton);
+    QTest::mouseClick(dlg.Button(1002), Qt::LeftButton);
+    EXPECT_EQ(messenger.Ids(), (std::vector<int>{34016, 34016}));
+    EXPECT_EQ(messenger.shown[0].style, StyleInformation);
+
+    // A folder without write access: the file stays, listed, and the failure is said.
+    Select(dlg, "KEEP");
+    messenger.shown.clear();
+    messenger.answers = {AnswerYes};
+    test::ReadOnlyFolder readOnly(dir.path().toStdString());
+    if (!readOnly.Usable()) GTEST_SKIP() << "this file system cannot refuse a deletion here";
+    QTest::mouseClick(dlg.Button(1003), Qt::LeftButton);
+    EXPECT_EQ(messenger.Ids(), (std::vector<int>{34017, 34018}));
+    EXPECT_EQ(messenger.shown[1].style, StyleStop);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/Keep.tlt"));
+    EXPECT_EQ(Entries(dlg), QStringList{"KEEP"});
+}
+
+TEST_F(TkanriDlgTest, ResultsOfTheTwoButtonsAndEscape) {
+    for (const auto& [id, result] : {std::pair{1, int(QDialog::Accepted)}, std::pair{2, int(QDialog::Rejected)}}) {
+        CTkanriDlg dlg(messenger);
+        QTimer::singleShot(0, &dlg, [&dlg, id = id] { QTest::mouseClick(dlg.Button(id), Qt::LeftButton); });
+        EXPECT_EQ(dlg.exec(), result) << id;
+    }
+    CTkanriDlg dlg(messenger);
+    QTimer::singleShot(0, &dlg, [&dlg] { QTest::keyClick(&dlg, Qt::Key_Escape); });
+    EXPECT_EQ(dlg.exec(), int(QDialog::Rejected));
+}
+
+TEST(RuleDlg, ShowsThePictureAtItsSizeAndClosesAtAClick) {
+    QWidget owner;
+    owner.setGeometry(100, 100, 800, 600);
+    owner.show();
+    CRuleDlg rules(&owner);
+    ASSERT_FALSE(rules.Picture()->pixmap().isNull());
+    EXPECT_EQ(rules.Picture()->pixmap().size(), QSize(RulesPictureWidth, RulesPictureHeight));
+    EXPECT_TRUE(rules.windowFlags() & Qt::FramelessWindowHint);
+    QTimer::singleShot(0, &rules, [&rules, &owner] {
+        EXPECT_LE((rules.geometry().center() - owner.geometry().center()).manhattanLength(), 2);
+        QTest::mouseClick(&rules, Qt::LeftButton, {}, QPoint(200, 200));
+    });
+    EXPECT_EQ(rules.exec(), int(QDialog::Rejected));
+}
+
+}  // namespace
+}  // namespace quillo
