@@ -375,6 +375,7 @@ void FillToc(QTextDocument& doc, const std::vector<TocEntry>& entries, int previ
     QTextBlock head = TocBlock(doc);
     if (!head.isValid()) return;
     QTextCursor c(head);
+    c.beginEditBlock();  // one layout for all the lines, not one for each
     c.movePosition(QTextCursor::EndOfBlock);
     if (previousCount > 0) {
         QTextBlock last = head;
@@ -396,6 +397,7 @@ void FillToc(QTextDocument& doc, const std::vector<TocEntry>& entries, int previ
         c.insertBlock(bf, cf);
         c.insertText(e.text + QLatin1Char('\t') + QString::number(e.page), cf);
     }
+    c.endEditBlock();
 }
 
 bool SamePages(const std::vector<TocEntry>& a, const std::vector<TocEntry>& b) {
