@@ -119,12 +119,14 @@ def applicant_lines():
     return lines
 
 
-def write_atomically(path, data):
+def replace_atomically(path, write):
+    """Calls write(temporary path) for a file in the target's folder, then renames it over the
+    target, readable by everyone (installed files are)."""
     folder = os.path.dirname(os.path.abspath(path))
-    fd, tmp = tempfile.mkstemp(prefix='.tmp-', dir=folder)
+    fd, tmp = tempfile.mkstemp(prefix='.tmp-', suffix=os.path.splitext(path)[1], dir=folder)
+    os.close(fd)
     try:
-        with os.fdopen(fd, 'wb') as f:
-            f.write(data)
+        write(tmp)
         os.chmod(tmp, 0o644)
         os.replace(tmp, path)
     except BaseException:
@@ -133,18 +135,20 @@ def write_atomically(path, data):
         raise
 
 
+def write_bytes(path, data):
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
 def write_cp932_lines(path, lines):
-    write_atomically(path, ''.join(line + '\r\n' for line in lines).encode('cp932'))
+    data = ''.join(line + '\r\n' for line in lines).encode('cp932')
+    replace_atomically(path, lambda tmp: write_bytes(tmp, data))
 
 
 # --- workbooks ---------------------------------------------------------------------------------
 
 def side(style):
     return Side(style=style) if style else Side()
-
-
-def border(left='thin', right='thin', top='thin', bottom='thin'):
-    return Border(left=side(left), right=side(right), top=side(top), bottom=side(bottom))
 
 
 def new_sheet():
@@ -188,54 +192,35 @@ def title_rows(ws, last_column, right_note):
     ws.row_dimensions[2].height = 18
 
 
-def block(ws, top, cells, font_for, text_for):
-    """Lays out one block of rows (a heading block or a tier). cells: (range, key, horizontal,
-    borders) with range relative to the block's first row as 'A1' or 'C2:D2'; font_for(key) gives
-    the font, text_for(key) the text (None: no text)."""
-    for rng, key, horizontal, edges in cells:
+def block(ws, top, cells, font, text=None, fill=None, horizontal=None):
+    """Lays out one block of rows, a heading block or a tier, from its first row `top`. cells:
+    (range, key, horizontal alignment, edges) with the range relative to the block's first row
+    ('A1' or 'C2:D2') and the edges (left, right, top, bottom) of its outline. font(key) gives the
+    font, text (a dict by key) the texts; horizontal overrides every cell's alignment."""
+    for rng, key, align, edges in cells:
         first, _, last = rng.partition(':')
         last = last or first
-        c1, r1 = first[0], int(first[1:]) + top - 1
-        c2, r2 = last[0], int(last[1:]) + top - 1
+        c1, r1 = ord(first[0]), int(first[1:]) + top - 1
+        c2, r2 = ord(last[0]), int(last[1:]) + top - 1
         left, right, upper, lower = edges
-        for col in range(ord(c1), ord(c2) + 1):
+        for col in range(c1, c2 + 1):
             for row in range(r1, r2 + 1):
                 cell = ws['%s%d' % (chr(col), row)]
-                cell.font = font_for(key)
+                cell.font = font(key)
+                if fill:
+                    cell.fill = fill
                 cell.border = Border(
-                    left=side(left if col == ord(c1) else None),
-                    right=side(right if col == ord(c2) else None),
+                    left=side(left if col == c1 else None),
+                    right=side(right if col == c2 else None),
                     top=side(upper if row == r1 else None),
                     bottom=side(lower if row == r2 else None))
         if (c1, r1) != (c2, r2):
-            ws.merge_cells('%s%d:%s%d' % (c1, r1, c2, r2))
-        anchor = ws['%s%d' % (c1, r1)]
-        text = text_for(key)
-        if text is not None:
-            anchor.value = text
-        anchor.alignment = Alignment(horizontal=horizontal, vertical='center', shrink_to_fit=horizontal == 'left')
-
-
-def heading_block(ws, top, cells, headings):
-    def font_for(key):
-        return Font(name=GOTHIC, size=10, bold=True)
-    block(ws, top, [(rng, key, 'center', edges) for rng, key, _, edges in cells], font_for,
-          lambda key: headings[key])
-    for rng, _, _, _ in cells:
-        first, _, last = rng.partition(':')
-        last = last or first
-        for col in range(ord(first[0]), ord(last[0]) + 1):
-            for row in range(int(first[1:]) + top - 1, int(last[1:]) + top):
-                ws['%s%d' % (chr(col), row)].fill = HEADING_FILL
-
-
-def tier(ws, top, cells, sizes, examples):
-    """One tier; the first tier carries the example texts, the further ones stay empty. All
-    tiers have the red font, as they would after copying the first one and clearing its texts."""
-    def font_for(key):
-        return Font(name=GOTHIC, size=sizes.get(key, 10), color=RED)
-    block(ws, top, [(rng, key, horizontal, edges) for rng, key, horizontal, edges in cells], font_for,
-          lambda key: examples[key] if examples else None)
+            ws.merge_cells('%s%d:%s%d' % (chr(c1), r1, chr(c2), r2))
+        anchor = ws['%s%d' % (chr(c1), r1)]
+        if text:
+            anchor.value = text[key]
+        align = horizontal or align
+        anchor.alignment = Alignment(horizontal=align, vertical='center', shrink_to_fit=align == 'left')
 
 
 HEADINGS = {
@@ -249,90 +234,74 @@ EXAMPLES = {
 }
 SIZES = {'name': 11, 'kana': 8}
 
-# Edges: left, right, top, bottom ('hair' between the rows of one record, 'thin' around it).
+# Edges: 'hair' between the rows of one record, 'thin' around it.
 T, H = 'thin', 'hair'
 
+# The two samples. The heading rows under the title repeat the tier's shape with the field names,
+# so that each red cell has its name right above it. The widths fit an A4 page as the office suite
+# draws the standard font, which is wider than the spreadsheet's own.
+LAYOUTS = [
+    {   # No | フリガナ over 氏名 | 性別 | 生年月日 | 市町村 over 住所 | 電話番号 | 受講講座
+        'file': TWO_ROW_BOOK, 'note': '（受付順）', 'rows': 2, 'tiers': 15,
+        'heading_height': 15, 'tier_height': 20, 'widths': (3.5, 14.5, 4, 9.5, 17.5, 11, 10.5),
+        'cells': [
+            ('A1:A2', 'no', 'center', (T, T, T, T)),
+            ('B1', 'kana', 'left', (T, T, T, H)),
+            ('C1:C2', 'sex', 'center', (T, T, T, T)),
+            ('D1:D2', 'born', 'center', (T, T, T, T)),
+            ('E1', 'town', 'left', (T, T, T, H)),
+            ('F1:F2', 'phone', 'center', (T, T, T, T)),
+            ('G1:G2', 'course', 'center', (T, T, T, T)),
+            ('B2', 'name', 'left', (T, T, H, T)),
+            ('E2', 'address', 'left', (T, T, H, T)),
+        ]},
+    {   # No | フリガナ, 氏名, 市町村 | 性別, 電話番号, 住所 | 生年月日 | 受付番号, 受講講座
+        'file': THREE_ROW_BOOK, 'note': '（受付番号順）', 'rows': 3, 'tiers': 12,
+        'heading_height': 14, 'tier_height': 16.5, 'widths': (4, 22, 6, 14, 20),
+        'cells': [
+            ('A1:A3', 'no', 'center', (T, T, T, T)),
+            ('B1', 'kana', 'left', (T, T, T, H)),
+            ('C1', 'sex', 'center', (T, T, T, H)),
+            ('D1', 'born', 'center', (T, T, T, H)),
+            ('E1', 'number', 'center', (T, T, T, H)),
+            ('B2', 'name', 'left', (T, T, H, H)),
+            ('C2:D2', 'phone', 'center', (T, T, H, H)),
+            ('E2', 'course', 'center', (T, T, H, H)),
+            ('B3', 'town', 'left', (T, T, H, T)),
+            ('C3:E3', 'address', 'left', (T, T, H, T)),
+        ]},
+]
 
-def two_row_book(path):
-    """Tiers of two rows, fifteen on an A4 page: No | フリガナ over 氏名 | 性別 | 生年月日 |
-    市町村 over 住所 | 電話番号 | 受講講座."""
+
+def sample_book(path, layout):
+    """A sample of one printed page: the title rows, the heading rows, the first tier with its
+    example texts in red, the further tiers formatted alike (red too, as after copying the first
+    tier and clearing its texts) but empty, the print area over the page."""
     wb, ws = new_sheet()
-    title_rows(ws, 'G', '（受付順）')
-    cells = [
-        ('A1:A2', 'no', 'center', (T, T, T, T)),
-        ('B1', 'kana', 'left', (T, T, T, H)),
-        ('C1:C2', 'sex', 'center', (T, T, T, T)),
-        ('D1:D2', 'born', 'center', (T, T, T, T)),
-        ('E1', 'town', 'left', (T, T, T, H)),
-        ('F1:F2', 'phone', 'center', (T, T, T, T)),
-        ('G1:G2', 'course', 'center', (T, T, T, T)),
-        ('B2', 'name', 'left', (T, T, H, T)),
-        ('E2', 'address', 'left', (T, T, H, T)),
-    ]
-    heading_block(ws, 3, cells, HEADINGS)
-    tiers, rows = 15, 2
+    columns = 'ABCDEFG'[:len(layout['widths'])]
+    title_rows(ws, columns[-1], layout['note'])
+    rows, tiers, cells = layout['rows'], layout['tiers'], layout['cells']
+    heading_top, tier_top = 3, 3 + rows
+    block(ws, heading_top, cells, lambda key: Font(name=GOTHIC, size=10, bold=True), HEADINGS, HEADING_FILL,
+          'center')
     for k in range(tiers):
-        tier(ws, 5 + k * rows, cells, SIZES, EXAMPLES if k == 0 else None)
-    for r in range(3, 5):
-        ws.row_dimensions[r].height = 15
-    for r in range(5, 5 + tiers * rows):
-        ws.row_dimensions[r].height = 20
-    for col, width in zip('ABCDEFG', (3.5, 14.5, 4, 9.5, 17.5, 11, 10.5)):
+        block(ws, tier_top + k * rows, cells, lambda key: Font(name=GOTHIC, size=SIZES.get(key, 10), color=RED),
+              EXAMPLES if k == 0 else None)
+    for r in range(heading_top, tier_top):
+        ws.row_dimensions[r].height = layout['heading_height']
+    for r in range(tier_top, tier_top + tiers * rows):
+        ws.row_dimensions[r].height = layout['tier_height']
+    for col, width in zip(columns, layout['widths']):
         ws.column_dimensions[col].width = width
-    page_setup(ws, 'G', 4 + tiers * rows)
-    save_atomically(wb, path)
-
-
-def three_row_book(path):
-    """Tiers of three rows, twelve on an A4 page: No | フリガナ, 氏名, 市町村 | 性別, 電話番号,
-    住所 | 生年月日 | 受付番号, 受講講座."""
-    wb, ws = new_sheet()
-    title_rows(ws, 'E', '（受付番号順）')
-    cells = [
-        ('A1:A3', 'no', 'center', (T, T, T, T)),
-        ('B1', 'kana', 'left', (T, T, T, H)),
-        ('C1', 'sex', 'center', (T, T, T, H)),
-        ('D1', 'born', 'center', (T, T, T, H)),
-        ('E1', 'number', 'center', (T, T, T, H)),
-        ('B2', 'name', 'left', (T, T, H, H)),
-        ('C2:D2', 'phone', 'center', (T, T, H, H)),
-        ('E2', 'course', 'center', (T, T, H, H)),
-        ('B3', 'town', 'left', (T, T, H, T)),
-        ('C3:E3', 'address', 'left', (T, T, H, T)),
-    ]
-    heading_block(ws, 3, cells, HEADINGS)
-    tiers, rows = 12, 3
-    for k in range(tiers):
-        tier(ws, 6 + k * rows, cells, SIZES, EXAMPLES if k == 0 else None)
-    for r in range(3, 6):
-        ws.row_dimensions[r].height = 14
-    for r in range(6, 6 + tiers * rows):
-        ws.row_dimensions[r].height = 16.5
-    for col, width in zip('ABCDE', (4, 22, 6, 14, 20)):
-        ws.column_dimensions[col].width = width
-    page_setup(ws, 'E', 5 + tiers * rows)
-    save_atomically(wb, path)
-
-
-def save_atomically(wb, path):
-    folder = os.path.dirname(os.path.abspath(path))
-    fd, tmp = tempfile.mkstemp(prefix='.tmp-', suffix='.xlsx', dir=folder)
-    os.close(fd)
-    try:
-        wb.save(tmp)
-        os.chmod(tmp, 0o644)
-        os.replace(tmp, path)
-    except BaseException:
-        if os.path.exists(tmp):
-            os.remove(tmp)
-        raise
+    page_setup(ws, columns[-1], tier_top + tiers * rows - 1)
+    replace_atomically(path, wb.save)
 
 
 def main(workbook_dir, data_dir):
     os.makedirs(workbook_dir, exist_ok=True)
     os.makedirs(data_dir, exist_ok=True)
-    two_row_book(os.path.join(workbook_dir, TWO_ROW_BOOK))
-    three_row_book(os.path.join(workbook_dir, THREE_ROW_BOOK))
+    for layout in LAYOUTS:
+        sample_book(os.path.join(workbook_dir, layout['file']), layout)
     write_cp932_lines(os.path.join(data_dir, APPLICANTS), applicant_lines())
     write_cp932_lines(os.path.join(data_dir, CODES), ['%s,%s' % pair for pair in MUNICIPALITIES])
 
