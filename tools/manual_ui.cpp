@@ -34,7 +34,7 @@
 #include <QTextTable>
 
 #include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,10 +60,13 @@ namespace {
 
 using namespace quillo;
 
-[[noreturn]] void Fail(const QString& what) {
-    std::fprintf(stderr, "manual_ui: %s\n", what.toUtf8().constData());
-    std::exit(1);
-}
+// A failure of the build step; main reports it and ends with 1, after the half-written PDF and
+// the temporary folder are gone.
+struct BuildFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const QString& what) { throw BuildFailure(what.toStdString()); }
 
 // --- What the pictured windows show -------------------------------------------------------------
 
@@ -451,26 +454,12 @@ void Print(QTextDocument& doc, QPdfWriter& pdf, qreal footer) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // Always the offscreen platform, at twice the pixel density, so the pictures are sharp and
-    // never depend on a display; settings in a private folder, so no user's settings are read.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_SCALE_FACTOR", "2");
-    QTemporaryDir config;
-    if (!config.isValid()) Fail(QStringLiteral("no temporary folder"));
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", config.path().toUtf8());
-    QApplication app(argc, argv);
-    if (argc != 4) Fail(QStringLiteral("usage: manual_ui SOURCE.md OUT.pdf PROGRAM_DIR"));
-    const QString sourcePath = QString::fromLocal8Bit(argv[1]);
-    const QString outPath = QString::fromLocal8Bit(argv[2]);
-    const QString programDir = QString::fromLocal8Bit(argv[3]);
+// Typesets the Markdown source at sourcePath into the PDF at outPath, with the pictures of the
+// windows showing the samples of programDir.
+void MakeManual(const QString& sourcePath, const QString& outPath, const QString& programDir) {
     // The program opens the manual by this name.
     const QString expectedName = QString::fromStdString(StringText(StringId::ManualName)) + QStringLiteral(".pdf");
     if (QFileInfo(outPath).fileName() != expectedName) Fail(QStringLiteral("the manual must be named ") + expectedName);
-    InstallFontSubstitutes();
 
     QFile sourceFile(sourcePath);
     if (!sourceFile.open(QIODevice::ReadOnly)) Fail(QStringLiteral("cannot read ") + sourcePath);
@@ -525,5 +514,30 @@ int main(int argc, char** argv) {
     Print(doc, pdf, footer);
     if (!out.commit()) Fail(QStringLiteral("cannot write ") + outPath);
     std::printf("manual_ui: %s, %d pages\n", outPath.toUtf8().constData(), doc.pageCount());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Always the offscreen platform, at twice the pixel density, so the pictures are sharp and
+    // never depend on a display; settings in a private folder, so no user's settings are read.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "2");
+    QTemporaryDir config;
+    if (!config.isValid()) {
+        std::fprintf(stderr, "manual_ui: no temporary folder\n");
+        return 1;
+    }
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", config.path().toUtf8());
+    QApplication app(argc, argv);
+    InstallFontSubstitutes();
+    try {
+        if (argc != 4) Fail(QStringLiteral("usage: manual_ui SOURCE.md OUT.pdf PROGRAM_DIR"));
+        MakeManual(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "manual_ui: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,10 +86,12 @@ public:
     }
 };
 
-[[noreturn]] void Fail(const std::string& what) {
-    std::fprintf(stderr, "sample_templates: %s\n", what.c_str());
-    std::exit(1);
-}
+// A failure of the build step; main reports it and ends with 1, after the scratch folder is gone.
+struct BuildFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& what) { throw BuildFailure(what); }
 
 // The label the editor gives an assigned field cell.
 std::string Label(int field, bool convertCode) {
@@ -173,18 +175,25 @@ void MakeSample(const SampleTemplate& s, const QString& workbookDir, const QStri
     if (!WriteTemplate(tlt, *model, messenger)) Fail(tlt + ": not written");
 }
 
+void Run(const QString& workbookDir, const QString& outDir, const QString& fontAliases) {
+    if (!QDir().mkpath(outDir)) Fail("cannot make " + outDir.toStdString());
+    QTemporaryDir scratch(QDir(outDir).filePath(QStringLiteral(".sample-templates-XXXXXX")));
+    if (!scratch.isValid()) Fail("cannot make a scratch folder in " + outDir.toStdString());
+    UseFontAliases(fontAliases, scratch);
+    if (LibreOfficeRunner::FindProgram().empty()) Fail("the office suite (soffice) is not installed");
+    for (const SampleTemplate& s : Samples()) MakeSample(s, workbookDir, outDir, scratch);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 4) Fail("usage: sample_templates WORKBOOK_DIR OUT_DIR FONT_ALIASES");
-    const QString workbookDir = QString::fromLocal8Bit(argv[1]);
-    const QString outDir = QString::fromLocal8Bit(argv[2]);
-    if (!QDir().mkpath(outDir)) Fail("cannot make " + outDir.toStdString());
-    QTemporaryDir scratch(QDir(outDir).filePath(QStringLiteral(".sample-templates-XXXXXX")));
-    if (!scratch.isValid()) Fail("cannot make a scratch folder in " + outDir.toStdString());
-    UseFontAliases(QString::fromLocal8Bit(argv[3]), scratch);
-    if (LibreOfficeRunner::FindProgram().empty()) Fail("the office suite (soffice) is not installed");
-    for (const SampleTemplate& s : Samples()) MakeSample(s, workbookDir, outDir, scratch);
+    try {
+        if (argc != 4) Fail("usage: sample_templates WORKBOOK_DIR OUT_DIR FONT_ALIASES");
+        Run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sample_templates: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }
