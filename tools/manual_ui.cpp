@@ -106,7 +106,7 @@ struct SampleRun {
 
     explicit SampleRun(const QString& programDir) {
         const std::string folder = QDir(programDir).absolutePath().toStdString() + "/";
-        if (!LoadTemplate(TemplatePath(folder, SampleTemplate), model, messenger)) Fail("no sample template");
+        if (!LoadTemplate(folder + SampleTemplate + ".TLT", model, messenger)) Fail("no sample template");
         const std::vector<std::string> files = {folder + SampleCsv};
         int count = 0;
         if (!CountRecords(files, 1000, messenger, nullptr, count)) Fail("the sample CSV cannot be counted");
