@@ -77,6 +77,7 @@ constexpr int kWidthDu = 414;
 constexpr int kHeightDu = 260;
 constexpr int kComboRows = 16;  // rows the drop-down lists show at once
 constexpr int kBitmapPixels = 16;
+constexpr int kOneLineDu = 10;  // the tallest static of one line
 
 const char* const kNotesCaution =
     "【ご注意】\n  このウィンドウは設定用です。\n一覧表を作成する通常の操作は、このプログラムのショートカットアイコンへＣＳＶファイルをドラッグ＆ドロップしてください。";
@@ -186,7 +187,8 @@ void CQuilloDlg::BuildControls() {
     const auto label = [&](const char* text, int x, int y, int cx, int cy, bool centred = false) {
         auto* l = new QLabel(QString::fromUtf8(text), this);
         l->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-        l->setWordWrap(true);
+        // Statics of several lines wrap their words; a one-line static keeps its line whole.
+        l->setWordWrap(cy > kOneLineDu);
         place(l, 0, x, y, cx, cy);
         return l;
     };

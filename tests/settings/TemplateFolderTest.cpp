@@ -13,12 +13,16 @@
 #include "base/Settings.h"
 #include "settings/TemplateFolder.h"
 #include "settings/WindowSettings.h"
+#include "support/FileBytes.h"
 #include "support/PrivateConfigHome.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedMessenger.h"
 
 namespace quillo {
 namespace {
+
+using test::ReadFile;
+using test::WriteFile;
 
 const bool kConfigHomeSet = !test::PrivateConfigHome().empty();
 
@@ -27,17 +31,6 @@ void ClearSettings() {
                 QSettings::IniFormat);
     s.clear();
     s.sync();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class TemplateFolderTest : public ::testing::Test {

@@ -24,6 +24,7 @@
 #include "gui/DigitSpinBox.h"
 #include "settings/QuilloDlg.h"
 #include "settings/WindowSettings.h"
+#include "support/FileBytes.h"
 #include "support/PrivateConfigHome.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedMessenger.h"
@@ -32,6 +33,9 @@
 
 namespace quillo {
 namespace {
+
+using test::ReadFile;
+using test::WriteFile;
 
 const bool kConfigHomeSet = !test::PrivateConfigHome().empty();
 
@@ -56,17 +60,6 @@ QByteArray TemplateBytes(const std::vector<std::string>& headings) {
     }
     m.layout.cellCount = static_cast<uint16_t>(2 * n);
     return EncodeTemplate(m);
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList Entries(const QComboBox* c) {
