@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "gui/FontSubstitutes.h"
 #include "batch/BatchEntry.h"
+#include "settings/SettingsEntry.h"
 #include "template/TemplateModel.h"
 
 CQuilloApp::CQuilloApp(int& argc, char** argv, std::vector<std::string> args)
@@ -41,8 +42,7 @@ int CQuilloApp::Run(quillo::Messenger& messenger) {
         quillo::RunBatchDialog(plan.heading);
         return 0;
     case quillo::StartMode::Settings:
-        // This build has no settings window; say so rather than end silently.
-        messenger.ShowMessage(nullptr, "", quillo::StringId::NoSettingsWindow, quillo::StyleInformation);
+        quillo::RunSettingsWindow();
         return 0;
     case quillo::StartMode::End:
         break;

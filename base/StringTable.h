@@ -76,7 +76,6 @@ enum class StringId : int {
     CreateFailed = 34077,
     TemplateTruncated = 34078,
     TemplateTooManyCells = 34079,
-    NoSettingsWindow = 34080,
     NoRedCell = 34085,
     NoTierInPrintArea = 34086,
     NoLibreOffice = 34090,

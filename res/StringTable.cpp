@@ -75,8 +75,6 @@ const std::unordered_map<int, const char*>& Table() {
         // capacity of the cell table, is refused rather than read half or past the table.
         {34078, "テンプレートファイルが途中で切れています\n読込みを中止します"},
         {34079, "テンプレートファイルのセル数が規定値[1000個]を超えています\n読込みを中止します"},
-        // Started without files: this build has no settings window.
-        {34080, "このバージョンでは設定画面を使用できません\n一覧表を作成するには、ＣＳＶファイルをこのプログラムのアイコンへドラッグ＆ドロップしてください"},
         // Template capture: a sample without a data row, or whose print area does not hold one
         // whole tier below the heading rows, gives no usable layout and is refused.
         {34085, "赤文字のセル(フィールドセットセル)が見つかりません\nデータを入れるセルの文字を赤色にしてください\n処理を中止します"},

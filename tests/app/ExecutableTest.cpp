@@ -2,6 +2,7 @@
 // never waits for a click.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -28,17 +29,27 @@ protected:
 
     QString LockPath() const { return runtime_.path() + "/Quillo.lock"; }
 
-    Outcome Start(const QStringList& args) {
-        const QString log = home_.path() + "/messages.log";
-        QFile::remove(log);
+    QString LogPath() const { return home_.path() + "/messages.log"; }
+
+    QStringList Messages() const {
+        QFile f(LogPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
+    }
+
+    void Launch(QProcess& p, const QStringList& args) {
+        QFile::remove(LogPath());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_RUNTIME_DIR", runtime_.path());
         env.insert("XDG_CONFIG_HOME", home_.path() + "/config");
-        env.insert("QUILLO_MESSAGE_LOG", log);
-        QProcess p;
+        env.insert("QUILLO_MESSAGE_LOG", LogPath());
         p.setProcessEnvironment(env);
         p.start(exe_, args);
+    }
+
+    Outcome Start(const QStringList& args) {
+        QProcess p;
+        Launch(p, args);
         Outcome r;
         if (!p.waitForFinished(30000)) {
             p.kill();
@@ -47,9 +58,30 @@ protected:
             return r;
         }
         r.exitCode = p.exitCode();
-        QFile f(log);
-        if (f.open(QIODevice::ReadOnly)) r.messages = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        r.messages = Messages();
         return r;
+    }
+
+    // Starts the executable without files, with the template folder `folder` stored, and waits
+    // until it has shown `count` messages (the settings window then waits for the user); the
+    // process is ended by the test. The messages shown by then.
+    QStringList StartSettings(const QString& folder, int count) {
+        QDir().mkpath(home_.path() + "/config/Vantorel");
+        QFile conf(home_.path() + "/config/Vantorel/Quillo.conf");
+        EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("[Setting]\nTemplateFolder=" + folder.toUtf8() + "/\n");
+        conf.close();
+        QProcess p;
+        Launch(p, {});
+        QStringList shown;
+        for (int waited = 0; waited < 30000 && shown.size() < count; waited += 100) {
+            if (p.waitForFinished(100)) break;
+            shown = Messages();
+        }
+        EXPECT_EQ(p.state(), QProcess::Running) << "the settings window stays open";
+        p.kill();
+        p.waitForFinished(5000);
+        return Messages();
     }
 
     QString exe_;
@@ -74,10 +106,12 @@ TEST_F(Executable, ASecondInstanceIsRefusedWhileTheFirstHoldsTheLock) {
         }
         EXPECT_TRUE(QFileInfo::exists(LockPath())) << "the first holder's lock stays";
     }
-    // Without a holder the same start goes on to the mode's own work.
-    const Outcome r = Start({});
-    ASSERT_EQ(r.messages.size(), 1);
-    EXPECT_TRUE(r.messages[0].startsWith("34080|64|")) << r.messages[0].toStdString();
+    // Without a holder the same start goes on to the settings window, which sends a user
+    // without templates to template management.
+    QTemporaryDir empty;
+    const QStringList shown = StartSettings(empty.path(), 1);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("34036|64|")) << shown[0].toStdString();
 }
 
 TEST_F(Executable, AStaleLockIsTakenOverAndAMissingFileEndsTheRun) {

@@ -1,0 +1,62 @@
+#include "settings/HelpDlg.h"
+
+#include <QFileInfo>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QVBoxLayout>
+
+#include "base/Messenger.h"
+#include "base/ProcessState.h"
+#include "gui/DialogUnits.h"
+
+namespace quillo {
+
+CHelpDlg::CHelpDlg(Messenger& messenger, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
+      title(QString::fromUtf8(StringText(StringId::ManualName))),
+      messenger_(messenger) {
+    setObjectName("CHelpDlg");
+    setSizeGripEnabled(true);
+    resize(DialogRectToPixels(QFont(QStringLiteral("MS Shell Dlg"), 8), 0, 0, 317, 183).size());
+    document_ = new QPdfDocument(this);
+    view_ = new QPdfView(this);
+    view_->setPageMode(QPdfView::PageMode::MultiPage);
+    view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    view_->setBackgroundRole(QPalette::Mid);  // a light grey page until the manual shows
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+}
+
+CHelpDlg::~CHelpDlg() = default;
+
+QString CHelpDlg::ManualPath() const {
+    const std::string& folder = Process().programFolder;
+    if (folder.empty()) return QString();
+    return QString::fromStdString(folder) + title + QStringLiteral(".pdf");
+}
+
+bool CHelpDlg::Open() {
+    const QString path = ManualPath();
+    if (path.isEmpty()) return false;
+    if (!QFileInfo(path).isFile()) {
+        messenger_.ShowMessage(parentWidget(), "", StringId::ManualMissing, StyleInformation);
+        return false;
+    }
+    document_->load(path);
+    view_->setDocument(document_);
+    setWindowTitle(title);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+int CHelpDlg::exec() {
+    if (!Open()) {
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+}  // namespace quillo

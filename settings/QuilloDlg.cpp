@@ -1,0 +1,526 @@
+#include "settings/QuilloDlg.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <optional>
+
+#include "base/AppName.h"
+#include "base/Messenger.h"
+#include "base/ProcessState.h"
+#include "base/Settings.h"
+#include "gui/BalloonTips.h"
+#include "gui/DialogUnits.h"
+#include "gui/DigitSpinBox.h"
+#include "gui/Images.h"
+#include "gui/WrappingCheckBox.h"
+#include "manage/TemplateList.h"
+#include "manage/TkanriDlg.h"
+#include "settings/AboutDlg.h"
+#include "settings/HelpDlg.h"
+#include "settings/TemplateFolder.h"
+#include "settings/WindowSettings.h"
+#include "template/TemplatePath.h"
+
+namespace quillo {
+
+namespace {
+
+// Control ids of the window, as the tests and the tooltip table name them.
+enum Control {
+    IdSave = 1,
+    IdFolderLine = 109,
+    IdManage = 1000,
+    IdManual = 1001,
+    IdCopiesEdit = 1002,
+    IdRecordLimitEdit = 1003,
+    IdVersion = 1004,
+    IdOpenFolder = 1005,
+    IdChangeFolder = 1006,
+    IdNoSort = 1011,
+    IdSort = 1012,
+    IdKey1 = 1013,
+    IdKey2 = 1014,
+    IdPrintOnly = 1015,
+    IdSaveAsFile = 1016,
+    IdShow = 1017,
+    IdCopies = 1018,
+    IdLastRun = 1019,
+    IdTemplates = 1020,
+    IdNoDate = 1021,
+    IdDate = 1022,
+    IdNoPages = 1023,
+    IdPages = 1024,
+    IdNoHeaderFooter = 1025,
+    IdHeaderFooter = 1026,
+    IdRecordLimit = 1027,
+    IdFirstDatePosition = 1028,   // 1028-1033: the date at position code 0-5
+    IdFirstPagePosition = 1034,   // 1034-1039: the page numbers at position code 0-5
+    IdAscending = 1040,
+    IdDescending = 1041,
+    IdNotes = 1043,
+    IdTips = 1044,
+};
+
+constexpr int kFontPoints = 12;
+constexpr int kWidthDu = 414;
+constexpr int kHeightDu = 260;
+constexpr int kComboRows = 16;  // rows the drop-down lists show at once
+constexpr int kBitmapPixels = 16;
+constexpr int kOneLineDu = 10;  // the tallest static of one line
+
+const char* const kNotesCaution =
+    "【ご注意】\n  このウィンドウは設定用です。\n一覧表を作成する通常の操作は、このプログラムのショートカットアイコンへＣＳＶファイルをドラッグ＆ドロップしてください。";
+const char* const kNotesLimits =
+    "【ドラッグ＆ドロップファイルの制限】\n・拡張子は、ＣＳＶでなくても、中身がコンマ区切りであれば処理可能です。\n\n・ドラッグ＆ドロップ可能なファイルの最大数は、20個までです。\n\n・フィールド定義はすべて同じでないと処理できません。\n　例えば、氏名という項目が、ファイルによって第３フィールドであったり、第５フィールドであったりする場合は、正常に処理できません。";
+const char* const kOwnHeaderFooterNote =
+    "※ 独自表示を希望する場合は、テンプレート作成時に読込むＥｘｃｅｌに予め設定してください。\n　 この場合の設定は、上から「する」「しない」「しない」にチェックしてください。";
+
+// The tooltips, in the order they are added.
+struct Tip {
+    int id;
+    const char* text;
+};
+const Tip kTips[] = {
+    {IdManage, "テンプレートの新規作成・修正・削除をします"},
+    {IdManual, "「取扱説明書」を表示します"},
+    {IdVersion, "「バージョン情報」を表示します"},
+    {IdNotes, "ご使用上の注意事項を右側に表示します\n※ 再度クリックすると元に戻ります"},
+    {IdSave, "設定変更した場合は、必ず「保存して終了」してください\n※ 保存しないで終了するときは、右上角の×ボタンクリックしてください"},
+    {IdTemplates, "これから出力する一覧表をどのような様式で出力するか、\nテンプレートを選択してください"},
+    {IdChangeFolder, "テンプレートの保存場所を変更します\n※ テンプレート管理で「新規作成」されたテンプレートは、そこに保存されます"},
+    {IdOpenFolder, "テンプレートの保存場所を表示します"},
+    {IdNoSort, "一覧表にセットするデータの順序を\nソート（並べ替え）せずに、\nファイルから読み込んだ順序にします"},
+    {IdSort, "一覧表にセットするデータの順序を\nつぎに指定する第１キー（第２キー）でソート（並べ替え）してセットします"},
+    {IdAscending, "ソート（並べ替え）の順序を昇順にしてセットします\n（例）1, 2, 3, 4, 5"},
+    {IdDescending, "ソート（並べ替え）の順序を降順にしてセットします\n（例）5, 4, 3, 2, 1"},
+    {IdKey1, "ソート（並べ替え）の第１キーを項目の中から選択します【必須】"},
+    {IdKey2, "ソート（並べ替え）の第２キーを項目の中から選択します\n※ 第２キーを指定しないときは【設定しない】を選択してください"},
+    {IdPrintOnly, "印刷のみを実行します\n※ 印刷のレイアウトなどの確認ができないため、\n２回目以降の出力方法として設定してください"},
+    {IdCopies, "自動印刷で、印刷出力する部数をセットします\n※ 「部数」とは頁数ではなく、同じ一覧表を何組出力するかという意味です"},
+    {IdSaveAsFile, "ドラッグ＆ドロップしたＣＳＶファイルと同じ場所に\n一覧表がＥｘｃｅｌファイルとして保存されます\n※ この時、処理をしたパソコンにインストールされている\nＥｘｃｅｌが2007以降のバージョンであれば\n拡張子は、XLSXとなりますので、ご注意ください"},
+    {IdShow, "ＣＳＶファイルからデータを読み込んだ後で\nＥｘｃｅｌを表示します"},
+    {IdNoHeaderFooter, "ヘッダー・フッターに「印刷日時」\n「現在頁と総頁数」をセットしません\n※ テンプレートの元になった見本のＥｘｃｅｌ\nにセットされていても無視します"},
+    {IdHeaderFooter, "ヘッダー・フッターに「印刷日時」\n「現在頁と総頁数」をセットします\n※ 見本のＥｘｃｅｌにセットされていたものを使用するときは、この下のチェックを「しない」「しない」にしてください"},
+    {IdNoDate, "ヘッダー・フッターに「印刷日時」\nをセットしません"},
+    {IdDate, "「印刷日時」を右側の選択した場所にセットします\n※ 「選択」は、凹んだ状態で表示されます"},
+    {IdNoPages, "ヘッダー・フッターに「現在頁と総頁数」\nをセットしません"},
+    {IdPages, "「現在頁と総頁数」を右側の選択した場所にセットします\n※ 「選択」は、凹んだ状態で表示されます"},
+    {IdRecordLimit, "一覧表にセットするデータの最大件数をセットします\n※ ご使用のパソコンおよびＥｘｃｅｌの処理能力に\n依存しますので、必要最小限に設定してください"},
+    {IdTips, "チェックをオフにすると、この説明を表示しません"},
+};
+
+// The edit part of a number box has no tip of its own: its hover ends here instead of reaching
+// the box, whose tip belongs to the arrows.
+class NoTipFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
+QIcon ButtonIcon(int bitmap) { return QIcon(QPixmap::fromImage(images::ButtonBitmap(bitmap))); }
+
+int RunManagementWindow(Messenger& messenger, QWidget* parent, bool& templatesChanged) {
+    CTkanriDlg dlg(messenger, parent);
+    dlg.templatesChanged = false;
+    const int result = dlg.exec();
+    templatesChanged = dlg.templatesChanged;
+    return result;
+}
+
+std::string ChooseFolder(QWidget* parent, const std::string& start) {
+    const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("フォルダの指定"),
+                                                             QString::fromStdString(start), QFileDialog::ShowDirsOnly);
+    return folder.toStdString();
+}
+
+}  // namespace
+
+CQuilloDlg::CQuilloDlg(Messenger& messenger, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      messenger_(messenger) {
+    setObjectName("CQuilloDlg");
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), kFontPoints));
+    setFixedSize(DialogRectToPixels(font(), 0, 0, kWidthDu, kHeightDu).size());
+    BuildControls();
+    Connect();
+
+    // The bitmaps of the three small buttons.
+    for (const auto& [id, bitmap] : {std::pair{IdManual, images::BitmapQuestion},
+                                     std::pair{IdVersion, images::BitmapExclamation}, std::pair{IdNotes, images::BitmapInfo}}) {
+        auto* button = Control<QPushButton>(id);
+        button->setIcon(ButtonIcon(bitmap));
+        button->setIconSize(QSize(kBitmapPixels, kBitmapPixels));
+    }
+    // The help and version items, in the window's context menu.
+    windowMenu_ = new QMenu(this);
+    windowMenu_->addAction(QString::fromUtf8(StringText(StringId::MenuHelp)), this, &CQuilloDlg::ShowManual);
+    windowMenu_->addSeparator();
+    windowMenu_->addAction(QString::fromUtf8(StringText(StringId::MenuVersion)), this, &CQuilloDlg::ShowVersion);
+    // The application icon, large and small.
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(images::Icon(images::AppIcon, 32)));
+    icon.addPixmap(QPixmap::fromImage(images::Icon(images::AppIcon, 16)));
+    setWindowIcon(icon);
+}
+
+CQuilloDlg::~CQuilloDlg() = default;
+
+QWidget* CQuilloDlg::Control(int id) const { return findChild<QWidget*>(QString::number(id)); }
+
+void CQuilloDlg::BuildControls() {
+    const DialogBaseUnits du = BaseUnitsOf(font());
+    const auto place = [&](QWidget* w, int id, int x, int y, int cx, int cy) {
+        if (id) w->setObjectName(QString::number(id));
+        w->setGeometry(DialogRectToPixels(du, x, y, cx, cy));
+    };
+    const auto label = [&](const char* text, int x, int y, int cx, int cy, bool centred = false) {
+        auto* l = new QLabel(QString::fromUtf8(text), this);
+        l->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+        // Statics of several lines wrap their words; a one-line static keeps its line whole.
+        l->setWordWrap(cy > kOneLineDu);
+        place(l, 0, x, y, cx, cy);
+        return l;
+    };
+    const auto button = [&](const char* text, int id, int x, int y, int cx, int cy) {
+        auto* b = new QPushButton(QString::fromUtf8(text), this);
+        place(b, id, x, y, cx, cy);
+        return b;
+    };
+    const auto radio = [&](QButtonGroup* group, const char* text, int id, int x, int y, int cx, int cy) {
+        auto* r = new QRadioButton(QString::fromUtf8(text), this);
+        place(r, id, x, y, cx, cy);
+        group->addButton(r, id);
+        return r;
+    };
+    // Push buttons that stay pressed; Enter still means the window's default button.
+    const auto pushLike = [&](QButtonGroup* group, const char* text, int id, int x, int y, int cx, int cy) {
+        auto* b = button(text, id, x, y, cx, cy);
+        b->setCheckable(true);
+        b->setAutoDefault(false);
+        if (group) group->addButton(b, id);
+        return b;
+    };
+    const auto combo = [&](int id, int x, int y, int cx) {
+        auto* c = new QComboBox(this);
+        c->setMaxVisibleItems(kComboRows);
+        c->setGeometry(QRect(DialogRectToPixels(du, x, y, cx, 0).topLeft(),
+                             QSize(DialogUnitsToPixelsX(du, cx), c->sizeHint().height())));
+        c->setObjectName(QString::number(id));
+        return c;
+    };
+    const auto line = [&](int id, int x, int y, int cx, int cy) {
+        auto* e = new QLineEdit(this);
+        e->setFrame(false);
+        place(e, id, x, y, cx, cy);
+        return e;
+    };
+    const auto spin = [&](int id, int editId, int low, int high, int x, int y, int cx, int cy) {
+        auto* s = new DigitSpinBox(low, high, this);
+        place(s, id, x, y, cx, cy);
+        s->Edit()->setObjectName(QString::number(editId));
+        s->Edit()->installEventFilter(new NoTipFilter(s));
+        return s;
+    };
+    const auto group = [this] {
+        auto* g = new QButtonGroup(this);
+        g->setExclusive(true);
+        return g;
+    };
+    sortGroup_ = group();
+    orderGroup_ = group();
+    methodGroup_ = group();
+    headerFooterGroup_ = group();
+    dateGroup_ = group();
+    datePositions_ = group();
+    pageGroup_ = group();
+    pagePositions_ = group();
+
+    // In dialog order, which is the tab order.
+    button("保存終了(&S)", IdSave, 223, 3, 66, 19)->setDefault(true);
+    label("2 ソート", 5, 61, 26, 8, true);
+    button("テンプレート管理(&T)", IdManage, 89, 3, 76, 19);
+    radio(sortGroup_, "ソートしない(&X)", IdNoSort, 47, 61, 62, 8);
+    radio(sortGroup_, "ソートする(&W)", IdSort, 113, 61, 56, 8);
+    label("第１キー：", 8, 77, 32, 8, true);
+    key1_ = combo(IdKey1, 42, 75, 102);
+    label("第２キー：", 153, 77, 32, 8, true);
+    key2_ = combo(IdKey2, 187, 75, 102);
+    label("3 一覧表の出力方法", 4, 95, 68, 8, true);
+    radio(methodGroup_, "自動で印刷のみをする(&P)", IdPrintOnly, 11, 107, 97, 10);
+    radio(methodGroup_, "Ｅｘｃｅｌファイルとして保存する(&B)", IdSaveAsFile, 11, 119, 117, 10);
+    radio(methodGroup_, "Ｅｘｃｅｌを起動して表示する(&E)", IdShow, 11, 131, 107, 10);
+    label("印刷部数：", 134, 108, 35, 8, true);
+    // The edit and its arrows are one box, at the edit's place (the arrows sit on its right end).
+    copies_ = spin(IdCopies, IdCopiesEdit, CopiesMin, CopiesMax, 172, 106, 31, 12);
+    label("(max=999)", 205, 108, 42, 8);
+    label("※ 保存場所：ドラッグ＆ドロップしたファイルと同じ", 134, 121, 155, 8);
+    label(kNotesLimits, 301, 90, 109, 122)->setObjectName("notesLimits");
+    label("前回の処理情報：", 7, 245, 58, 8);
+    lastRun_ = line(IdLastRun, 68, 245, 222, 12);
+    label("1 テンプレート", 5, 16, 45, 8, true);
+    templates_ = combo(IdTemplates, 11, 27, 279);
+    label(kNotesCaution, 301, 30, 109, 52)->setObjectName("notesCaution");
+    label("4 ヘッダー・フッター情報のセット", 4, 149, 102, 8, true);
+    label("印刷日時：例) 2010/6/10 12:34", 11, 174, 98, 9);
+    label("(ヘッダー)", 197, 160, 33, 8, true);
+    label("(フッター)", 248, 160, 30, 8, true);
+    static const int kPositionX[PositionCount] = {189, 205, 221, 240, 256, 272};
+    static const char* const kPositionText[PositionCount] = {"左", "中", "右", "左", "中", "右"};
+    for (int c = 0; c < PositionCount; ++c)
+        pushLike(datePositions_, kPositionText[c], IdFirstDatePosition + c, kPositionX[c], 171, 16, 13);
+    radio(dateGroup_, "しない(&J)", IdNoDate, 110, 174, 40, 8);
+    radio(dateGroup_, "する(&K)", IdDate, 152, 174, 36, 8);
+    label("現在頁と総頁数：例) 3 / 14", 11, 188, 89, 8);
+    for (int c = 0; c < PositionCount; ++c)
+        pushLike(pagePositions_, kPositionText[c], IdFirstPagePosition + c, kPositionX[c], 186, 16, 13);
+    radio(pageGroup_, "しない(&L)", IdNoPages, 110, 188, 39, 8);
+    radio(pageGroup_, "する(&M)", IdPages, 152, 188, 36, 8);
+    label(kOwnHeaderFooterNote, 9, 202, 278, 17);
+    radio(headerFooterGroup_, "しない(&G)", IdNoHeaderFooter, 110, 149, 40, 8);
+    radio(headerFooterGroup_, "する(&F)", IdHeaderFooter, 152, 149, 40, 8);
+    label("[ このソフトによる自動セット ]", 7, 161, 95, 8);
+    label("5 最大データ件数", 4, 229, 57, 8, true);
+    recordLimit_ = spin(IdRecordLimit, IdRecordLimitEdit, RecordLimitMin, RecordLimitMax, 73, 228, 43, 12);
+    label("(1,000 - 10,000)", 118, 229, 65, 8);
+    pushLike(orderGroup_, "昇順(&U)", IdAscending, 175, 60, 42, 13);
+    pushLike(orderGroup_, "降順(&D)", IdDescending, 218, 60, 42, 13);
+    button("", IdManual, 165, 3, 19, 19);
+    button("", IdVersion, 203, 3, 19, 19);
+    label("保存場所 :", 7, 43, 35, 8, true);
+    button("保存場所を開く(&A)", IdOpenFolder, 225, 41, 65, 13);
+    button("変更(&H)", IdChangeFolder, 191, 41, 34, 13);
+    folderLine_ = line(IdFolderLine, 45, 43, 145, 12);
+    folderLine_->setReadOnly(true);
+    auto* border = new QFrame(this);
+    border->setFrameShape(QFrame::VLine);
+    border->setFrameShadow(QFrame::Sunken);
+    place(border, 0, 294, 2, 1, 255);
+    border->setGeometry(border->geometry().adjusted(0, 0, 1, 0));
+    notesToggle_ = pushLike(nullptr, "", IdNotes, 184, 3, 19, 19);
+    auto* tips = new WrappingCheckBox(QStringLiteral("ツールチップ(各部の説明)を表示する(&O)"), this);
+    place(tips, IdTips, 307, 236, 96, 20);
+    tipsBox_ = tips;
+}
+
+void CQuilloDlg::Connect() {
+    connect(Control<QPushButton>(IdSave), &QPushButton::clicked, this, &CQuilloDlg::Save);
+    connect(Control<QPushButton>(IdManage), &QPushButton::clicked, this, [this] { ManageTemplates(); });
+    connect(Control<QPushButton>(IdManual), &QPushButton::clicked, this, &CQuilloDlg::ShowManual);
+    connect(Control<QPushButton>(IdVersion), &QPushButton::clicked, this, &CQuilloDlg::ShowVersion);
+    connect(Control<QPushButton>(IdOpenFolder), &QPushButton::clicked, this, &CQuilloDlg::OpenFolder);
+    connect(Control<QPushButton>(IdChangeFolder), &QPushButton::clicked, this, &CQuilloDlg::ChangeFolder);
+    connect(notesToggle_, &QPushButton::clicked, this, &CQuilloDlg::ToggleNotes);
+    connect(tipsBox_, &QAbstractButton::clicked, this, &CQuilloDlg::ToggleTips);
+    // Choosing a key means sorting by it.
+    for (QComboBox* keys : {key1_, key2_})
+        connect(keys, &QComboBox::activated, this, [this] { Control<QRadioButton>(IdSort)->setChecked(true); });
+    connect(templates_, &QComboBox::activated, this, [this] {
+        if (!LoadKeyLists()) return;
+        key1_->setCurrentIndex(0);
+        key2_->setCurrentIndex(0);
+    });
+    for (int id : {IdNoHeaderFooter, IdHeaderFooter})
+        connect(Control<QRadioButton>(id), &QRadioButton::clicked, this, &CQuilloDlg::UpdateHeaderFooterControls);
+    connect(Control<QRadioButton>(IdNoDate), &QRadioButton::clicked, this, [this] { EnablePositions(datePositions_, false); });
+    connect(Control<QRadioButton>(IdDate), &QRadioButton::clicked, this, [this] { EnablePositions(datePositions_, true); });
+    connect(Control<QRadioButton>(IdNoPages), &QRadioButton::clicked, this, [this] { EnablePositions(pagePositions_, false); });
+    connect(Control<QRadioButton>(IdPages), &QRadioButton::clicked, this, [this] { EnablePositions(pagePositions_, true); });
+}
+
+void CQuilloDlg::BuildTips() {
+    tips_ = new BalloonTips(this);
+    for (const Tip& tip : kTips) tips_->Add(Control(tip.id), QString::fromUtf8(tip.text));
+}
+
+bool CQuilloDlg::Open() {
+    opened_ = true;
+    folderLine_->setText(QString::fromStdString(LoadTemplateFolder(messenger_, this)));
+    FillTemplateList();
+    const WindowChoices choices = ReadWindowChoices();
+    if (LoadKeyLists()) {
+        // A stored index that is no entry leaves its list without a selection.
+        key1_->setCurrentIndex(choices.key1 >= 0 && choices.key1 < key1_->count() ? choices.key1 : -1);
+        key2_->setCurrentIndex(choices.key2 >= 0 && choices.key2 < key2_->count() ? choices.key2 : -1);
+    }
+    ShowChoices(choices);
+    Process().maxRecordCount = settings::TblMax.Read();
+    lastRun_->setText(QString::fromStdString(LastRunLine()));
+    setWindowTitle(QString::fromUtf8(ProductName));
+
+    if (templates_->count() == 0) {
+        messenger_.ShowMessage(this, "", StringId::NoTemplate, StyleInformation);
+        if (!ManageTemplates()) {
+            closedAtOpening_ = true;
+            return false;
+        }
+    }
+
+    const bool showTips = settings::DspTip.ReadInWindow() != 0;
+    tipsBox_->setChecked(showTips);
+    BuildTips();
+    tips_->SetActive(showTips);
+
+    // The notes panel starts hidden: the window keeps the part left of the panel's border.
+    openHeight_ = height();
+    narrowWidth_ = NarrowWidth(width());
+    notesToggle_->setChecked(false);
+    setFixedSize(narrowWidth_, openHeight_);
+    return true;
+}
+
+int CQuilloDlg::exec() {
+    if (!opened_) Open();
+    if (closedAtOpening_) {
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void CQuilloDlg::contextMenuEvent(QContextMenuEvent* event) { windowMenu_->exec(event->globalPos()); }
+
+void CQuilloDlg::FillTemplateList() {
+    const std::vector<std::string> names = ListTemplateNames(Process().templateFolder);
+    templates_->clear();
+    for (const std::string& name : names) templates_->addItem(QString::fromStdString(name));
+    templates_->setCurrentIndex(PreselectedTemplate(names, settings::TemplateName.Read()));
+}
+
+bool CQuilloDlg::LoadKeyLists() {
+    if (templates_->count() == 0 || templates_->currentIndex() < 0) return false;
+    const std::string name = templates_->currentText().toStdString();
+    KeyLists lists;
+    if (!LoadKeyNames(Process().templateFolder, name, lists, messenger_, this)) return false;
+    key1_->clear();
+    key2_->clear();
+    for (const std::string& key : lists.first) key1_->addItem(QString::fromStdString(key));
+    for (const std::string& key : lists.second) key2_->addItem(QString::fromStdString(key));
+    key1_->setCurrentIndex(-1);
+    key2_->setCurrentIndex(-1);
+    keysOf_ = name;
+    return true;
+}
+
+void CQuilloDlg::ShowChoices(const WindowChoices& c) {
+    Control<QRadioButton>(c.sort ? IdSort : IdNoSort)->setChecked(true);
+    Control<QPushButton>(c.descending ? IdDescending : IdAscending)->setChecked(true);
+    copies_->setValue(c.copies);
+    const int method = c.method == OutputMethod::PrintOnly    ? IdPrintOnly
+                       : c.method == OutputMethod::SaveAsFile ? IdSaveAsFile
+                                                              : IdShow;
+    Control<QRadioButton>(method)->setChecked(true);
+    Control<QRadioButton>(c.headerFooter ? IdHeaderFooter : IdNoHeaderFooter)->setChecked(true);
+    Control<QRadioButton>(c.dateSet ? IdDate : IdNoDate)->setChecked(true);
+    Control<QPushButton>(IdFirstDatePosition + c.datePosition)->setChecked(true);
+    Control<QRadioButton>(c.pageSet ? IdPages : IdNoPages)->setChecked(true);
+    Control<QPushButton>(IdFirstPagePosition + c.pagePosition)->setChecked(true);
+    UpdateHeaderFooterControls();
+    recordLimit_->setValue(c.recordLimit);
+}
+
+WindowChoices CQuilloDlg::TakeChoices() const {
+    WindowChoices c;
+    c.templateName = templates_->currentIndex() >= 0 ? templates_->currentText().toStdString() : std::string();
+    c.key1 = key1_->currentIndex();
+    c.key2 = key2_->currentIndex();
+    c.sort = sortGroup_->checkedId() == IdSort;
+    c.descending = orderGroup_->checkedId() == IdDescending;
+    c.copies = copies_->value();
+    c.method = methodGroup_->checkedId() == IdShow         ? OutputMethod::Show
+               : methodGroup_->checkedId() == IdSaveAsFile ? OutputMethod::SaveAsFile
+                                                           : OutputMethod::PrintOnly;
+    c.headerFooter = headerFooterGroup_->checkedId() == IdHeaderFooter;
+    c.dateSet = dateGroup_->checkedId() == IdDate;
+    c.pageSet = pageGroup_->checkedId() == IdPages;
+    c.datePosition = datePositions_->checkedId() < 0 ? 0 : datePositions_->checkedId() - IdFirstDatePosition;
+    c.pagePosition = pagePositions_->checkedId() < 0 ? 0 : pagePositions_->checkedId() - IdFirstPagePosition;
+    c.recordLimit = recordLimit_->value();
+    return c;
+}
+
+void CQuilloDlg::EnablePositions(QButtonGroup* group, bool enable) {
+    // Enabling never changes a check: a disabled position is stored as it stands.
+    for (QAbstractButton* b : group->buttons()) b->setEnabled(enable);
+}
+
+void CQuilloDlg::UpdateHeaderFooterControls() {
+    const bool on = headerFooterGroup_->checkedId() == IdHeaderFooter;
+    for (QButtonGroup* g : {dateGroup_, pageGroup_})
+        for (QAbstractButton* b : g->buttons()) b->setEnabled(on);
+    EnablePositions(datePositions_, on && dateGroup_->checkedId() != IdNoDate);
+    EnablePositions(pagePositions_, on && pageGroup_->checkedId() != IdNoPages);
+}
+
+void CQuilloDlg::Save() {
+    if (SaveWindowChoices(TakeChoices(), templates_->count() > 0, messenger_, this) == SaveResult::Saved) accept();
+}
+
+bool CQuilloDlg::ManageTemplates() {
+    bool changed = false;
+    const int result = runManagement ? runManagement(this, changed) : RunManagementWindow(messenger_, this, changed);
+    if (result != QDialog::Accepted) {
+        reject();  // "終了(&C)" ends the settings too, storing nothing
+        return false;
+    }
+    if (changed) RefillTemplates();
+    return true;
+}
+
+void CQuilloDlg::RefillTemplates() {
+    const std::optional<std::string> before = keysOf_;
+    const int key1 = key1_->currentIndex();
+    const int key2 = key2_->currentIndex();
+    FillTemplateList();
+    // The key lists follow the template now selected, so that the keys stored with a template
+    // are its own: the same template keeps the chosen keys, another one starts at its first.
+    if (templates_->currentIndex() < 0) {
+        key1_->clear();
+        key2_->clear();
+        keysOf_.reset();
+        return;
+    }
+    if (!LoadKeyLists()) return;
+    const bool same = before && UpperCaseName(*keysOf_) == UpperCaseName(*before);
+    key1_->setCurrentIndex(same && key1 < key1_->count() ? key1 : 0);
+    key2_->setCurrentIndex(same && key2 < key2_->count() ? key2 : 0);
+}
+
+void CQuilloDlg::ChangeFolder() {
+    const std::string start = FolderDialogStart(folderLine_->text().toStdString());
+    const std::string chosen = chooseFolder ? chooseFolder(this, start) : ChooseFolder(this, start);
+    if (ChangeTemplateFolder(chosen, messenger_, this) != FolderChange::Changed) return;
+    folderLine_->setText(QString::fromStdString(Process().templateFolder));
+    RefillTemplates();
+}
+
+void CQuilloDlg::OpenFolder() { ShowTemplateFolder(messenger_, this, openFolder); }
+
+void CQuilloDlg::ToggleNotes(bool shown) { setFixedSize(shown ? WideWidth(narrowWidth_) : narrowWidth_, openHeight_); }
+
+void CQuilloDlg::ToggleTips(bool on) {
+    if (tips_) tips_->SetActive(on);
+    settings::DspTip.Write(on ? 1 : 0);
+}
+
+void CQuilloDlg::ShowManual() {
+    CHelpDlg manual(messenger_, this);
+    manual.exec();
+}
+
+void CQuilloDlg::ShowVersion() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+}  // namespace quillo

@@ -1,0 +1,121 @@
+#pragma once
+// The settings window (dialog 102), the main window of a start without files. It shows the
+// output settings and stores them only through "保存終了(&S)"; it lists the templates of the
+// template folder, offers the selected template's field headings as sort keys, and leads to
+// template management, the template folder, the manual and the version box. The notes panel on
+// its right is hidden at opening and shown by a toggle button.
+//
+// Two items that sit in the window's system menu elsewhere, "ヘルプ(&H)" and
+// "バージョン情報(&V)", are in the window's context menu (a right click on the window).
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace quillo {
+
+class BalloonTips;
+class DigitSpinBox;
+class Messenger;
+struct WindowChoices;
+
+class CQuilloDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int DialogId = 102;
+
+    explicit CQuilloDlg(Messenger& messenger, QWidget* parent = nullptr);
+    ~CQuilloDlg() override;
+
+    // Runs template management; `templatesChanged` is cleared before and set by it. Returns
+    // QDialog::Accepted for "設定画面へ(&B)", Rejected for "終了(&C)". Unset: the real window.
+    std::function<int(QWidget* parent, bool& templatesChanged)> runManagement;
+    // The folder dialog "フォルダの指定" starting at `start`; the chosen folder (UTF-8), empty
+    // when cancelled. Unset: the real dialog.
+    std::function<std::string(QWidget* parent, const std::string& start)> chooseFolder;
+    // Starts the desktop's file manager on a folder; false when it cannot be started. Unset:
+    // the desktop's handler.
+    std::function<bool(const std::string& folder)> openFolder;
+
+    // The opening: the template folder, the template list and its keys, every stored choice,
+    // template management when there is no template yet, the tooltips and the narrow width.
+    // False when the window was closed during it (template management ended with "終了(&C)").
+    // exec() runs it first when nobody has.
+    bool Open();
+    int exec() override;
+
+    // The control of a dialog id (the spin controls 1018 and 1027 are boxes with their edits
+    // 1002 and 1003 inside); null for an id the window does not have.
+    QWidget* Control(int id) const;
+    template <class T>
+    T* Control(int id) const { return qobject_cast<T*>(Control(id)); }
+    const BalloonTips* Tips() const { return tips_; }
+    // The context menu that holds the help and version items.
+    QMenu* WindowMenu() const { return windowMenu_; }
+    int NarrowWidthPixels() const { return narrowWidth_; }
+    int OpenHeightPixels() const { return openHeight_; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildTips();
+    void Connect();
+
+    void FillTemplateList();
+    // Fills the template list again and makes the key lists follow its selection.
+    void RefillTemplates();
+    bool LoadKeyLists();
+    void ShowChoices(const WindowChoices& choices);
+    WindowChoices TakeChoices() const;
+    void UpdateHeaderFooterControls();
+    void EnablePositions(QButtonGroup* group, bool enable);
+
+    void Save();
+    // True when the window stays open (management ended with "設定画面へ(&B)").
+    bool ManageTemplates();
+    void ChangeFolder();
+    void OpenFolder();
+    void ToggleNotes(bool shown);
+    void ToggleTips(bool on);
+    void ShowManual();
+    void ShowVersion();
+
+    Messenger& messenger_;
+    bool opened_ = false;
+    bool closedAtOpening_ = false;
+    int narrowWidth_ = 0;
+    int openHeight_ = 0;
+    std::optional<std::string> keysOf_;  // the template whose headings the key lists hold
+    BalloonTips* tips_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+
+    QLineEdit* folderLine_ = nullptr;  // 109
+    QComboBox* templates_ = nullptr;   // 1020
+    QComboBox* key1_ = nullptr;        // 1013
+    QComboBox* key2_ = nullptr;        // 1014
+    QButtonGroup* sortGroup_ = nullptr;
+    QButtonGroup* orderGroup_ = nullptr;
+    QButtonGroup* methodGroup_ = nullptr;
+    QButtonGroup* headerFooterGroup_ = nullptr;
+    QButtonGroup* dateGroup_ = nullptr;
+    QButtonGroup* datePositions_ = nullptr;
+    QButtonGroup* pageGroup_ = nullptr;
+    QButtonGroup* pagePositions_ = nullptr;
+    DigitSpinBox* copies_ = nullptr;       // 1018 with edit 1002
+    DigitSpinBox* recordLimit_ = nullptr;  // 1027 with edit 1003
+    QLineEdit* lastRun_ = nullptr;         // 1019
+    QPushButton* notesToggle_ = nullptr;   // 1043
+    QAbstractButton* tipsBox_ = nullptr;   // 1044
+};
+
+}  // namespace quillo

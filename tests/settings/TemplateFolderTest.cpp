@@ -1,0 +1,146 @@
+// The template folder's write test, its change and the sample copies, and the values the
+// settings window reads and stores.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "base/AppName.h"
+#include "base/ProcessState.h"
+#include "base/Settings.h"
+#include "settings/TemplateFolder.h"
+#include "settings/WindowSettings.h"
+#include "support/FileBytes.h"
+#include "support/PrivateConfigHome.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/ScriptedMessenger.h"
+
+namespace quillo {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+const bool kConfigHomeSet = !test::PrivateConfigHome().empty();
+
+void ClearSettings() {
+    QSettings s(QString::fromStdString(test::PrivateConfigHome()) + "/Vantorel/" + ApplicationName() + ".conf",
+                QSettings::IniFormat);
+    s.clear();
+    s.sync();
+}
+
+class TemplateFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kConfigHomeSet);
+        ASSERT_TRUE(dir.isValid());
+        ClearSettings();
+    }
+    std::string Folder() const { return dir.path().toStdString() + "/"; }
+
+    QTemporaryDir dir;
+    test::ScriptedMessenger messenger;
+};
+
+TEST_F(TemplateFolderTest, WriteProbeLeavesNothingBehindAndNeverTouchesAnExistingTemp) {
+    EXPECT_TRUE(CanWriteFolder(Folder()));
+    EXPECT_TRUE(CanWriteFolder(dir.path().toStdString()));  // without its final '/'
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+
+    WriteFile(dir.path() + "/temp", "the user's own file");
+    EXPECT_TRUE(CanWriteFolder(Folder()));
+    EXPECT_EQ(ReadFile(dir.path() + "/temp"), "the user's own file");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"temp"});
+
+    EXPECT_FALSE(CanWriteFolder(Folder() + "missing/"));
+    EXPECT_FALSE(CanWriteFolder(""));
+    test::ReadOnlyFolder readOnly(dir.path().toStdString());
+    if (!readOnly.Usable()) GTEST_SKIP() << "this machine cannot make a folder refuse new files";
+    EXPECT_FALSE(CanWriteFolder(Folder()));
+    EXPECT_EQ(ReadFile(dir.path() + "/temp"), "the user's own file");
+}
+
+TEST_F(TemplateFolderTest, AStoredFolderIsUsedUntestedAndARefusedChangeKeepsIt) {
+    Process().programFolder = Folder();
+    settings::TemplateFolder.Write("/no/such/folder/");
+    EXPECT_EQ(LoadTemplateFolder(messenger, nullptr), "/no/such/folder/");
+    EXPECT_EQ(Process().templateFolder, "/no/such/folder/");
+    EXPECT_TRUE(messenger.shown.empty());
+
+    EXPECT_EQ(ChangeTemplateFolder("", messenger, nullptr), FolderChange::Cancelled);
+    EXPECT_EQ(ChangeTemplateFolder(Folder() + "gone", messenger, nullptr), FolderChange::NotWritable);
+    EXPECT_EQ(messenger.Ids(), std::vector<int>{static_cast<int>(StringId::FolderNotWritable)});
+    EXPECT_EQ(messenger.shown[0].style, StyleStop);
+    EXPECT_EQ(Process().templateFolder, "/no/such/folder/");
+    EXPECT_EQ(settings::TemplateFolder.Read(), "/no/such/folder/");
+
+    // The program folder itself: taken, with its '/', and given no copies of what it holds.
+    WriteFile(dir.path() + "/受講希望者.csv", "x");
+    EXPECT_EQ(ChangeTemplateFolder(dir.path().toStdString(), messenger, nullptr), FolderChange::Changed);
+    EXPECT_EQ(settings::TemplateFolder.Read(), Folder());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"受講希望者.csv"});
+}
+
+TEST_F(TemplateFolderTest, OpeningTheFolderNeedsTheFolderAndAFileManager) {
+    std::vector<std::string> opened;
+    const auto open = [&](const std::string& f) { return opened.push_back(f), true; };
+    for (const std::string& folder : {std::string(), Folder() + "gone/"}) {
+        messenger.shown.clear();
+        Process().templateFolder = folder;
+        EXPECT_FALSE(ShowTemplateFolder(messenger, nullptr, open));
+        ASSERT_EQ(messenger.shown.size(), 1u);
+        EXPECT_EQ(messenger.shown[0].text, folder + "\n保存場所(パス)が存在しません");
+        EXPECT_EQ(messenger.shown[0].style, StyleInformation);
+    }
+    EXPECT_TRUE(opened.empty());
+
+    messenger.shown.clear();
+    Process().templateFolder = Folder();
+    EXPECT_TRUE(ShowTemplateFolder(messenger, nullptr, open));
+    EXPECT_EQ(opened, std::vector<std::string>{Folder()});
+    EXPECT_TRUE(messenger.shown.empty());
+    EXPECT_FALSE(ShowTemplateFolder(messenger, nullptr, [](const std::string&) { return false; }));
+    EXPECT_EQ(messenger.Ids(), std::vector<int>{static_cast<int>(StringId::FileManagerFailed)});
+}
+
+TEST(WindowSettings, SpinPositionsTakeTheLow16BitsWithinTheirRange) {
+    const struct {
+        int32_t stored;
+        int low, high, position;
+    } cases[] = {
+        {1, 1, 999, 1},          {999, 1, 999, 999},        {0, 1, 999, 1},
+        {1000, 1, 999, 999},     {65536 + 5, 1, 999, 5},    {-1, 1, 999, 1},
+        {5000, 1000, 10000, 5000}, {65536 + 5000, 1000, 10000, 5000}, {500, 1000, 10000, 1000},
+        {40000, 1000, 10000, 1000},  // 0x9C40 is negative as 16 bits
+    };
+    for (const auto& c : cases) EXPECT_EQ(SpinPosition(c.stored, c.low, c.high), c.position) << c.stored;
+}
+
+TEST(WindowSettings, PreselectionMatchesWholeNamesWhateverTheLetterCase) {
+    const std::vector<std::string> names = {"AB", "A", "ＡＢＣ"};
+    EXPECT_EQ(PreselectedTemplate(names, ""), 0);
+    EXPECT_EQ(PreselectedTemplate(names, "a"), 1);
+    EXPECT_EQ(PreselectedTemplate(names, "Ab"), 0);
+    EXPECT_EQ(PreselectedTemplate(names, "ａｂｃ"), 2);
+    EXPECT_EQ(PreselectedTemplate(names, "ABC"), -1);
+    EXPECT_EQ(PreselectedTemplate(names, "A "), -1);
+    EXPECT_EQ(PreselectedTemplate({}, ""), -1);
+}
+
+TEST(WindowSettings, NotesPanelWidthsReturnToTheNarrowWidth) {
+    for (int full = 300; full <= 2000; ++full) {
+        const int narrow = NarrowWidth(full);
+        EXPECT_LE(std::abs(WideWidth(narrow) - full), 2) << full;
+        EXPECT_LT(narrow, full * 294 / 414 + 1) << "the panel's border stays outside: " << full;
+    }
+    // Truncated, not rounded: 570.13 and 802.82.
+    EXPECT_EQ(NarrowWidth(803), 570);
+    EXPECT_EQ(WideWidth(570), 802);
+}
+
+}  // namespace
+}  // namespace quillo

@@ -1,0 +1,72 @@
+// The manual window finds only its own PDF beside the program; the version box lists the
+// history newest first.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "base/ProcessState.h"
+#include "gui/DialogUnits.h"
+#include "settings/AboutDlg.h"
+#include "settings/HelpDlg.h"
+#include "support/ScriptedMessenger.h"
+
+namespace quillo {
+namespace {
+
+void WritePdf(const QString& path) {
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    painter.drawText(QPointF(100, 100), QStringLiteral("取扱説明書"));
+}
+
+TEST(CHelpDlg, OpensOnlyTheManualNamedAfterItsTitle) {
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    Process().programFolder = program.path().toStdString() + "/";
+    WritePdf(program.path() + "/Other.pdf");
+    test::ScriptedMessenger messenger;
+    {
+        CHelpDlg help(messenger);
+        EXPECT_EQ(help.title, "Manual");
+        EXPECT_EQ(help.exec(), QDialog::Rejected);
+        EXPECT_EQ(messenger.Ids(), std::vector<int>{34064});
+        EXPECT_EQ(messenger.shown[0].style, StyleInformation);
+        EXPECT_FALSE(help.isVisible());
+    }
+
+    WritePdf(program.path() + "/Manual.pdf");
+    CHelpDlg help(messenger);
+    ASSERT_TRUE(help.Open());
+    EXPECT_EQ(messenger.shown.size(), 1u);
+    EXPECT_EQ(help.windowTitle(), "Manual");
+    EXPECT_TRUE(help.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(help.Document()->status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(help.Document()->pageCount(), 1);
+    EXPECT_EQ(help.View()->document(), help.Document());
+}
+
+TEST(CAboutDlg, ShowsTheProductAndTheHistoryNewestFirst) {
+    CAboutDlg about;
+    EXPECT_EQ(about.windowTitle(), "バージョン情報");
+    EXPECT_EQ(about.size(), DialogRectToPixels(about.font(), 0, 0, 322, 302).size());
+    EXPECT_EQ(about.History()->toPlainText().split('\n'),
+              (QStringList{"Ver. 1.02 2011.10.29 ツールチップなどアシスト機能を追加", "Ver. 1.01 2010.11.08 64bit版追加",
+                           "Ver. 1.00 2010.06.12 新規作成", ""}));
+    EXPECT_TRUE(about.History()->isReadOnly());
+    auto* ok = about.findChild<QPushButton*>("1");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "確認 (&Y)");
+    about.show();
+    ok->click();
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+    EXPECT_FALSE(about.isVisible());
+}
+
+}  // namespace
+}  // namespace quillo

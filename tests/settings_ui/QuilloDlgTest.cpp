@@ -1,0 +1,565 @@
+// The settings window driven on the offscreen platform, with template management, the folder
+// dialog and the file manager answered by the test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "base/AppName.h"
+#include "base/Cp932.h"
+#include "base/ProcessState.h"
+#include "base/Settings.h"
+#include "gui/BalloonTips.h"
+#include "gui/DigitSpinBox.h"
+#include "settings/QuilloDlg.h"
+#include "settings/WindowSettings.h"
+#include "support/FileBytes.h"
+#include "support/PrivateConfigHome.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/ScriptedMessenger.h"
+#include "template/TemplateFile.h"
+#include "template/TemplateModel.h"
+
+namespace quillo {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+const bool kConfigHomeSet = !test::PrivateConfigHome().empty();
+
+QString ConfigFile() {
+    return QString::fromStdString(test::PrivateConfigHome()) + "/Vantorel/" + ApplicationName() + ".conf";
+}
+
+// Whether a value is in the settings file at all (a default read cannot tell).
+bool Stored(const char* section, const char* key) {
+    QSettings s(ConfigFile(), QSettings::IniFormat);
+    return s.contains(QString(section) + "/" + key);
+}
+
+// A template whose two field cells are headed by `headings`.
+QByteArray TemplateBytes(const std::vector<std::string>& headings) {
+    TemplateModel m;
+    const int n = static_cast<int>(headings.size());
+    for (int i = 0; i < n; ++i) {
+        SetFixedString(m.cells[i].text, cp932::FromUtf8(headings[i]).value());
+        m.cells[n + i].isFieldCell = 1;
+        m.cells[n + i].fieldNumber = static_cast<uint16_t>(i + 1);
+    }
+    m.layout.cellCount = static_cast<uint16_t>(2 * n);
+    return EncodeTemplate(m);
+}
+
+QStringList Entries(const QComboBox* c) {
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    return out;
+}
+
+void Hover(QWidget* control) {
+    QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(control, &e);
+}
+
+void Leave(QWidget* control) {
+    QEvent e(QEvent::Leave);
+    QApplication::sendEvent(control, &e);
+}
+
+// Chooses an entry of a closed drop-down list with the arrow keys, as a user may.
+void Choose(QComboBox* list, const QString& text) {
+    const int target = list->findText(text);
+    ASSERT_GE(target, 0) << text.toStdString();
+    for (int step = 0; step < list->count() + 1 && list->currentIndex() != target; ++step)
+        QTest::keyClick(list, list->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(list->currentIndex(), target);
+}
+
+// Shown and active, so that focus moves as it does for a user.
+void ShowActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+class QuilloDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kConfigHomeSet);
+        ASSERT_TRUE(program.isValid() && templates.isValid());
+        QSettings s(ConfigFile(), QSettings::IniFormat);
+        s.clear();
+        s.sync();
+        Process().programFolder = program.path().toStdString() + "/";
+        Process().templateFolder.clear();
+    }
+
+    // A window whose template management ends as `managementResult` says, after `manage` ran.
+    std::unique_ptr<CQuilloDlg> Window() {
+        auto dlg = std::make_unique<CQuilloDlg>(messenger);
+        dlg->runManagement = [this](QWidget* parent, bool& changed) {
+            ++managementRuns;
+            managementShownOwner = parent->isVisible();
+            if (manage) manage();
+            changed = managementChanges;
+            return managementResult;
+        };
+        return dlg;
+    }
+    // Stores the template folder and the template in it, as a user who saved before.
+    void StoreTemplates(const std::vector<QString>& files, const std::string& selected) {
+        for (const QString& f : files) WriteFile(templates.path() + "/" + f, TemplateBytes({"氏名", "住所"}));
+        settings::TemplateFolder.Write(TemplatesFolder());
+        settings::TemplateName.Write(selected);
+    }
+    std::string TemplatesFolder() const { return templates.path().toStdString() + "/"; }
+
+    template <class T>
+    static T* C(const CQuilloDlg& dlg, int id) {
+        T* w = dlg.Control<T>(id);
+        EXPECT_NE(w, nullptr) << id;
+        return w;
+    }
+    static bool Checked(const CQuilloDlg& dlg, int id) { return C<QAbstractButton>(dlg, id)->isChecked(); }
+    static void Click(const CQuilloDlg& dlg, int id) { QTest::mouseClick(C<QAbstractButton>(dlg, id), Qt::LeftButton); }
+    static void TypeInto(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    QTemporaryDir program, templates;
+    test::ScriptedMessenger messenger;
+    int managementRuns = 0;
+    bool managementShownOwner = false;
+    std::function<void()> manage;
+    bool managementChanges = false;
+    int managementResult = QDialog::Accepted;
+};
+
+TEST_F(QuilloDlgTest, FirstStartTakesAWritableProgramFolderAndShowsTheWindowsDefaults) {
+    WriteFile(program.path() + "/AB.TLT", TemplateBytes({"番号", "氏名"}));
+    WriteFile(program.path() + "/a.tlt", TemplateBytes({"氏名", "住所"}));
+    settings::TemplateName.Write("A");
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+
+    // Stored before anything is saved.
+    EXPECT_EQ(settings::TemplateFolder.Read(), Process().programFolder);
+    EXPECT_EQ(C<QLineEdit>(*dlg, 109)->text().toStdString(), Process().programFolder);
+    EXPECT_TRUE(messenger.shown.empty());
+    EXPECT_EQ(managementRuns, 0);
+    EXPECT_EQ(dlg->windowTitle(), "クイロ");
+
+    // A is preselected, not AB, and its headings are the keys; the stored keys (default 0) selected.
+    auto* list = C<QComboBox>(*dlg, 1020);
+    EXPECT_EQ(list->currentText(), "A");
+    EXPECT_EQ(Entries(C<QComboBox>(*dlg, 1013)), (QStringList{"氏名", "住所"}));
+    EXPECT_EQ(Entries(C<QComboBox>(*dlg, 1014)), (QStringList{"【設定しない】", "氏名", "住所"}));
+    EXPECT_EQ(C<QComboBox>(*dlg, 1013)->currentIndex(), 0);
+    EXPECT_EQ(C<QComboBox>(*dlg, 1014)->currentIndex(), 0);
+
+    // The window's own defaults: show the list, page numbers in the footer centre.
+    for (int id : {1011, 1040, 1017, 1025, 1021, 1029, 1023, 1038}) EXPECT_TRUE(Checked(*dlg, id)) << id;
+    for (int id : {1021, 1022, 1023, 1024, 1028, 1033, 1034, 1039}) EXPECT_FALSE(C<QWidget>(*dlg, id)->isEnabled()) << id;
+    EXPECT_EQ(C<QLineEdit>(*dlg, 1002)->text(), "1");
+    EXPECT_EQ(C<QLineEdit>(*dlg, 1003)->text(), "1,000");
+    EXPECT_EQ(C<QLineEdit>(*dlg, 1019)->text(), "件数・ページ数とも不明、出力時間：不明");
+    EXPECT_TRUE(Checked(*dlg, 1044));
+    EXPECT_TRUE(dlg->Tips()->Active());
+
+    // Leaving without saving stores nothing but the folder (TemplateName was the test's).
+    ShowActive(dlg.get());
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_FALSE(dlg->isVisible());
+    for (const char* key : {"Key1Cmb", "Key2Cmb", "Sort", "OutHouhou", "InsatuPagePos", "TblMax", "DspTip"})
+        EXPECT_FALSE(Stored("Setting", key)) << key;
+}
+
+TEST_F(QuilloDlgTest, FirstStartWithAReadOnlyProgramFolderEndsInManagementsFinish) {
+    test::ReadOnlyFolder readOnly(program.path().toStdString());
+    if (!readOnly.Usable()) GTEST_SKIP() << "this machine cannot make a folder refuse new files";
+    // Without a folder the current folder is listed: one without templates here.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(templates.path()));
+    managementResult = QDialog::Rejected;
+    auto dlg = Window();
+    const int result = dlg->exec();
+    QDir::setCurrent(before);
+
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(messenger.Ids(), (std::vector<int>{34075, 34036}));
+    EXPECT_EQ(messenger.shown[0].style, StyleInformation);
+    EXPECT_EQ(managementRuns, 1);
+    EXPECT_FALSE(managementShownOwner) << "management ran before the window was ever shown";
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(C<QLineEdit>(*dlg, 109)->text(), "");
+    EXPECT_FALSE(Stored("Setting", "TemplateFolder"));
+}
+
+TEST_F(QuilloDlgTest, ManagementThatMadeTheFirstTemplateReturnsToTheWindowWithIt) {
+    settings::TemplateFolder.Write(TemplatesFolder());
+    manage = [this] { WriteFile(templates.path() + "/会員.TLT", TemplateBytes({"氏名", "住所"})); };
+    managementChanges = true;
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    EXPECT_EQ(messenger.Ids(), std::vector<int>{34036});
+    EXPECT_EQ(managementRuns, 1);
+    EXPECT_EQ(C<QComboBox>(*dlg, 1020)->currentText(), "会員");
+    // The key lists follow the template now selected.
+    EXPECT_EQ(C<QComboBox>(*dlg, 1013)->currentText(), "氏名");
+    EXPECT_EQ(C<QComboBox>(*dlg, 1014)->currentText(), "【設定しない】");
+}
+
+TEST_F(QuilloDlgTest, AStoredTemplateThatIsGoneIsSavedAsNoneWithNoKeys) {
+    StoreTemplates({"B.TLT"}, "GONE");
+    settings::Key1Cmb.Write(1);
+    settings::Key2Cmb.Write(2);
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    EXPECT_EQ(C<QComboBox>(*dlg, 1020)->currentIndex(), -1);
+    EXPECT_EQ(C<QComboBox>(*dlg, 1013)->count(), 0);
+    EXPECT_EQ(C<QComboBox>(*dlg, 1014)->count(), 0);
+    dlg->show();
+    Click(*dlg, 1);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(settings::TemplateName.Read(), "");
+    EXPECT_EQ(settings::Key1Cmb.Read(), -1);
+    EXPECT_EQ(settings::Key2Cmb.Read(), -1);
+    // Everything else as the window showed it, the disabled position buttons included.
+    EXPECT_EQ(settings::OutHouhou.Read(), 2);
+    EXPECT_EQ(settings::InsatuNichijiPos.Read(), 1);
+    EXPECT_EQ(settings::InsatuPagePos.Read(), 4);
+    EXPECT_EQ(settings::TblMax.Read(), 1000);
+    EXPECT_EQ(Process().maxRecordCount, 1000);
+}
+
+TEST_F(QuilloDlgTest, AFolderRemovedSinceIsShownAndCannotBeOpened) {
+    settings::TemplateFolder.Write("/no/such/folder/");
+    auto dlg = Window();
+    bool opened = false;
+    dlg->openFolder = [&](const std::string&) { return opened = true; };
+    ASSERT_TRUE(dlg->Open());
+    EXPECT_EQ(C<QLineEdit>(*dlg, 109)->text(), "/no/such/folder/");
+    EXPECT_EQ(messenger.Ids(), std::vector<int>{34036});
+    dlg->show();
+    Click(*dlg, 1005);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(messenger.shown.size(), 2u);
+    EXPECT_EQ(messenger.shown[1].text, "/no/such/folder/\n保存場所(パス)が存在しません");
+    // Saving with an empty list stores nothing and keeps the window open.
+    Click(*dlg, 1);
+    EXPECT_EQ(messenger.Ids().back(), 34036);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(Stored("Setting", "TemplateName"));
+}
+
+TEST_F(QuilloDlgTest, DateAndPageInOnePlaceIsRefusedAfterTheFirstValuesAreStored) {
+    StoreTemplates({"A.TLT"}, "A");
+    settings::InsatuNichijiPos.Write(1);
+    settings::InsatuPagePos.Write(1);
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    // Refused even with the header and footer off: both sit at the header centre.
+    EXPECT_TRUE(Checked(*dlg, 1029) && Checked(*dlg, 1035));
+    Click(*dlg, 1016);
+    Click(*dlg, 1);
+    EXPECT_EQ(messenger.Ids(), std::vector<int>{34049});
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(settings::OutHouhou.Read(), 1);
+
+    // Switched on and moved together to the header right: refused again; the positions and the
+    // record limit are not stored, what comes before them is.
+    for (int id : {1026, 1022, 1024, 1030, 1036}) Click(*dlg, id);
+    TypeInto(C<QLineEdit>(*dlg, 1003), "2500");
+    TypeInto(C<QLineEdit>(*dlg, 1002), "7");
+    Click(*dlg, 1);
+    EXPECT_EQ(messenger.Ids(), (std::vector<int>{34049, 34049}));
+    EXPECT_EQ(settings::HeaderFooter.Read(), 1);
+    EXPECT_EQ(settings::InsatuNichijiSet.Read(), 1);
+    EXPECT_EQ(settings::InsatuPageSet.Read(), 1);
+    EXPECT_EQ(settings::PrintSuu.Read(), 7);
+    EXPECT_EQ(settings::InsatuNichijiPos.Read(), 1);
+    EXPECT_EQ(settings::InsatuPagePos.Read(), 1);
+    EXPECT_FALSE(Stored("Setting", "TblMax"));
+
+    Click(*dlg, 1039);
+    Click(*dlg, 1);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(settings::InsatuNichijiPos.Read(), 2);
+    EXPECT_EQ(settings::InsatuPagePos.Read(), 5);
+    EXPECT_EQ(settings::TblMax.Read(), 2500);
+}
+
+TEST_F(QuilloDlgTest, StoredValuesOpenTheirButtons) {
+    const struct {
+        int32_t method, datePos, pagePos, headerFooter, dateSet, pageSet, sort, order, copies, limit;
+        std::vector<int> checked, enabled, disabled;
+        const char *copiesText, *limitText;
+    } cases[] = {
+        {7, 9, 9, 1, 0, 1, 5, 1, 65536 + 12, 65536 + 5000,
+         {1017, 1029, 1038, 1026, 1021, 1024, 1012, 1041}, {1021, 1034, 1039}, {1028, 1033}, "12", "5,000"},
+        {0, -1, 0, 1, 1, 0, 0, 0, 0, 500, {1015, 1029, 1034, 1022, 1023, 1011, 1040}, {1028, 1023}, {1034, 1039},
+         "1", "1,000"},
+        {1, 5, 2, 0, 1, 1, 0, 0, 1000, 70000, {1016, 1033, 1036, 1025}, {}, {1021, 1024, 1028, 1039}, "999",
+         "4,464"},
+    };
+    StoreTemplates({"A.TLT"}, "A");
+    for (const auto& c : cases) {
+        settings::OutHouhou.Write(c.method);
+        settings::InsatuNichijiPos.Write(c.datePos);
+        settings::InsatuPagePos.Write(c.pagePos);
+        settings::HeaderFooter.Write(c.headerFooter);
+        settings::InsatuNichijiSet.Write(c.dateSet);
+        settings::InsatuPageSet.Write(c.pageSet);
+        settings::Sort.Write(c.sort);
+        settings::SortJun.Write(c.order);
+        settings::PrintSuu.Write(c.copies);
+        settings::TblMax.Write(c.limit);
+        auto dlg = Window();
+        ASSERT_TRUE(dlg->Open());
+        for (int id : c.checked) EXPECT_TRUE(Checked(*dlg, id)) << c.method << " " << id;
+        for (int id : c.enabled) EXPECT_TRUE(C<QWidget>(*dlg, id)->isEnabled()) << c.method << " " << id;
+        for (int id : c.disabled) EXPECT_FALSE(C<QWidget>(*dlg, id)->isEnabled()) << c.method << " " << id;
+        EXPECT_EQ(C<QLineEdit>(*dlg, 1002)->text(), c.copiesText);
+        EXPECT_EQ(C<QLineEdit>(*dlg, 1003)->text(), c.limitText);
+    }
+}
+
+TEST_F(QuilloDlgTest, HeaderFooterSwitchesEnableTheirButtonsWithoutChangingChecks) {
+    StoreTemplates({"A.TLT"}, "A");
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    Click(*dlg, 1026);
+    for (int id : {1021, 1022, 1023, 1024}) EXPECT_TRUE(C<QWidget>(*dlg, id)->isEnabled()) << id;
+    EXPECT_FALSE(C<QWidget>(*dlg, 1030)->isEnabled());
+    Click(*dlg, 1022);
+    EXPECT_TRUE(C<QWidget>(*dlg, 1030)->isEnabled());
+    EXPECT_FALSE(C<QWidget>(*dlg, 1036)->isEnabled());
+    Click(*dlg, 1030);
+    Click(*dlg, 1021);
+    EXPECT_FALSE(C<QWidget>(*dlg, 1030)->isEnabled());
+    EXPECT_TRUE(Checked(*dlg, 1030));
+    Click(*dlg, 1025);
+    for (int id : {1021, 1024, 1028, 1039}) EXPECT_FALSE(C<QWidget>(*dlg, id)->isEnabled()) << id;
+    EXPECT_TRUE(Checked(*dlg, 1030) && Checked(*dlg, 1038));
+}
+
+TEST_F(QuilloDlgTest, SpinEditsKeepTheirLastValidNumber) {
+    StoreTemplates({"A.TLT"}, "A");
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    ShowActive(dlg.get());
+    QLineEdit* copies = C<QLineEdit>(*dlg, 1002);
+    QLineEdit* limit = C<QLineEdit>(*dlg, 1003);
+    TypeInto(copies, "12");
+    TypeInto(copies, "0");
+    EXPECT_EQ(copies->text(), "0");
+    TypeInto(limit, "2500");
+    TypeInto(limit, "500");
+    QTest::keyClicks(limit, "x");  // digits only
+    EXPECT_EQ(limit->text(), "500");
+    TypeInto(C<QLineEdit>(*dlg, 1019), "typed here");
+    Click(*dlg, 1);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(settings::PrintSuu.Read(), 12);
+    EXPECT_EQ(settings::TblMax.Read(), 2500);
+    EXPECT_EQ(Process().maxRecordCount, 2500);
+    EXPECT_EQ(limit->text(), "2,500") << "shown again once the edit lost the focus";
+    EXPECT_FALSE(Stored("Last", "DspCntPage")) << "the last-run line is not stored";
+
+    // An emptied edit; the arrows.
+    auto again = Window();
+    ASSERT_TRUE(again->Open());
+    ShowActive(again.get());
+    EXPECT_EQ(C<QLineEdit>(*again, 1002)->text(), "12");
+    EXPECT_EQ(C<QLineEdit>(*again, 1003)->text(), "2,500");
+    TypeInto(C<QLineEdit>(*again, 1002), "");
+    QTest::keyClick(C<QLineEdit>(*again, 1003), Qt::Key_Up);
+    Click(*again, 1);
+    EXPECT_EQ(settings::PrintSuu.Read(), 12);
+    EXPECT_EQ(settings::TblMax.Read(), 2501);
+}
+
+TEST_F(QuilloDlgTest, KeyAndTemplateChoices) {
+    StoreTemplates({"A.TLT"}, "A");
+    WriteFile(templates.path() + "/B.TLT", TemplateBytes({"コード", "名称", "区分"}));
+    settings::Key1Cmb.Write(1);
+    settings::Key2Cmb.Write(5);  // no entry: no selection
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    auto* key1 = C<QComboBox>(*dlg, 1013);
+    auto* key2 = C<QComboBox>(*dlg, 1014);
+    EXPECT_EQ(key1->currentText(), "住所");
+    EXPECT_EQ(key2->currentIndex(), -1);
+    EXPECT_TRUE(Checked(*dlg, 1011));
+    QTest::keyClick(key2, Qt::Key_Down);
+    EXPECT_TRUE(Checked(*dlg, 1012)) << "choosing a key sorts by it";
+    EXPECT_FALSE(Checked(*dlg, 1011));
+
+    // Another template: its keys, the first of each list selected.
+    auto* list = C<QComboBox>(*dlg, 1020);
+    Choose(list, "B");
+    EXPECT_EQ(Entries(key1), (QStringList{"コード", "名称", "区分"}));
+    EXPECT_EQ(key1->currentIndex(), 0);
+    EXPECT_EQ(key2->currentIndex(), 0);
+    EXPECT_EQ(FixedString(CurrentTemplate().cells[0].text), cp932::FromUtf8("コード").value());
+
+    // A file that cannot be read keeps the keys of the last template.
+    QFile::resize(templates.path() + "/A.TLT", 100);
+    key1->setCurrentIndex(2);
+    Choose(list, "A");
+    ASSERT_EQ(messenger.shown.size(), 1u);
+    EXPECT_EQ(messenger.shown[0].style, StyleStop);
+    EXPECT_EQ(Entries(key1), (QStringList{"コード", "名称", "区分"}));
+    EXPECT_EQ(key1->currentIndex(), 2);
+    Click(*dlg, 1011);
+    EXPECT_TRUE(key1->isEnabled()) << "not sorting disables nothing";
+}
+
+TEST_F(QuilloDlgTest, NotesToggleWidensAndNarrowsKeepingHeightAndPlace) {
+    StoreTemplates({"A.TLT"}, "A");
+    auto dlg = Window();
+    const int fullWidth = dlg->width();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    const QPoint place = dlg->pos();
+    EXPECT_EQ(dlg->width(), NarrowWidth(fullWidth));
+    const QWidget* tipsBox = C<QWidget>(*dlg, 1044);
+    EXPECT_GE(tipsBox->x(), dlg->width()) << "the notes panel is outside the narrow window";
+
+    Click(*dlg, 1043);
+    EXPECT_TRUE(Checked(*dlg, 1043));
+    EXPECT_EQ(dlg->width(), WideWidth(dlg->NarrowWidthPixels()));
+    EXPECT_LE(tipsBox->geometry().right(), dlg->width());
+    EXPECT_EQ(dlg->height(), dlg->OpenHeightPixels());
+    Click(*dlg, 1043);
+    EXPECT_EQ(dlg->width(), dlg->NarrowWidthPixels());
+    EXPECT_EQ(dlg->height(), dlg->OpenHeightPixels());
+    EXPECT_EQ(dlg->pos(), place);
+}
+
+TEST_F(QuilloDlgTest, TooltipBoxStoresItsChoiceAtOnceEvenWhenTheWindowIsCancelled) {
+    StoreTemplates({"A.TLT"}, "A");
+    settings::DspTip.Write(0);
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    EXPECT_FALSE(Checked(*dlg, 1044));
+    Hover(C<QWidget>(*dlg, 1040));
+    EXPECT_EQ(dlg->Tips()->Shown(), nullptr);
+
+    Click(*dlg, 1043);  // the box sits in the notes panel
+    Click(*dlg, 1044);
+    EXPECT_EQ(settings::DspTip.Read(), 1);
+    Hover(C<QWidget>(*dlg, 1040));
+    ASSERT_NE(dlg->Tips()->Shown(), nullptr);
+    EXPECT_EQ(dlg->Tips()->Shown()->Text().split('\n'),
+              (QStringList{"ソート（並べ替え）の順序を昇順にしてセットします", "（例）1, 2, 3, 4, 5"}));
+    Leave(C<QWidget>(*dlg, 1040));
+    // The arrows have the tip, their edit none; nor do the labels' neighbours in the table.
+    EXPECT_FALSE(dlg->Tips()->TextOf(C<QWidget>(*dlg, 1018)).isEmpty());
+    Hover(C<QWidget>(*dlg, 1002));
+    EXPECT_EQ(dlg->Tips()->Shown(), nullptr);
+    for (int id : {109, 1019, 1028, 1039}) EXPECT_TRUE(dlg->Tips()->TextOf(C<QWidget>(*dlg, id)).isEmpty()) << id;
+
+    dlg->close();
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_EQ(settings::DspTip.Read(), 1);
+    EXPECT_FALSE(Stored("Setting", "OutHouhou"));
+}
+
+TEST_F(QuilloDlgTest, ChangingTheFolderCopiesOnlyTheMissingSamples) {
+    // Stand-ins of the sample files beside the program; one sample template among them.
+    for (const std::string& name : SampleFileList())
+        WriteFile(program.path() + "/" + QString::fromStdString(name), QByteArray("program's ") + name.c_str());
+    WriteFile(program.path() + "/講習受講希望者一覧表(１段2行).TLT", TemplateBytes({"氏名", "住所"}));
+    StoreTemplates({"A.TLT"}, "A");
+    QTemporaryDir chosen;
+    WriteFile(chosen.path() + "/受講希望者.csv", "the user's own");
+    std::vector<std::string> starts;
+    auto dlg = Window();
+    dlg->chooseFolder = [&](QWidget*, const std::string& start) {
+        starts.push_back(start);
+        return starts.size() == 1 ? std::string() : chosen.path().toStdString();
+    };
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    Click(*dlg, 1006);  // cancelled
+    EXPECT_EQ(settings::TemplateFolder.Read(), TemplatesFolder());
+    Click(*dlg, 1006);
+    EXPECT_EQ(starts, (std::vector<std::string>{TemplatesFolder(), TemplatesFolder()}));
+
+    const std::string folder = chosen.path().toStdString() + "/";
+    EXPECT_EQ(settings::TemplateFolder.Read(), folder) << "stored without the save button";
+    EXPECT_EQ(C<QLineEdit>(*dlg, 109)->text().toStdString(), folder);
+    for (const std::string& name : SampleFileList())
+        EXPECT_TRUE(QFile::exists(chosen.path() + "/" + QString::fromStdString(name))) << name;
+    EXPECT_EQ(ReadFile(chosen.path() + "/受講希望者.csv"), "the user's own");
+    EXPECT_EQ(ReadFile(chosen.path() + "/青森県内市町村コード.csv"), "program's 青森県内市町村コード.csv");
+    QStringList listed = Entries(C<QComboBox>(*dlg, 1020));
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"講習受講希望者一覧表(１段2行)", "講習受講希望者一覧表(１段3行)"}));
+    EXPECT_TRUE(messenger.shown.empty());
+
+    // A folder that is gone: the dialog starts at home.
+    chosen.remove();
+    Click(*dlg, 1006);
+    EXPECT_EQ(starts.back(), QDir::homePath().toStdString());
+    EXPECT_EQ(messenger.Ids(), std::vector<int>{34076});
+}
+
+TEST_F(QuilloDlgTest, ManagementFinishClosesTheOpenWindowAndItsChangesRefillTheList) {
+    StoreTemplates({"A.TLT"}, "A");
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    managementChanges = true;
+    manage = [this] { WriteFile(templates.path() + "/Z.TLT", TemplateBytes({"x", "y"})); };
+    Click(*dlg, 1000);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(Entries(C<QComboBox>(*dlg, 1020)).size(), 2);
+    EXPECT_EQ(C<QComboBox>(*dlg, 1020)->currentText(), "A");
+
+    managementResult = QDialog::Rejected;
+    Click(*dlg, 1000);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_FALSE(Stored("Setting", "OutHouhou"));
+}
+
+TEST_F(QuilloDlgTest, HelpAndVersionAreInTheWindowsMenu) {
+    StoreTemplates({"A.TLT"}, "A");
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    QStringList items;
+    for (const QAction* a : dlg->WindowMenu()->actions())
+        if (!a->isSeparator()) items << a->text();
+    EXPECT_EQ(items, (QStringList{"ヘルプ(&H)", "バージョン情報(&V)"}));
+    // No manual beside this program: the manual button and the menu item say so.
+    Click(*dlg, 1001);
+    dlg->WindowMenu()->actions().front()->trigger();
+    EXPECT_EQ(messenger.Ids(), (std::vector<int>{34064, 34064}));
+}
+
+}  // namespace
+}  // namespace quillo
