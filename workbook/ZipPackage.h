@@ -1,0 +1,31 @@
+#pragma once
+// The zip container of a workbook file, built in memory with libzip: small parts are handed over
+// as text and compressed by libzip; the big ones arrive already compressed (PieceDeflate) and
+// are stored as they are. Finish gives the bytes of the whole file.
+#include <memory>
+#include <string>
+
+#include "workbook/PieceDeflate.h"
+
+namespace quillo {
+
+class ZipPackage {
+public:
+    ZipPackage();  // ExcelCallFailed when libzip cannot start
+    ~ZipPackage();
+    ZipPackage(const ZipPackage&) = delete;
+    ZipPackage& operator=(const ZipPackage&) = delete;
+
+    // Parts are stored in the order they are added. Failures: ExcelCallFailed.
+    void AddText(const std::string& name, std::string text);
+    void AddDeflated(DeflatedPart part);
+
+    // Writes the central directory and returns the file's bytes; the package is spent then.
+    std::string Finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quillo
