@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "excel/ExcelSession.h"
 
@@ -41,30 +42,32 @@ public:
         r.size = in.size();
         r.crc = static_cast<uint32_t>(crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(in.data()), in.size()));
         if (deflateReset(&z_) != Z_OK) throw ExcelCallFailed("the compressor cannot restart");
-        // The bound covers a closed stream; a sync flush adds an empty stored block.
-        r.block.resize(deflateBound(&z_, static_cast<uLong>(in.size())) + 64);
+        // The bound covers a closed stream; a sync flush adds an empty stored block. The
+        // buffer is the worker's own and keeps its size from piece to piece.
+        const size_t bound = deflateBound(&z_, static_cast<uLong>(in.size())) + 64;
+        if (compressed_.size() < bound) compressed_.resize(bound);
         z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
         z_.avail_in = static_cast<uInt>(in.size());
         size_t produced = 0;
         const int flush = lastOfPart ? Z_FINISH : Z_SYNC_FLUSH;
         for (;;) {
-            z_.next_out = reinterpret_cast<Bytef*>(r.block.data() + produced);
-            z_.avail_out = static_cast<uInt>(r.block.size() - produced);
+            z_.next_out = reinterpret_cast<Bytef*>(compressed_.data() + produced);
+            z_.avail_out = static_cast<uInt>(compressed_.size() - produced);
             const int rc = deflate(&z_, flush);
-            produced = r.block.size() - z_.avail_out;
+            produced = compressed_.size() - z_.avail_out;
             if (rc == Z_STREAM_ERROR) throw ExcelCallFailed("the compressor failed");
             const bool done = lastOfPart ? rc == Z_STREAM_END : (z_.avail_in == 0 && z_.avail_out != 0);
             if (done) break;
-            r.block.resize(r.block.size() * 2);  // output was short: room for the rest
+            compressed_.resize(compressed_.size() * 2);  // output was short: room for the rest
         }
-        r.block.resize(produced);
-        r.block.shrink_to_fit();
+        r.block.assign(compressed_.data(), produced);
         return r;
     }
 
 private:
     z_stream z_{};
     XmlOut text_;
+    std::vector<char> compressed_;
 };
 
 }  // namespace

@@ -18,8 +18,9 @@ namespace quillo {
 
 namespace {
 
-// A fast level: the lists are large and repetitive, so the higher levels win little on them.
-constexpr int CompressionLevel = 1;
+// A fast level. On a list's sheet zlib's level 2 takes about a sixth more time than level 1 for
+// a file a tenth smaller; from level 3 on, the time grows faster than the file shrinks.
+constexpr int CompressionLevel = 2;
 
 const char* const XmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 const char* const SheetName = "Sheet1";
