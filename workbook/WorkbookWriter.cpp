@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,8 @@ std::string WorkbookXml(const XlsxSheetPlan& plan) {
     return x + "</workbook>";
 }
 
-// The whole file, in memory.
-std::string PackageBytes(const WorkbookModel& model) {
+// The whole file, handed to `write`; false when writing failed.
+bool WritePackage(const WorkbookModel& model, const std::function<bool(const char*, size_t)>& write) {
     const XlsxSheetPlan plan(model);
     std::vector<DeflatedPart> big = DeflateParts(
         {PartPlan{"xl/worksheets/sheet1.xml", plan.SheetPieces()}, PartPlan{"xl/sharedStrings.xml", plan.StringPieces()}},
@@ -85,7 +86,7 @@ std::string PackageBytes(const WorkbookModel& model) {
     zip.AddText("xl/_rels/workbook.xml.rels", WorkbookRelsXml());
     zip.AddText("xl/styles.xml", xlsxstyles::StylesXml(plan.Formats()));
     for (DeflatedPart& part : big) zip.AddDeflated(std::move(part));
-    return zip.Finish();
+    return zip.Finish(write);
 }
 
 [[noreturn]] void Refused(const std::string& what, int err) {
@@ -100,14 +101,13 @@ void WriteWorkbookFile(const WorkbookModel& model, const std::string& path) {
     // replaced only by a complete file.
     FileReplacement file(path);
     if (!file.Created()) Refused("cannot create " + path, file.Error());
-    std::string bytes;
+    bool written = false;
     try {
-        bytes = PackageBytes(model);
+        written = WritePackage(model, [&](const char* data, size_t size) { return file.WriteAll(data, size); });
     } catch (const std::bad_alloc&) {
         throw ExcelCallFailed("not enough memory to write " + path);
     }
-    if (!file.WriteAll(bytes.data(), bytes.size())) Refused("cannot write " + path, file.Error());
-    if (!file.Commit()) Refused("cannot write " + path, file.Error());
+    if (!written || !file.Commit()) Refused("cannot write " + path, file.Error());
 }
 
 }  // namespace quillo

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <list>
+#include <vector>
 
 #include "excel/ExcelSession.h"
 
@@ -142,19 +143,19 @@ void ZipPackage::AddDeflated(DeflatedPart part) {
     }
 }
 
-std::string ZipPackage::Finish() {
+bool ZipPackage::Finish(const std::function<bool(const char* data, size_t size)>& write) {
     if (zip_close(impl_->archive) < 0) Failed("cannot finish the package", zip_get_error(impl_->archive));
     impl_->archive = nullptr;
     impl_->texts.clear();
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_source_stat(impl_->buffer, &st) < 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(impl_->buffer) < 0)
-        Failed("cannot read the package", zip_source_error(impl_->buffer));
-    std::string bytes(static_cast<size_t>(st.size), '\0');
-    const zip_int64_t n = zip_source_read(impl_->buffer, bytes.data(), st.size);
+    if (zip_source_open(impl_->buffer) < 0) Failed("cannot read the package", zip_source_error(impl_->buffer));
+    std::vector<char> chunk(1 << 18);
+    bool written = true;
+    zip_int64_t n;
+    while (written && (n = zip_source_read(impl_->buffer, chunk.data(), chunk.size())) > 0)
+        written = write(chunk.data(), static_cast<size_t>(n));
     zip_source_close(impl_->buffer);
-    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) Failed("cannot read the package", zip_source_error(impl_->buffer));
-    return bytes;
+    if (written && n < 0) Failed("cannot read the package", zip_source_error(impl_->buffer));
+    return written;
 }
 
 }  // namespace quillo

@@ -1,7 +1,8 @@
 #pragma once
 // The zip container of a workbook file, built in memory with libzip: small parts are handed over
 // as text and compressed by libzip; the big ones arrive already compressed (PieceDeflate) and
-// are stored as they are. Finish gives the bytes of the whole file.
+// are stored as they are. Finish hands the bytes of the whole file to a writer.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,9 @@ public:
     void AddText(const std::string& name, std::string text);
     void AddDeflated(DeflatedPart part);
 
-    // Writes the central directory and returns the file's bytes; the package is spent then.
-    std::string Finish();
+    // Writes the central directory and hands the file's bytes to `write` piece by piece; false
+    // as soon as `write` returns false. The package is spent then.
+    bool Finish(const std::function<bool(const char* data, size_t size)>& write);
 
 private:
     struct Impl;
