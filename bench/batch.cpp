@@ -98,11 +98,13 @@ int RunOnce() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--make-case") == 0) {
+        // Before any application object: the settings then go to the file of the program
+        // itself (Quillo.conf), not to this benchmark's.
         WriteRunCase(argv[2]);
         return 0;
     }
+    QCoreApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--once") == 0) return RunOnce();
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const auto rows = RunFreshProcesses(runs);
