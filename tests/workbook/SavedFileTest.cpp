@@ -318,5 +318,26 @@ TEST_F(SavedFileTest, MergedAreaCornerCarriesTheAreasRightAndBottomLines) {
     EXPECT_EQ(style(2, 2).borders[1].lineStyle, xl::None);       // C3, inside the area
 }
 
+// Texts the file's markup cannot hold as they stand (markup characters, control characters, a
+// carriage return, text that looks like the file's own escapes, white space at the ends) come
+// back from the file exactly.
+TEST_F(SavedFileTest, TextsComeBackExactlyWhateverTheyHold) {
+    const std::string texts[] = {"a<b>&\"c'",  "tab\there", "line\nbreak", "cr\rhere", "bell\x07",
+                                 "_x0041_",      "__x00_",     "  both  ",     "\tlead",   "表①ｱ"};
+    WorkbookEngine xl;
+    xl.AddWorkbook();
+    for (int i = 0; i < 10; ++i) {
+        const std::string a = "A" + std::to_string(i + 1);
+        xl.SetValue(xl.Range(a, a), Sjis(texts[i]));
+    }
+    const std::string path = folder.Folder() + "texts.xlsx";
+    xl.SaveAs(path);
+    const WorkbookModel read = ReadXlsxFile(path);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_LT(static_cast<size_t>(i), read.rows.size());
+        EXPECT_EQ(read.rows[i][0].text, texts[i]) << i;
+    }
+}
+
 }  // namespace
 }  // namespace quillo
