@@ -77,6 +77,11 @@ int PixelsFromFileWidth(double fileWidth, int mdw) {
     return static_cast<int>(std::trunc(((256.0 * fileWidth + std::trunc(128.0 / mdw)) / 256.0) * mdw));
 }
 
+double FileWidthFromPixels(int pixels, int mdw) {
+    if (pixels <= 0) return 0;
+    return std::trunc(pixels * 256.0 / mdw) / 256.0;
+}
+
 double CharsFromFileWidth(double fileWidth, int mdw) {
     return CharsFromPixels(PixelsFromFileWidth(fileWidth, mdw), mdw);
 }

@@ -25,6 +25,8 @@ double FileWidthFromChars(double chars, int mdw);
 double CharsFromFileWidth(double fileWidth, int mdw);
 // Pixel width of a column given as a file width attribute.
 int PixelsFromFileWidth(double fileWidth, int mdw);
+// The width attribute of a column `pixels` wide, in a file whose standard font has `mdw`.
+double FileWidthFromPixels(int pixels, int mdw);
 
 // Pixel width of a column of the sheet's default width when the sheet gives only its base width
 // in characters (8 unless said otherwise): the characters plus padding, rounded up to a multiple

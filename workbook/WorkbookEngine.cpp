@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -71,20 +72,31 @@ void CheckRange(const CellRange& r) {
         throw ExcelCallRejected("invalid range");
 }
 
-// A stable key of a style, for interning.
-std::string StyleKey(const CellStyle& s) {
-    std::string k = s.fontName;
-    k += '\0';
-    char buf[160];
-    int n = std::snprintf(buf, sizeof buf, "%.4f|%d|%d|%d|%d|%d|%d|%d", s.fontSize, s.bold, s.fontColorIndex,
-                          s.horizontalAlignment, s.verticalAlignment, s.wrapText, s.shrinkToFit,
-                          s.interiorColorIndex);
-    k.append(buf, n);
-    for (const auto& b : s.borders) {
-        n = std::snprintf(buf, sizeof buf, "|%d,%d", b.lineStyle, b.weight);
-        k.append(buf, n);
+// Old style -> new style of the cells of one range whose format changes. A range holds a few
+// styles, so a short list searched in place does; a range of very many styles goes on in a map.
+class StyleRemap {
+public:
+    const uint32_t* Find(uint32_t from) const {
+        for (size_t i = 0; i < count_; ++i)
+            if (pairs_[i].first == from) return &pairs_[i].second;
+        const auto it = more_.find(from);
+        return it == more_.end() ? nullptr : &it->second;
     }
-    return k;
+    uint32_t Add(uint32_t from, uint32_t to) {
+        if (count_ < pairs_.size()) pairs_[count_++] = {from, to};
+        else more_.emplace(from, to);
+        return to;
+    }
+
+private:
+    std::array<std::pair<uint32_t, uint32_t>, 16> pairs_{};
+    size_t count_ = 0;
+    std::unordered_map<uint32_t, uint32_t> more_;
+};
+
+template <class T>
+void HashIn(size_t& h, const T& v) {
+    h ^= std::hash<T>{}(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
 }
 
 int PageIndex(PageMember m) {
@@ -141,7 +153,7 @@ void WorkbookEngine::LoadModel(WorkbookModel model) {
     model_ = std::move(model);
     if (model_.styles.empty()) model_.styles.push_back(CellStyle{});
     styleIndex_.clear();
-    for (uint32_t i = 0; i < model_.styles.size(); ++i) styleIndex_.emplace(StyleKey(model_.styles[i]), i);
+    for (uint32_t i = 0; i < model_.styles.size(); ++i) styleIndex_.emplace(model_.styles[i], i);
     buffer_ = CopyBuffer{};
     selection_ = CellRange{};
     mergeBottom_ = -1;
@@ -239,13 +251,30 @@ const CellStyle& WorkbookEngine::StyleAt(int row, int column) const {
     return model_.styles[0];
 }
 
+size_t WorkbookEngine::StyleHash::operator()(const CellStyle& s) const {
+    size_t h = std::hash<std::string>{}(s.fontName);
+    HashIn(h, s.fontSize);
+    HashIn(h, s.bold);
+    HashIn(h, s.fontColorIndex);
+    HashIn(h, s.horizontalAlignment);
+    HashIn(h, s.verticalAlignment);
+    HashIn(h, s.wrapText);
+    HashIn(h, s.shrinkToFit);
+    HashIn(h, s.interiorColorIndex);
+    for (const BorderLine& b : s.borders) {
+        HashIn(h, b.lineStyle);
+        HashIn(h, b.weight);
+    }
+    return h;
+}
+
+// Equal formats share one style: cells refer to it by index.
 uint32_t WorkbookEngine::Intern(const CellStyle& style) {
-    auto key = StyleKey(style);
-    auto it = styleIndex_.find(key);
+    const auto it = styleIndex_.find(style);
     if (it != styleIndex_.end()) return it->second;
     const auto index = static_cast<uint32_t>(model_.styles.size());
     model_.styles.push_back(style);
-    styleIndex_.emplace(std::move(key), index);
+    styleIndex_.emplace(style, index);
     return index;
 }
 
@@ -253,18 +282,18 @@ template <class F>
 void WorkbookEngine::ChangeStyle(const CellRange& r, F change) {
     RequireWorkbook();
     CheckRange(r);
-    // Most cells of a range share a few styles: map each old style to its new one once.
-    std::unordered_map<uint32_t, uint32_t> done;
+    // Each old style of the range is changed and interned once.
+    StyleRemap done;
     for (int row = r.firstRow; row <= r.lastRow; ++row)
         for (int col = r.firstColumn; col <= r.lastColumn; ++col) {
             SheetCell& cell = CellRef(row, col);
-            auto it = done.find(cell.style);
-            if (it == done.end()) {
-                CellStyle s = model_.styles[cell.style];
-                change(s);
-                it = done.emplace(cell.style, Intern(s)).first;
+            if (const uint32_t* to = done.Find(cell.style)) {
+                cell.style = *to;
+                continue;
             }
-            cell.style = it->second;
+            CellStyle s = model_.styles[cell.style];
+            change(s);
+            cell.style = done.Add(cell.style, Intern(s));
         }
 }
 
@@ -311,6 +340,10 @@ void WorkbookEngine::SetValue(const CellRange& r, const std::string& text) {
     CheckRange(r);
     if (text.size() > static_cast<size_t>(xl::MaxCellTextLength)) throw ExcelCallRejected("text longer than a cell can hold");
     std::string utf8 = ToModel(text);
+    if (r.RowCount() == 1 && r.ColumnCount() == 1) {
+        CellRef(r.firstRow, r.firstColumn).text = std::move(utf8);
+        return;
+    }
     for (int row = r.firstRow; row <= r.lastRow; ++row)
         for (int col = r.firstColumn; col <= r.lastColumn; ++col) CellRef(row, col).text = utf8;
 }
@@ -593,10 +626,13 @@ void WorkbookEngine::Copy(const CellRange& r) {
     b.rows = r.RowCount();
     b.columns = r.ColumnCount();
     b.cells.resize(static_cast<size_t>(b.rows) * b.columns);
+    b.rowExtent.assign(static_cast<size_t>(b.rows), 0);
     for (int row = 0; row < b.rows; ++row)
         for (int col = 0; col < b.columns; ++col)
-            if (const SheetCell* c = CellAt(r.firstRow + row, r.firstColumn + col))
+            if (const SheetCell* c = CellAt(r.firstRow + row, r.firstColumn + col)) {
                 b.cells[static_cast<size_t>(row) * b.columns + col] = BufferedCell{c->text, c->style};
+                if (!c->text.empty() || c->style != 0) b.rowExtent[row] = col + 1;
+            }
     for (const auto& m : model_.merges)
         if (m.firstRow >= r.firstRow && m.lastRow <= r.lastRow && m.firstColumn >= r.firstColumn &&
             m.lastColumn <= r.lastColumn)
@@ -626,21 +662,37 @@ void WorkbookEngine::Paste() {
                            selection_.firstColumn + tilesAcross * buffer_.columns - 1};
     CheckRange(target);
     RemoveMergesIn(target);
+    // The block goes in row by row: each row of the sheet is sized once, to what it must hold.
+    if (model_.rows.size() <= static_cast<size_t>(target.lastRow)) model_.rows.resize(target.lastRow + 1);
+    for (int ty = 0; ty < tilesDown; ++ty)
+        for (int row = 0; row < buffer_.rows; ++row) {
+            std::vector<SheetCell>& dst = model_.rows[target.firstRow + ty * buffer_.rows + row];
+            const int extent = buffer_.rowExtent[row];
+            // Cells that the copy leaves empty and unformatted are made only where the row
+            // already has cells.
+            if (extent > 0) {
+                const size_t needed = static_cast<size_t>(target.firstColumn + (tilesAcross - 1) * buffer_.columns + extent);
+                if (dst.size() < needed) dst.resize(needed);
+            }
+            const BufferedCell* src = &buffer_.cells[static_cast<size_t>(row) * buffer_.columns];
+            for (int tx = 0; tx < tilesAcross; ++tx) {
+                const size_t left = static_cast<size_t>(target.firstColumn + tx * buffer_.columns);
+                const size_t end = std::min(dst.size(), left + static_cast<size_t>(buffer_.columns));
+                for (size_t col = left; col < end; ++col) {
+                    dst[col].text = src[col - left].text;
+                    dst[col].style = src[col - left].style;
+                }
+            }
+        }
+    auto& merges = model_.merges;
+    const size_t added = buffer_.merges.size() * static_cast<size_t>(tilesDown) * tilesAcross;
+    if (merges.capacity() < merges.size() + added) merges.reserve(std::max(merges.size() + added, merges.capacity() * 2));
     for (int ty = 0; ty < tilesDown; ++ty)
         for (int tx = 0; tx < tilesAcross; ++tx) {
             const int top = target.firstRow + ty * buffer_.rows;
             const int left = target.firstColumn + tx * buffer_.columns;
-            for (int row = 0; row < buffer_.rows; ++row)
-                for (int col = 0; col < buffer_.columns; ++col) {
-                    const BufferedCell& src = buffer_.cells[static_cast<size_t>(row) * buffer_.columns + col];
-                    if (src.text.empty() && src.style == 0 && !CellAt(top + row, left + col)) continue;
-                    SheetCell& dst = CellRef(top + row, left + col);
-                    dst.text = src.text;
-                    dst.style = src.style;
-                }
             for (const auto& m : buffer_.merges) {
-                model_.merges.push_back(
-                    CellRange{m.firstRow + top, m.firstColumn + left, m.lastRow + top, m.lastColumn + left});
+                merges.push_back(CellRange{m.firstRow + top, m.firstColumn + left, m.lastRow + top, m.lastColumn + left});
                 mergeBottom_ = std::max(mergeBottom_, m.lastRow + top);
             }
         }

@@ -107,7 +107,11 @@ private:
         bool full = false;
         int rows = 0, columns = 0;
         std::vector<BufferedCell> cells;  // row-major
+        std::vector<int> rowExtent;       // per row: columns up to its last cell with text or format
         std::vector<CellRange> merges;    // relative to the buffer's top-left
+    };
+    struct StyleHash {
+        size_t operator()(const CellStyle& s) const;
     };
 
     void RequireWorkbook() const;
@@ -127,7 +131,7 @@ private:
     std::shared_ptr<WorkbookDelivery> delivery_;
     std::shared_ptr<SampleConverter> converter_;
     WorkbookModel model_;
-    std::unordered_map<std::string, uint32_t> styleIndex_;  // serialised style -> index
+    std::unordered_map<CellStyle, uint32_t, StyleHash> styleIndex_;  // style -> its index in the model
     CopyBuffer buffer_;
     CellRange selection_{};
     int mergeBottom_ = -1;  // no merged area reaches below this row

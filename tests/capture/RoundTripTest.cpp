@@ -96,8 +96,8 @@ TEST(RoundTrip, ListFromACapturedTemplateCapturesBackToIt) {
     const int rows = a.headingRows + a.tiersPerPage * a.rowsPerTier;
     for (int i = 0; i < rows; ++i)
         EXPECT_DOUBLE_EQ(b.rowHeight[i], a.rowHeight[i])
-            << "row " << i + 1 << ": the saved list does not keep this height (libxlsxwriter leaves out the "
-               "height of a row of exactly 15 points, so beside another default the row takes that default)";
+            << "row " << i + 1 << ": the saved list does not keep this height (a row of exactly the file's "
+               "default height, 15 points, carries no height of its own, so beside another default it takes that one)";
     EXPECT_EQ(b.paperSize, a.paperSize);
     EXPECT_EQ(b.orientation, a.orientation);
     EXPECT_NEAR(b.leftMargin, a.leftMargin, 1e-6);

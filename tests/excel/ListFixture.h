@@ -102,6 +102,46 @@ inline TemplateModel SmallTemplate(int tiersPerPage = 3) {
     return b.tpl;
 }
 
+// A page of 12 columns: a title, a heading row and ten tiers of three rows, each of six fields
+// merged over two columns: 187 merged areas a page, far more than 16 bits can count in 1,000.
+inline TemplateModel ThousandPageTemplate() {
+    TemplateBuilder b;
+    auto& L = b.tpl.layout;
+    L.columnCount = 12;
+    L.headingRows = 2;
+    L.rowsPerTier = 3;
+    L.tiersPerPage = 10;
+    L.rowCount = 32;
+    for (int i = 0; i < 12; ++i) L.columnWidth[i] = 4 + (i % 5) * 1.5;
+    for (int j = 0; j < L.rowCount; ++j) L.rowHeight[j] = j == 0 ? 24 : 13.5 + (j % 3);
+    L.paperSize = 9;
+    L.orientation = 2;
+    L.leftMargin = L.rightMargin = 28;
+    L.topMargin = L.bottomMargin = 36;
+    L.headerMargin = L.footerMargin = 14;
+    L.zoom = 70;
+    SetFixedString(L.rightHeader, Sjis("社外秘"));
+    auto& title = b.Text(0, 0, "社員名簿", 12);
+    title.bold = 1;
+    title.fontSize = 16;
+    title.textFormat = FormatCenter;
+    for (int i = 0; i < 6; ++i) {
+        auto& h = b.Text(i * 2, 1, "項目" + std::to_string(i + 1), 2);
+        h.interiorColor = 15;
+        h.border = {2, 2, -4138, 2, 0, 0};
+    }
+    uint16_t field = 1;
+    for (int row = 2; row < 5; ++row)
+        for (int i = 0; i < 6; ++i) {
+            auto& f = b.Field(i * 2, row, field++, 2);
+            f.fontSize = 10;
+            f.textFormat = i % 3 == 0 ? FormatRight : 0;
+            f.shrinkToFit = i % 2;
+            f.border = {2, 2, 2, static_cast<int16_t>(row == 4 ? 1 : 2), 0, 0};
+        }
+    return b.tpl;
+}
+
 // Records of the small template: slot 0 the running-number placeholder, slot 1 a name, slot 2
 // a value that must stay text, slot 3 a tag.
 inline RecordTable SmallRecords(int count) {

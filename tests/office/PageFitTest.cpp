@@ -2,6 +2,10 @@
 // page, whether the template prints at a fixed zoom or is fitted to the paper.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+#include <sstream>
+
 #include "office/ListDelivery.h"
 #include "office/LibreOfficeRunner.h"
 
@@ -56,5 +60,26 @@ TEST(PageFit, EveryListPageIsOnePrintedPage) {
             EXPECT_NE(text.find("名前" + std::to_string(3 * p - 2)), std::string::npos) << "page " << p << ":\n" << text;
             EXPECT_EQ(text.find("名前" + std::to_string(3 * p + 1)), std::string::npos) << "page " << p << ":\n" << text;
         }
+    }
+}
+
+// A list of 1,000 pages and 187,000 merged areas: the office suite opens the file as written and
+// prints every list page on a sheet of its own, each with its own records.
+TEST(PageFit, ThousandPageListPrintsPageByPage) {
+    ASSERT_FALSE(LibreOfficeRunner::FindProgram().empty()) << "LibreOffice is missing (scripts/setup installs it)";
+    DeliveredList list(ThousandPageTemplate(), 10000);
+    ASSERT_EQ(list.pageCount, 1000);
+    ASSERT_TRUE(list.Run(std::make_shared<RecordingDelivery>(), /*save*/ 1));
+    ASSERT_TRUE(list.messenger.shown.empty());
+    const std::string saved = list.outputFolder.Folder() + "list.xlsx";
+    const std::string pdf = LibreOfficeRunner::Convert(saved, list.outputFolder.Folder() + "pdf", "pdf", 900000);
+    EXPECT_EQ(PdfInfo(pdf).pages, 1000);
+    // Page p holds records 10p-9 .. 10p: its first and last, and nothing of the next page.
+    for (int p : {1, 2, 500, 999, 1000}) {
+        std::istringstream text(PdfText(pdf, p, p));
+        std::set<std::string> words{std::istream_iterator<std::string>(text), std::istream_iterator<std::string>()};
+        for (int record : {10 * p - 9, 10 * p})
+            EXPECT_TRUE(words.count("名前" + std::to_string(record))) << "page " << p << ", record " << record;
+        EXPECT_FALSE(words.count("名前" + std::to_string(10 * p + 1))) << "page " << p;
     }
 }

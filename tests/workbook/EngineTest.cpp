@@ -78,6 +78,26 @@ TEST_F(EngineTest, FormatsAreInternedAndReadBack) {
     xl.SetInteriorColorIndex(r, 6);
     // 200 cells, one style besides the default (intermediate styles of the steps are kept too).
     EXPECT_LE(xl.Model().styles.size(), 10u);
+    // Every cell of the range has the one style; setting a format it already has makes no new
+    // style, and the same steps on other cells end on that very style.
+    const uint32_t shared = xl.Model().rows[0][0].style;
+    for (int row = 0; row < 50; ++row)
+        for (int col = 0; col < 4; ++col) ASSERT_EQ(xl.Model().rows[row][col].style, shared) << row << "," << col;
+    const size_t styles = xl.Model().styles.size();
+    xl.SetFontBold(r, true);
+    xl.SetHorizontalAlignment(R("B7"), xl::HAlignRight);
+    EXPECT_EQ(xl.Model().styles.size(), styles);
+    const CellRange other = R("F1", "F3");
+    xl.SetHorizontalAlignment(other, xl::HAlignRight);
+    xl.SetVerticalAlignment(other, xl::VAlignCenter);
+    xl.SetFontName(other, Sjis("ＭＳ 明朝"));
+    xl.SetFontSize(other, 9);
+    xl.SetFontBold(other, true);
+    xl.SetWrapText(other, true);
+    xl.SetShrinkToFit(other, true);
+    xl.SetInteriorColorIndex(other, 6);
+    EXPECT_EQ(xl.Model().rows[2][5].style, shared);
+    EXPECT_EQ(xl.Model().styles.size(), styles);
     const CellRange c = R("C40");
     EXPECT_EQ(xl.HorizontalAlignment(c), xl::HAlignRight);
     EXPECT_EQ(xl.VerticalAlignment(c), xl::VAlignCenter);

@@ -8,25 +8,36 @@
 #include <QProcess>
 
 #include <cmath>
+#include <map>
+#include <set>
 
+#include "workbook/Palette.h"
+#include "workbook/XlsxReader.h"
+
+#include "excel/ColumnName.h"
 #include "workbook/ColumnUnits.h"
+#include "workbook/WorkbookEngine.h"
 #include "tests/excel/ListFixture.h"
 
 namespace quillo {
 namespace {
 
 using test::ListRun;
+using test::Sjis;
 using test::SmallTemplate;
+using test::ThousandPageTemplate;
 using test::TempFolder;
 using test::UseSettings;
 
-// Runs the reader script; fails the test when it cannot.
-QJsonObject ReadBack(const std::string& path, int lastRow) {
+// Runs the reader script; fails the test when it cannot. `compact`: the form for large lists.
+QJsonObject ReadBack(const std::string& path, int lastRow, bool compact = false) {
     const QString python = QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     QProcess p;
-    p.start(python, {QStringLiteral(QUILLO_SOURCE_DIR "/tests/workbook/read_xlsx.py"), QString::fromStdString(path),
-                     QString::number(lastRow)});
-    if (!p.waitForFinished(120000)) {
+    QStringList args{QStringLiteral(QUILLO_SOURCE_DIR "/tests/workbook/read_xlsx.py"), QString::fromStdString(path),
+                     QString::number(lastRow)};
+    if (compact) args << "--compact";
+    p.start(python, args);
+    if (!p.waitForFinished(compact ? 900000 : 120000)) {
         p.kill();
         p.waitForFinished();
         ADD_FAILURE() << "reader did not finish";
@@ -153,6 +164,179 @@ TEST_F(SavedFileTest, FittedSampleAndAutomaticHeaderTexts) {
     EXPECT_EQ(S(header[0]), "");
     EXPECT_EQ(S(header[2]), "&D &T");
     EXPECT_EQ(S(footer[1]), "&P / &N");
+}
+
+// The file's names of what the engine holds, as another reader reports them.
+const char* LineName(const BorderLine& b) {
+    if (b.lineStyle == xl::None) return nullptr;
+    switch (b.weight) {
+    case xl::WeightHairline: return "hair";
+    case xl::WeightMedium: return "medium";
+    case xl::WeightThick: return "thick";
+    default: return "thin";
+    }
+}
+const char* HorizontalName(int a) {
+    return a == xl::HAlignLeft ? "left" : a == xl::HAlignCenter ? "center" : a == xl::HAlignRight ? "right" : nullptr;
+}
+
+// The format of a cell as the reader script reports it, made from the engine's style.
+QJsonObject ExpectedFormat(const CellStyle& s) {
+    auto orNull = [](const char* v) { return v ? QJsonValue(v) : QJsonValue(); };
+    QJsonObject f;
+    f["font"] = QString::fromStdString(s.fontName);
+    f["size"] = s.fontSize;
+    f["bold"] = s.bold;
+    f["h"] = orNull(HorizontalName(s.horizontalAlignment));
+    f["v"] = orNull(s.verticalAlignment == xl::VAlignCenter ? "center" : s.verticalAlignment == xl::VAlignTop ? "top" : nullptr);
+    f["wrap"] = s.wrapText;
+    f["shrink"] = s.shrinkToFit;
+    const int32_t rgb = palette::Rgb(s.interiorColorIndex);
+    f["fill"] = rgb < 0 ? QJsonValue() : QJsonValue(QString::asprintf("FF%06X", rgb));
+    const char* sides[] = {"left", "right", "top", "bottom"};
+    for (int i = 0; i < 4; ++i) f[sides[i]] = orNull(LineName(s.borders[i]));
+    f["diagonal"] = QJsonValue();
+    f["up"] = false;
+    f["down"] = false;
+    return f;
+}
+
+TEST_F(SavedFileTest, ThousandPageListReadsBackAsTheEngineHoldsIt) {
+    UseSettings({{"OutHouhou", 1}, {"HeaderFooter", 1}});
+    ListRun run(ThousandPageTemplate(), 10000);  // 1,000 pages of 10 tiers
+    for (int k = 0; k < 10000; ++k)
+        for (int l = 4; l < 18; ++l)
+            run.records.Slot(k, l) = l % 3 ? Sjis("青森市") : "v" + std::to_string(k * 18 + l);
+    run.folder = folder.Folder();
+    ASSERT_TRUE(run.Run());
+    ASSERT_TRUE(run.messenger.shown.empty());
+    const WorkbookModel& m = run.out.model;
+    ASSERT_EQ(run.pageCount, 1000);
+    ASSERT_GT(m.merges.size(), 65535u);
+    const QJsonObject f = ReadBack((folder.path / "list.xlsx").string(), 32000, true);
+
+    // Every merged area, and the count the file states is the number it holds.
+    EXPECT_EQ(f["merge_count"].toInt(), static_cast<int>(m.merges.size()));
+    std::set<std::string> merges;
+    for (const auto& v : f["merges"].toArray()) merges.insert(S(v));
+    EXPECT_EQ(merges.size(), m.merges.size());
+    for (const CellRange& a : m.merges) {
+        const std::string ref = ColumnName(a.firstColumn) + std::to_string(a.firstRow + 1) + ":" +
+                                ColumnName(a.lastColumn) + std::to_string(a.lastRow + 1);
+        if (!merges.count(ref)) {
+            ADD_FAILURE() << "merged area missing: " << ref;
+            break;
+        }
+    }
+
+    // Every cell with a value or a format, with its value and format; none besides.
+    const QJsonArray formats = f["styles"].toArray();
+    std::map<uint32_t, QJsonObject> expected;  // engine style -> format
+    size_t held = 0, mismatches = 0;
+    std::map<std::pair<int, int>, const QJsonArray> read;
+    for (const auto& v : f["cells"].toArray()) {
+        const QJsonArray c = v.toArray();
+        read.emplace(std::make_pair(c[0].toInt() - 1, c[1].toInt() - 1), c);
+    }
+    for (size_t r = 0; r < m.rows.size(); ++r)
+        for (size_t col = 0; col < m.rows[r].size(); ++col) {
+            const SheetCell& cell = m.rows[r][col];
+            if (cell.text.empty() && cell.style == 0) continue;
+            ++held;
+            const auto it = read.find({static_cast<int>(r), static_cast<int>(col)});
+            if (it == read.end()) {
+                if (++mismatches < 5) ADD_FAILURE() << "cell missing at row " << r + 1 << " column " << col + 1;
+                continue;
+            }
+            const QJsonArray& c = it->second;
+            if (!expected.count(cell.style)) expected[cell.style] = ExpectedFormat(m.styles[cell.style]);
+            const QJsonValue value = cell.text.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(cell.text));
+            if (c[2] != value || formats[c[3].toInt()].toObject() != expected[cell.style]) {
+                if (++mismatches < 5)
+                    ADD_FAILURE() << "row " << r + 1 << " column " << col + 1 << ": "
+                                  << QJsonDocument(c).toJson(QJsonDocument::Compact).toStdString() << " "
+                                  << QJsonDocument(formats[c[3].toInt()].toObject()).toJson(QJsonDocument::Compact).toStdString()
+                                  << " expected "
+                                  << QJsonDocument(expected[cell.style]).toJson(QJsonDocument::Compact).toStdString();
+            }
+        }
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_EQ(read.size(), held);
+    EXPECT_EQ(S(read.at({32000 - 3, 0})[2]), "10000");  // the last record's running number
+
+    // Sizes: every column in pixels, every row's height.
+    const int mdw = columnunits::MaxDigitWidth(m.standardFontName, m.standardFontSize);
+    const QJsonObject widths = f["widths"].toObject();
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(FilePixels(widths[QString::fromStdString(ColumnName(i))].toDouble()),
+                  columnunits::PixelsFromChars(m.columnWidths[i], mdw))
+            << i;
+    const QJsonObject heights = f["heights"].toObject();
+    ASSERT_EQ(m.rowHeights.size(), 32000u);
+    for (size_t r = 0; r < m.rowHeights.size(); ++r)
+        if (heights[QString::number(r + 1)].toDouble() != m.rowHeights[r]) {
+            ADD_FAILURE() << "height of row " << r + 1;
+            break;
+        }
+
+    // Page setup: a printed page for every list page.
+    QJsonArray breaks;
+    for (int after : m.page.rowBreaks) breaks.append(after + 1);
+    EXPECT_EQ(breaks.size(), 999);
+    EXPECT_EQ(f["row_breaks"].toArray(), breaks);
+    EXPECT_NE(S(f["print_area"]).find("$A$1:$L$32000"), std::string::npos) << S(f["print_area"]);
+    EXPECT_EQ(f["paper"].toInt(), 9);
+    EXPECT_EQ(S(f["orientation"]), "landscape");
+    EXPECT_EQ(f["scale"].toInt(), 70);
+    const double margins[] = {28, 28, 36, 36, 14, 14};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(f["margins"].toArray()[i].toDouble() * 72, margins[i], 1e-6) << i;
+    EXPECT_EQ(S(f["header"].toArray()[2]), "社外秘");
+}
+
+// A merged area whose top-left cell has no right or bottom line of its own: the file gives that
+// cell the lines of the area's right column and last row, for readers that draw the area from
+// it alone. The cells that carry the lines in the model keep them.
+TEST_F(SavedFileTest, MergedAreaCornerCarriesTheAreasRightAndBottomLines) {
+    WorkbookEngine xl;
+    xl.AddWorkbook();
+    const CellRange area = xl.Range("B2", "D4");
+    xl.Merge(area);
+    xl.SetBorderWeight(area, xl::EdgeRight, xl::WeightMedium);
+    xl.SetBorderWeight(area, xl::EdgeBottom, xl::WeightThick);
+    ASSERT_EQ(xl.BorderLineStyle(xl.Range("B2", "B2"), xl::BorderRight), xl::None);
+    const std::string path = folder.Folder() + "corner.xlsx";
+    xl.SaveAs(path);
+
+    const WorkbookModel read = ReadXlsxFile(path);
+    auto style = [&](int row, int column) -> const CellStyle& { return read.styles[read.rows[row][column].style]; };
+    EXPECT_EQ(style(1, 1).borders[1].weight, xl::WeightMedium);  // B2's right line
+    EXPECT_EQ(style(1, 1).borders[3].weight, xl::WeightThick);   // B2's bottom line
+    EXPECT_NE(style(1, 1).borders[1].lineStyle, xl::None);
+    EXPECT_NE(style(1, 1).borders[3].lineStyle, xl::None);
+    EXPECT_EQ(style(1, 3).borders[1].weight, xl::WeightMedium);  // D2
+    EXPECT_EQ(style(3, 1).borders[3].weight, xl::WeightThick);   // B4
+    EXPECT_EQ(style(2, 2).borders[1].lineStyle, xl::None);       // C3, inside the area
+}
+
+// Texts the file's markup cannot hold as they stand (markup characters, control characters, a
+// carriage return, text that looks like the file's own escapes, white space at the ends) come
+// back from the file exactly.
+TEST_F(SavedFileTest, TextsComeBackExactlyWhateverTheyHold) {
+    const std::string texts[] = {"a<b>&\"c'",  "tab\there", "line\nbreak", "cr\rhere", "bell\x07",
+                                 "_x0041_",      "__x00_",     "  both  ",     "\tlead",   "表①ｱ"};
+    WorkbookEngine xl;
+    xl.AddWorkbook();
+    for (int i = 0; i < 10; ++i) {
+        const std::string a = "A" + std::to_string(i + 1);
+        xl.SetValue(xl.Range(a, a), Sjis(texts[i]));
+    }
+    const std::string path = folder.Folder() + "texts.xlsx";
+    xl.SaveAs(path);
+    const WorkbookModel read = ReadXlsxFile(path);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_LT(static_cast<size_t>(i), read.rows.size());
+        EXPECT_EQ(read.rows[i][0].text, texts[i]) << i;
+    }
 }
 
 }  // namespace
