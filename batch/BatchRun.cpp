@@ -15,6 +15,7 @@
 #include "data/Sorting.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
+#include "template/TemplatePath.h"
 
 namespace quillo {
 
@@ -38,12 +39,6 @@ std::string CountPageText(int records, int pages) {
 }
 
 int PageCountFor(int records, int tiersPerPage) { return (records - 1) / tiersPerPage + 1; }
-
-std::string TemplatePath(const std::string& folder, const std::string& name) {
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    return path + name + ".TLT";
-}
 
 BatchRun::BatchRun(Messenger& messenger, Progress& progress, BatchHooks hooks, std::string heading)
     : messenger_(messenger), progress_(progress), hooks_(std::move(hooks)), heading_(std::move(heading)) {}

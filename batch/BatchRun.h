@@ -106,7 +106,4 @@ std::string CountPageText(int records, int pages);
 // The pages a list of `records` needs at `tiersPerPage` records a page (tiersPerPage >= 1).
 int PageCountFor(int records, int tiersPerPage);
 
-// Where the template of name `name` lives: folder (a '/' added when missing) + name + ".TLT".
-std::string TemplatePath(const std::string& folder, const std::string& name);
-
 }  // namespace quillo

@@ -258,8 +258,6 @@ TEST(BatchTexts, ElapsedPagesAndMethod) {
     EXPECT_EQ(OutputMethodLine(0), "【 出力方法 】自動で印刷のみをする");
     EXPECT_EQ(OutputMethodLine(2), "【 出力方法 】Ｅｘｃｅｌを起動して表示する");
     EXPECT_EQ(OutputMethodLine(7), "【 出力方法 】自動で印刷のみをする");
-    EXPECT_EQ(TemplatePath("/t/", "a"), "/t/a.TLT");
-    EXPECT_EQ(TemplatePath("/t", "a"), "/t/a.TLT");
 }
 
 }  // namespace
