@@ -354,9 +354,10 @@ void CTemplateDlg::LeftUp(QPoint client) {
     TemplateModel& model = CurrentTemplate();
     const int cell = InCanvas(client) ? HitFieldCell(model, ToPicture(client)) : -1;
     if (cell < 0) {
-        RestoreBand();
+        // Undone in the order it was drawn over: the highlight, then the line.
         if (!highlight_.isEmpty()) InvertHighlight();
         highlight_ = QRect();
+        RestoreBand();
         EndDrag();
         return;
     }
@@ -369,9 +370,9 @@ void CTemplateDlg::LeftUp(QPoint client) {
 void CTemplateDlg::RightDown(QPoint) {
     if (!dragging_) return;
     dragging_ = false;
-    RestoreBand();
     if (!highlight_.isEmpty()) InvertHighlight();
     highlight_ = QRect();
+    RestoreBand();
     EndDrag();
 }
 
