@@ -9,6 +9,7 @@
 #include "base/Messenger.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
+#include "template/TemplateName.h"
 #include "template/TemplatePath.h"
 
 namespace quillo {

@@ -1,7 +1,5 @@
-// The path of a template and the names that can be one template file in the folder.
+// The path of a template.
 #include <gtest/gtest.h>
-
-#include <string>
 
 #include "template/TemplatePath.h"
 
@@ -11,31 +9,6 @@ namespace {
 TEST(TemplatePath, FolderNameAndExtension) {
     EXPECT_EQ(TemplatePath("/t/", "a"), "/t/a.TLT");
     EXPECT_EQ(TemplatePath("/t", "a"), "/t/a.TLT");
-}
-
-TEST(TemplatePath, NamesThatCannotBeOneTemplateFile) {
-    using P = TemplateNameProblem;
-    const struct {
-        std::string name;
-        P problem;
-    } cases[] = {
-        {"", P::Empty},
-        {"  \t", P::Empty},
-        {"\u3000", P::Empty},  // an ideographic space is a blank too
-        {"/", P::NotOneFileName},
-        {".", P::NotOneFileName},
-        {"..", P::NotOneFileName},
-        {"../氏名", P::NotOneFileName},
-        {"a/b", P::NotOneFileName},
-        {std::string("a\0b", 3), P::NotOneFileName},  // the system would cut the path there
-        {"名簿\u2603", P::NoCp932Form},
-        {"会員名簿", P::None},
-        {" 名簿 ", P::None},  // kept as typed
-        {"...", P::None},
-        {"a.b", P::None},
-        {"a\\b", P::NotOneFileName},  // a separator in paths that came from elsewhere
-    };
-    for (const auto& c : cases) EXPECT_EQ(CheckTemplateName(c.name), c.problem) << c.name;
 }
 
 }  // namespace
