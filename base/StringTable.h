@@ -86,6 +86,11 @@ enum class StringId : int {
     JobRefused = 34095,
     CannotShow = 34096,
     NoTiersPerPage = 34097,
+    // Template editor: names and code-file paths that cannot be kept as they are.
+    TemplateNameNotFileName = 34100,
+    TemplateNameNotCp932 = 34101,
+    CodeFilePathTooLong = 34102,
+    CodeFilePathNotCp932 = 34103,
 };
 
 // The text of string `id` (UTF-8), or nullptr when the table has no such string.

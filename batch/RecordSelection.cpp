@@ -82,15 +82,6 @@ RecordSelection::Outcome RecordSelection::Apply() {
     return Outcome::Filtered;
 }
 
-StoredPlacement ClampPlacement(int left, int top, int width, int height, int desktopWidth, int desktopHeight) {
-    if (left < 0 || left > desktopWidth - 50) left = 1;
-    if (top < 0 || top > desktopHeight - 50) top = 1;
-    StoredPlacement p;
-    p.rect = QRect(left, top, width, height);
-    p.apply = left != 0 || top != 0;
-    return p;
-}
-
 SelectionLayout OpeningLayout(const QRect& list, int listHeight, int clientHeight) {
     SelectionLayout l;
     l.list = QRect(list.left(), list.top(), list.width(), listHeight);

@@ -2,7 +2,7 @@
 // The record selection's state and rules, without widgets: one mark per record (○ output,
 // × no output), moves that carry a record's slots and its mark, the column-0 title, the record
 // box text, the final filtering of the record table, and the geometry rules of the window
-// (placement, resizing, splitter).
+// (resizing, splitter); the window's placement follows base/WindowPlacement.h.
 #include <QRect>
 #include <string>
 #include <vector>
@@ -58,15 +58,6 @@ private:
     std::vector<char> marks_;
     int onCount_ = 0;
 };
-
-// Stored placement of a window: a left edge below 0 or beyond desktopWidth - 50 becomes 1,
-// likewise the top edge against desktopHeight - 50. `apply` is false when both are then 0 (the
-// window keeps its own placement).
-struct StoredPlacement {
-    QRect rect;
-    bool apply = false;
-};
-StoredPlacement ClampPlacement(int left, int top, int width, int height, int desktopWidth, int desktopHeight);
 
 // Layout of the list and the record box when the client area is clientWidth x clientHeight.
 struct SelectionLayout {

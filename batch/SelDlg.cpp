@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -20,6 +19,7 @@
 #include "base/Settings.h"
 #include "data/RecordTable.h"
 #include "gui/Images.h"
+#include "gui/WindowPlacement.h"
 #include "template/TemplateModel.h"
 
 namespace quillo {
@@ -27,17 +27,6 @@ namespace quillo {
 namespace {
 
 QString ToScreen(const std::string& cp932) { return QString::fromStdString(cp932::ToUtf8Lossy(cp932)); }
-
-// The screen the drag buffer has to cover.
-QSize ScreenSize() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->virtualGeometry().size() : QSize(1920, 1080);
-}
-
-QRect Desktop() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1920, 1080);
-}
 
 }  // namespace
 
@@ -57,7 +46,7 @@ public:
         const QRect strip(0, y - 2, owner_->width(), 5);
         // What lies under the bar, as the control shows it now (the bar is off here).
         const QImage under = owner_->grab(strip).toImage();
-        DragSaveBuffer::Ensure(ScreenSize()).Save(owner_, strip, under);
+        DragSaveBuffer::EnsureForScreen().Save(owner_, strip, under);
         bar_ = strip;
         raise();
         update(bar_);
@@ -149,7 +138,7 @@ CSelDlg::CSelDlg(Messenger& messenger, RecordTable& table, const TemplateModel& 
     splitCursor_ = QCursor(QPixmap::fromImage(images::SplitterCursorImage()), images::SplitterCursorHotSpot().x(),
                            images::SplitterCursorHotSpot().y());
     setWindowIcon(QIcon(QPixmap::fromImage(images::Icon(images::AppIcon, 32))));
-    DragSaveBuffer::Ensure(ScreenSize());
+    DragSaveBuffer::EnsureForScreen();
 
     try {
         sel_ = std::make_unique<RecordSelection>(table_, tpl.FieldHeadings());
@@ -273,11 +262,7 @@ void CSelDlg::SetColumnWidths() {
 }
 
 void CSelDlg::PlaceWindow() {
-    const QRect desk = Desktop();
-    const StoredPlacement p = ClampPlacement(settings::SelDlgPX.Read(), settings::SelDlgPY.Read(),
-                                             settings::SelDlgSX.Read(), settings::SelDlgSY.Read(), desk.width(),
-                                             desk.height());
-    if (p.apply) setGeometry(p.rect);
+    ApplyStoredPlacement(*this, settings::SelDlgPlacement);
     const SelectionLayout l = OpeningLayout(list_->geometry(), settings::ListH.Read(), height());
     list_->setGeometry(l.list);
     box_->setGeometry(l.box);
@@ -395,10 +380,7 @@ void CSelDlg::StoreWindowState() {
         settings::IsZoomed.Write(0);
         r = geometry();
     }
-    settings::SelDlgPX.Write(r.x());
-    settings::SelDlgPY.Write(r.y());
-    settings::SelDlgSX.Write(r.width());
-    settings::SelDlgSY.Write(r.height());
+    WritePlacement(settings::SelDlgPlacement, r);
     settings::ListH.Write(list_->height());
 }
 

@@ -5,6 +5,7 @@
 // unit an eighth of the second.
 #include <QFont>
 #include <QRect>
+#include <QString>
 
 namespace quillo {
 
@@ -22,5 +23,14 @@ int DialogUnitsToPixelsY(const DialogBaseUnits& base, int du);
 // A rectangle given as left, top, width, height in dialog units.
 QRect DialogRectToPixels(const DialogBaseUnits& base, int x, int y, int width, int height);
 QRect DialogRectToPixels(const QFont& font, int x, int y, int width, int height);
+
+// Puts control `w` at a rectangle given in dialog units and, when `id` is given, names it after
+// its control id (tests find controls by that name).
+template <class W>
+W* PlaceControl(W* w, const DialogBaseUnits& base, int x, int y, int width, int height, const char* id = nullptr) {
+    w->setGeometry(DialogRectToPixels(base, x, y, width, height));
+    if (id) w->setObjectName(QString::fromLatin1(id));
+    return w;
+}
 
 }  // namespace quillo

@@ -1,6 +1,8 @@
 #include "gui/DragSaveBuffer.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <memory>
 
 namespace quillo {
@@ -21,6 +23,11 @@ DragSaveBuffer& DragSaveBuffer::Ensure(const QSize& screenSize) {
     auto& h = Holder();
     if (!h) h.reset(new DragSaveBuffer(screenSize));
     return *h;
+}
+
+DragSaveBuffer& DragSaveBuffer::EnsureForScreen() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return Ensure(s ? s->virtualGeometry().size() : QSize(1920, 1080));
 }
 
 DragSaveBuffer* DragSaveBuffer::Instance() { return Holder().get(); }

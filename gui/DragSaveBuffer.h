@@ -22,6 +22,8 @@ class DragSaveBuffer {
 public:
     // The process-wide buffer; Ensure creates it (screen-sized) if it does not exist yet.
     static DragSaveBuffer& Ensure(const QSize& screenSize);
+    // The same for the size of the whole desktop (every screen).
+    static DragSaveBuffer& EnsureForScreen();
     static DragSaveBuffer* Instance();  // null until Ensure
     static void Release();              // at exit
 

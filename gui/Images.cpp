@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTransform>
 
 namespace quillo::images {
 
@@ -201,6 +202,60 @@ QImage ButtonBitmap(int id) {
     default:
         break;
     }
+    return img;
+}
+
+namespace {
+
+// A cross of four arrows centred on (cx, cy), reaching `reach` from the centre; shaft `shaft`
+// wide, heads `head` long and twice as wide as they are long.
+QPainterPath FourWayArrow(double cx, double cy, double reach, double shaft, double head) {
+    QPainterPath path;
+    for (int i = 0; i < 4; ++i) {
+        QTransform t;
+        t.translate(cx, cy);
+        t.rotate(90.0 * i);
+        QPolygonF arm;
+        arm << QPointF(-shaft / 2, 0) << QPointF(-shaft / 2, -(reach - head)) << QPointF(-head, -(reach - head))
+            << QPointF(0, -reach) << QPointF(head, -(reach - head)) << QPointF(shaft / 2, -(reach - head))
+            << QPointF(shaft / 2, 0);
+        path.addPolygon(t.map(arm));
+        path.closeSubpath();
+    }
+    path.setFillRule(Qt::WindingFill);
+    return path.simplified();
+}
+
+}  // namespace
+
+QImage FieldDragCursorImage() {
+    QImage img = Blank(32, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The usual pointer arrow, tip at the top-left corner, black with a white rim.
+    QPolygonF arrow;
+    arrow << QPointF(1, 1) << QPointF(1, 17) << QPointF(5, 13) << QPointF(8, 20) << QPointF(10.5, 19)
+          << QPointF(7.5, 12) << QPointF(13, 12);
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(Qt::black);
+    p.drawPolygon(arrow);
+    // The four-way cross below and right of it: what is dragged moves with the pointer.
+    const QPainterPath cross = FourWayArrow(22, 22, 9, 3, 3.5);
+    p.setPen(QPen(Qt::white, 1.0));
+    p.setBrush(Qt::black);
+    p.drawPath(cross);
+    return img;
+}
+
+QPoint FieldDragCursorHotSpot() { return QPoint(1, 1); }
+
+QImage HandModeImage() {
+    QImage img = Blank(16, 16);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kBlue.darker(130), 0.8));
+    p.setBrush(kBlue);
+    p.drawPath(FourWayArrow(8, 8, 7.5, 2.5, 3.2));
     return img;
 }
 

@@ -12,6 +12,7 @@
 
 #include "base/Messenger.h"
 #include "base/ProcessState.h"
+#include "editor/TemplateDlg.h"
 #include "gui/BalloonTips.h"
 #include "gui/DialogUnits.h"
 #include "gui/Images.h"
@@ -39,9 +40,7 @@ const char* kRulesTip = "見本となるＥｘｃｅｌファイルの作成ル�
 
 template <class W>
 W* Place(W* w, const DialogBaseUnits& du, int id, int x, int y, int cx, int cy) {
-    w->setObjectName(QString::number(id));
-    w->setGeometry(DialogRectToPixels(du, x, y, cx, cy));
-    return w;
+    return PlaceControl(w, du, x, y, cx, cy, QByteArray::number(id).constData());
 }
 
 std::string ChooseSampleFile(QWidget* parent) {
@@ -117,8 +116,13 @@ bool CTkanriDlg::Selected(std::string& name) const {
 }
 
 int CTkanriDlg::RunEditor(const std::string& samplePath, std::string& templateName) {
-    if (!runEditor) return QDialog::Rejected;
-    return runEditor(this, samplePath, templateName);
+    if (runEditor) return runEditor(this, samplePath, templateName);
+    CTemplateDlg editor(messenger_, this);
+    editor.samplePath = samplePath;
+    editor.templateName = templateName;
+    const int result = editor.exec();
+    if (result == QDialog::Accepted) templateName = editor.templateName;
+    return result;
 }
 
 void CTkanriDlg::NewTemplate() {

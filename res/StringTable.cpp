@@ -90,6 +90,12 @@ const std::unordered_map<int, const char*>& Table() {
         {34096, "一覧表を表示するアプリケーションを起動できませんでした"},
         // Batch run: a template without tiers per page has no page count and cannot be run.
         {34097, "テンプレートの「１ページのデータセット段数」が０のため、一覧表を作成できません\n「テンプレート管理」でテンプレートを作り直してください"},
+        // Template editor: a template name must be one file name in the template folder, and a
+        // code file's path must fit the cell's field as CP932; neither is ever cut or changed.
+        {34100, "テンプレート名に「/」や「\\」は使えません\nまた「.」や「..」だけの名前にはできません\n別の名前を入力してください"},
+        {34101, "テンプレート名に使えない文字が含まれています\n(シフトJISで表せない文字は使えません)\n別の名前を入力してください"},
+        {34102, "コードファイルのパスが長すぎます\nパスは半角259文字(全角129文字)までにしてください\nコードファイルを短いパスの場所に置いてから、もう一度選択してください"},
+        {34103, "コードファイルのパスに使えない文字が含まれています\n(シフトJISで表せない文字は使えません)\nファイル名やフォルダ名を変えてから、もう一度選択してください"},
     };
     return table;
 }

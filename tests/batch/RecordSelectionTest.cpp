@@ -88,26 +88,6 @@ TEST(RecordSelection, ApplyKeepsMarkedRowsInShownOrder) {
     }
 }
 
-TEST(SelectionGeometry, StoredPlacementRule) {
-    struct Case {
-        int x, y;
-        QRect expect;
-        bool apply;
-    } cases[] = {
-        {0, 0, QRect(0, 0, 640, 480), false},
-        {100, 0, QRect(100, 0, 640, 480), true},
-        {-5, 0, QRect(1, 0, 640, 480), true},        // off the left edge
-        {1871, 200, QRect(1, 200, 640, 480), true},  // beyond width - 50
-        {1870, 1030, QRect(1870, 1030, 640, 480), true},
-        {10, 1031, QRect(10, 1, 640, 480), true},
-    };
-    for (const auto& c : cases) {
-        const StoredPlacement p = ClampPlacement(c.x, c.y, 640, 480, 1920, 1080);
-        EXPECT_EQ(p.rect, c.expect) << c.x << "," << c.y;
-        EXPECT_EQ(p.apply, c.apply) << c.x << "," << c.y;
-    }
-}
-
 TEST(SelectionGeometry, ResizeAndSplitterRules) {
     const QRect list(4, 80, 600, 100);
     SelectionLayout o = OpeningLayout(list, 150, 400);

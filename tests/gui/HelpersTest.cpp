@@ -106,6 +106,20 @@ TEST(Images, PaintedPictures) {
     EXPECT_EQ(info.pixel(8, 10) & 0xFFFFFF, 0xFFFFFFu);  // the stem of the i
     EXPECT_NE(info, images::ButtonBitmap(images::BitmapExclamation));
     EXPECT_NE(info, images::ButtonBitmap(images::BitmapQuestion));
+
+    // The editor's field-drag cursor: arrow at the hot spot, the cross's centre black; the
+    // hand-mode picture: blue at the centre and on each arm, clear in the corners.
+    const QImage drag = images::FieldDragCursorImage();
+    EXPECT_EQ(drag.size(), QSize(32, 32));
+    EXPECT_EQ(images::FieldDragCursorHotSpot(), QPoint(1, 1));
+    EXPECT_GT(qAlpha(drag.pixel(3, 6)), 200);
+    EXPECT_EQ(drag.pixel(22, 22) & 0xFFFFFF, 0u);
+    EXPECT_EQ(qAlpha(drag.pixel(31, 0)), 0);
+    const QImage hand = images::HandModeImage();
+    EXPECT_EQ(hand.size(), QSize(16, 16));
+    for (const QPoint p : {QPoint(8, 8), QPoint(8, 2), QPoint(8, 13), QPoint(2, 8), QPoint(13, 8)})
+        EXPECT_GT(qBlue(hand.pixel(p)), 150) << p.x() << "," << p.y();
+    EXPECT_EQ(qAlpha(hand.pixel(1, 1)), 0);
 }
 
 }  // namespace

@@ -1,0 +1,502 @@
+#include "editor/TemplateDlg.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/Messenger.h"
+#include "base/ProcessState.h"
+#include "base/WindowPlacement.h"
+#include "capture/CaptureSample.h"
+#include "capture/CheckDlg.h"
+#include "editor/CanvasView.h"
+#include "editor/CsvSample.h"
+#include "editor/FieldAssignment.h"
+#include "editor/SheetPicture.h"
+#include "editor/TemplateSave.h"
+#include "gui/DialogUnits.h"
+#include "gui/DragSaveBuffer.h"
+#include "gui/Images.h"
+#include "gui/WindowPlacement.h"
+#include "office/DesktopSession.h"
+#include "template/TemplateFile.h"
+#include "template/TemplateModel.h"
+#include "template/TemplatePath.h"
+
+namespace quillo {
+
+namespace {
+
+// The rubber band of a field drag: a dotted grey line.
+const QColor kBandColor(70, 70, 70);
+// The band is drawn only once the pointer is this far from where the drag started.
+constexpr int kBandDistance = 10;
+
+bool LocalFiles(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
+    const QList<QUrl> urls = data->urls();
+    return std::all_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
+}
+
+}  // namespace
+
+// The canvas (control 1003): an etched frame that shows the picture from the scroll offset on,
+// 2 pixels inside its corner. While a field is dragged it shows its own copy of what it showed,
+// with the rubber band and the highlight drawn straight onto that copy. Pointer events and
+// dropped files go to the dialog.
+class EditorCanvas : public QFrame {
+public:
+    explicit EditorCanvas(CTemplateDlg* dlg) : QFrame(dlg), dlg_(dlg) {
+        setObjectName(QStringLiteral("1003"));
+        setFrameStyle(QFrame::Box | QFrame::Sunken);
+        setMouseTracking(true);
+        setAcceptDrops(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    // The area the picture is shown in, canvas coordinates.
+    QRect View() const { return QRect(CanvasInset, CanvasInset, width() - CanvasInset, height() - CanvasInset); }
+
+    // The canvas's copy of what it shows, while feedback is drawn on it; null otherwise.
+    QImage* Feedback() { return screen_.isNull() ? nullptr : &screen_; }
+    void BeginFeedback() {
+        screen_ = QImage(View().size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        QPainter p(&screen_);
+        DrawPicture(p, QPoint(0, 0));
+    }
+    void EndFeedback() {
+        screen_ = QImage();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        drawFrame(&p);
+        if (!screen_.isNull())
+            p.drawImage(View().topLeft(), screen_);
+        else
+            DrawPicture(p, View().topLeft());
+    }
+
+    void mouseMoveEvent(QMouseEvent* e) override { dlg_->PointerMoved(Client(e)); }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) dlg_->LeftDown(Client(e));
+        if (e->button() == Qt::RightButton) dlg_->RightDown(Client(e));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) dlg_->LeftUp(Client(e));
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) dlg_->LeftDoubleClick(Client(e));
+    }
+    void leaveEvent(QEvent*) override { dlg_->PointerLeft(); }
+
+    void dragEnterEvent(QDragEnterEvent* e) override {
+        if (LocalFiles(e->mimeData())) e->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* e) override {
+        if (!LocalFiles(e->mimeData())) return;
+        e->acceptProposedAction();
+        const QList<QUrl> urls = e->mimeData()->urls();
+        // The message boxes of reading the file must not run inside the drag source's loop.
+        QTimer::singleShot(0, dlg_, [dlg = dlg_, urls] { dlg->DropUrls(urls); });
+    }
+
+private:
+    QPoint Client(QMouseEvent* e) const { return mapToParent(e->position().toPoint()); }
+
+    // The visible part of the picture with its top-left corner at `at`. A canvas larger than the
+    // picture shows the window's background beyond it.
+    void DrawPicture(QPainter& p, QPoint at) {
+        const QRect view(at, View().size());
+        const QImage& picture = dlg_->Picture();
+        const QPoint offset = dlg_->ScrollOffset();
+        const QRect source = QRect(offset, view.size()) & picture.rect();
+        if (source.size() != view.size()) p.fillRect(view, palette().window());
+        if (!source.isEmpty()) p.drawImage(at + source.topLeft() - offset, picture, source);
+    }
+
+    CTemplateDlg* dlg_;
+    QImage screen_;
+};
+
+CTemplateDlg::CTemplateDlg(Messenger& messenger, QWidget* parent) : QDialog(parent), messenger_(messenger) {
+    setObjectName(QStringLiteral("CTemplateDlg"));
+    setWindowTitle(QStringLiteral("テンプレート編集"));
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+    setSizeGripEnabled(true);
+    setFont(QFont(QString::fromUtf8(EditorFontFace), 10));
+    dragCursor_ = QCursor(QPixmap::fromImage(images::FieldDragCursorImage()), images::FieldDragCursorHotSpot().x(),
+                          images::FieldDragCursorHotSpot().y());
+    BuildControls();
+}
+
+CTemplateDlg::~CTemplateDlg() {
+    if (auto* buffer = DragSaveBuffer::Instance(); buffer && buffer->Window() == canvas_) buffer->Forget();
+}
+
+void CTemplateDlg::BuildControls() {
+    const DialogBaseUnits du = BaseUnitsOf(font());
+    PlaceControl(new QLabel(QStringLiteral("テンプレート名："), this), du, 5, 8, 54, 10);
+    nameEdit_ = PlaceControl(new QLineEdit(this), du, 60, 6, 150, 13, "1002");
+
+    handButton_ = PlaceControl(new QPushButton(this), du, 216, 5, 18, 15, "1005");
+    handButton_->setCheckable(true);
+    handButton_->setIcon(QIcon(QPixmap::fromImage(images::HandModeImage())));
+    handButton_->setIconSize(QSize(16, 16));
+    handButton_->setAutoDefault(false);
+    connect(handButton_, &QPushButton::toggled, this, &CTemplateDlg::SetHandMode);
+
+    offsetLabel_ = PlaceControl(new QLabel(QStringLiteral("(0,0)"), this), du, 238, 8, 46, 10, "1004");
+    offsetLabel_->installEventFilter(this);
+
+    auto* contents = PlaceControl(new QPushButton(QStringLiteral("読取り内容(&P)"), this), du, 288, 5, 54, 15, "1000");
+    contents->setAutoDefault(false);
+    connect(contents, &QPushButton::clicked, this, &CTemplateDlg::ReadContents);
+    auto* save = PlaceControl(new QPushButton(QStringLiteral("保存して終了(&S)"), this), du, 345, 5, 64, 15, "1");
+    save->setDefault(true);
+    connect(save, &QPushButton::clicked, this, &CTemplateDlg::Save);
+    auto* cancel = PlaceControl(new QPushButton(QStringLiteral("中止(&C)"), this), du, 412, 5, 40, 15, "2");
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &CTemplateDlg::reject);
+
+    canvas_ = PlaceControl(new EditorCanvas(this), du, 2, 24, 451, 233);
+    canvasRect_ = canvas_->geometry();
+    resize(DialogRectToPixels(du, 0, 0, 455, 258).size());
+    // Small enough for any screen, large enough that the canvas keeps a size of its own.
+    setMinimumSize(canvasRect_.left() + 8 + 64, canvasRect_.top() + 2 + 64);
+}
+
+QWidget* CTemplateDlg::Canvas() const { return canvas_; }
+
+bool CTemplateDlg::Fail() {
+    openingFailed_ = true;
+    return false;
+}
+
+bool CTemplateDlg::Open() {
+    openingFailed_ = false;
+    nameEdit_->setText(QString::fromStdString(templateName));
+    handButton_->setChecked(false);
+    handMode_ = panning_ = dragging_ = false;
+    highlight_ = QRect();
+    palette_.fieldCount = 0;
+    offset_ = QPoint(0, 0);
+    ShowOffset();
+    canvasRect_ = canvas_->geometry();
+
+    picture_ = QImage(PictureSize, PictureSize, QImage::Format_RGB32);
+    if (picture_.isNull()) {
+        messenger_.ShowMessage(this, "", StringId::OutOfMemory, StyleStop);
+        return Fail();
+    }
+    if (DragSaveBuffer::EnsureForScreen().Size().isEmpty()) return Fail();
+
+    TemplateModel& model = CurrentTemplate();
+    if (samplePath.empty()) {
+        if (!LoadTemplate(TemplatePath(Process().templateFolder, templateName), model, messenger_, this)) return Fail();
+    } else {
+        const SessionMaker session = makeSession ? makeSession : SessionMaker(&StartDesktopSession);
+        if (!CaptureSample(this, samplePath, messenger_, model, session)) return Fail();
+    }
+    ClearSheet(picture_, 0, ClearPart::Whole);
+    sheetBottom_ = DrawSheet(picture_, model);
+    DrawDropHint(picture_, sheetBottom_);
+    ApplyStoredPlacement(*this, settings::TemplateDlgPlacement);
+    return true;
+}
+
+int CTemplateDlg::exec() {
+    if (!Open()) {
+        setResult(0);
+        return 0;
+    }
+    // Capture mode: what was read is shown over the editor as soon as the editor is up.
+    if (!samplePath.empty()) QTimer::singleShot(0, this, &CTemplateDlg::ReadContents);
+    return QDialog::exec();
+}
+
+void CTemplateDlg::reject() {
+    StoreWindowPlacement(*this, settings::TemplateDlgPlacement);
+    QDialog::reject();
+}
+
+void CTemplateDlg::Save() {
+    StoreWindowPlacement(*this, settings::TemplateDlgPlacement);
+    const std::string name = nameEdit_->text().toStdString();
+    if (!SaveTemplate(Process().templateFolder, name, CurrentTemplate(), messenger_, this)) return;
+    templateName = name;
+    done(QDialog::Accepted);
+}
+
+void CTemplateDlg::ReadContents() {
+    if (showReadContents) {
+        showReadContents(CurrentTemplate());
+        return;
+    }
+    CCheckDlg contents(CurrentTemplate(), this);
+    contents.exec();
+}
+
+void CTemplateDlg::ShowOffset() { offsetLabel_->setText(QString::asprintf("(%d,%d)", offset_.x(), offset_.y())); }
+
+void CTemplateDlg::ResetOffset() {
+    offset_ = QPoint(0, 0);
+    ShowOffset();
+    canvas_->repaint();
+}
+
+void CTemplateDlg::SetHandMode(bool on) {
+    handMode_ = on;
+    panning_ = false;
+    ReleasePointer();
+}
+
+QPoint CTemplateDlg::ToPicture(QPoint client) const { return PicturePoint(client, canvasRect_, offset_); }
+
+void CTemplateDlg::RefreshSheet() {
+    ClearSheet(picture_, sheetBottom_, ClearPart::SheetOnly);
+    sheetBottom_ = DrawSheet(picture_, CurrentTemplate());
+    canvas_->repaint();
+}
+
+// ---- files dropped on the canvas ----
+
+void CTemplateDlg::DropUrls(const QList<QUrl>& urls) {
+    std::vector<DroppedItem> items;
+    for (const QUrl& url : urls) {
+        const QString local = url.toLocalFile();
+        items.push_back({QFile::encodeName(local).toStdString(), QFileInfo(local).isDir()});
+    }
+    const DroppedFile dropped = ChooseDroppedFile(items);
+    if (dropped.kind == DroppedFile::Kind::MoreThanOne) {
+        messenger_.ShowMessage(this, "", StringId::OneFileAtATime, StyleInformation);
+        return;
+    }
+    if (dropped.kind == DroppedFile::Kind::Nothing) return;
+    // A file without commas leaves no F box; the palette is drawn again all the same, so that
+    // the picture never offers boxes that can no longer be dragged.
+    if (ReadCsvSample(dropped.path, palette_, messenger_, this) == CsvSampleResult::OpenFailed) return;
+    DrawPalette(picture_, palette_, sheetBottom_);
+    canvas_->repaint();
+}
+
+// ---- pointer ----
+
+void CTemplateDlg::SetCanvasCursor(const QCursor& cursor) { canvas_->setCursor(cursor); }
+
+void CTemplateDlg::ReleasePointer() {
+    if (!dragging_) canvas_->unsetCursor();
+}
+
+void CTemplateDlg::PointerLeft() {
+    panning_ = false;
+    ReleasePointer();
+}
+
+void CTemplateDlg::PointerMoved(QPoint client) {
+    if (!InCanvas(client)) {
+        PointerLeft();
+        return;
+    }
+    if (handMode_) {
+        SetCanvasCursor(panning_ ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+        return;
+    }
+    if (dragging_) {
+        DragTo(client);
+        return;
+    }
+    if (HitPalette(palette_, ToPicture(client)))
+        SetCanvasCursor(Qt::SizeAllCursor);
+    else
+        ReleasePointer();
+}
+
+void CTemplateDlg::LeftDown(QPoint client) {
+    if (handMode_) {
+        panning_ = true;
+        panStart_ = client;
+        SetCanvasCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    // Only what the canvas shows can be grabbed.
+    if (dragging_ || !InCanvas(client)) return;
+    if (const auto box = HitPalette(palette_, ToPicture(client))) StartDrag(*box, client);
+}
+
+void CTemplateDlg::LeftUp(QPoint client) {
+    if (panning_) {
+        panning_ = false;
+        SetCanvasCursor(Qt::OpenHandCursor);
+        offset_ = PannedOffset(offset_, panStart_, client, canvasRect_.size());
+        ShowOffset();
+        canvas_->repaint();
+        return;
+    }
+    if (!dragging_) return;
+    dragging_ = false;
+    TemplateModel& model = CurrentTemplate();
+    const int cell = InCanvas(client) ? HitFieldCell(model, ToPicture(client)) : -1;
+    if (cell < 0) {
+        // Undone in the order it was drawn over: the highlight, then the line.
+        if (!highlight_.isEmpty()) InvertHighlight();
+        highlight_ = QRect();
+        RestoreBand();
+        EndDrag();
+        return;
+    }
+    AssignField(model.cells[cell], dragCode_);
+    highlight_ = QRect();
+    EndDrag();
+    RefreshSheet();
+}
+
+void CTemplateDlg::RightDown(QPoint) {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (!highlight_.isEmpty()) InvertHighlight();
+    highlight_ = QRect();
+    RestoreBand();
+    EndDrag();
+}
+
+void CTemplateDlg::LeftDoubleClick(QPoint client) {
+    if (!InCanvas(client)) return;
+    TemplateModel& model = CurrentTemplate();
+    const int cell = CodeCellAt(model, ToPicture(client));
+    if (cell < 0) return;
+    if (ToggleCodeFile(model.cells[cell], messenger_, this, [this] { return ChooseCodeFile(); })) RefreshSheet();
+}
+
+std::optional<std::string> CTemplateDlg::ChooseCodeFile() {
+    if (chooseCodeFile) return chooseCodeFile(this);
+    QFileDialog dialog(this, QStringLiteral("Select Code File"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Qt's own dialog matches "*.CSV" without regard to case, so codes.csv is offered too.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters({QStringLiteral("CSV File(*.CSV)"), QStringLiteral("All File(*.*)")});
+    dialog.selectNameFilter(QStringLiteral("CSV File(*.CSV)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
+// ---- the field drag, drawn on the canvas's copy of its picture ----
+
+void CTemplateDlg::StartDrag(uint16_t fieldNumber, QPoint client) {
+    dragging_ = true;
+    dragCode_ = fieldNumber;
+    dragStart_ = client;
+    highlight_ = QRect();
+    DragSaveBuffer::EnsureForScreen().Forget();
+    canvas_->BeginFeedback();
+    SetCanvasCursor(dragCursor_);
+}
+
+void CTemplateDlg::DragTo(QPoint client) {
+    QImage* screen = canvas_->Feedback();
+    if (!screen) return;
+    if (!highlight_.isEmpty()) {
+        InvertHighlight();
+        highlight_ = QRect();
+    }
+    RestoreBand();
+    DragSaveBuffer& buffer = DragSaveBuffer::EnsureForScreen();
+    const QPoint d = client - dragStart_;
+    if (std::abs(d.x()) >= kBandDistance || std::abs(d.y()) >= kBandDistance) {
+        const QPoint origin = canvasRect_.topLeft() + QPoint(CanvasInset, CanvasInset);
+        const QRect spanned(QPoint(std::min(client.x(), dragStart_.x()), std::min(client.y(), dragStart_.y())),
+                            QPoint(std::max(client.x(), dragStart_.x()), std::max(client.y(), dragStart_.y())));
+        const QRect area = spanned.translated(-origin) & screen->rect();
+        buffer.Save(canvas_, area, screen->copy(area));
+        QPainter p(screen);
+        QPen pen(kBandColor, 1);
+        pen.setDashPattern({1, 1});
+        p.setPen(pen);
+        p.drawLine(dragStart_ - origin, client - origin);
+    } else {
+        // Back near the start: no line, and none left from before.
+        buffer.Forget();
+    }
+    const int cell = HitFieldCell(CurrentTemplate(), ToPicture(client));
+    if (cell >= 0) {
+        highlight_ = StoredRect(CurrentTemplate().cells[cell])
+                         .ToQRect()
+                         .translated(canvasRect_.left() - offset_.x() + CanvasInset,
+                                     canvasRect_.top() - offset_.y() + CanvasInset);
+        InvertHighlight();
+    }
+    canvas_->update();
+}
+
+void CTemplateDlg::EndDrag() {
+    DragSaveBuffer::EnsureForScreen().Forget();
+    canvas_->EndFeedback();
+    ReleasePointer();
+}
+
+void CTemplateDlg::InvertHighlight() {
+    QImage* screen = canvas_->Feedback();
+    if (!screen) return;
+    const QPoint origin = canvasRect_.topLeft() + QPoint(CanvasInset, CanvasInset);
+    const QRect area = highlight_.translated(-origin) & screen->rect();
+    QPainter p(screen);
+    p.setCompositionMode(QPainter::CompositionMode_Difference);
+    p.fillRect(area, Qt::white);
+}
+
+void CTemplateDlg::RestoreBand() {
+    QImage* screen = canvas_->Feedback();
+    DragSaveBuffer* buffer = DragSaveBuffer::Instance();
+    if (!screen || !buffer || buffer->Window() != canvas_) return;
+    QPainter p(screen);
+    buffer->Restore(p);
+}
+
+// ---- the dialog's own events ----
+
+void CTemplateDlg::mouseMoveEvent(QMouseEvent* e) { PointerMoved(e->position().toPoint()); }
+
+void CTemplateDlg::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) LeftDown(e->position().toPoint());
+    if (e->button() == Qt::RightButton) RightDown(e->position().toPoint());
+}
+
+void CTemplateDlg::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) LeftUp(e->position().toPoint());
+}
+
+void CTemplateDlg::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (!canvas_) return;
+    canvas_->setGeometry(CanvasAfterResize(canvas_->geometry(), size()));
+    canvasRect_ = canvas_->geometry();
+    canvas_->update();
+}
+
+bool CTemplateDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == offsetLabel_ && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        ResetOffset();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+}  // namespace quillo

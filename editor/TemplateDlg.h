@@ -1,0 +1,141 @@
+#pragma once
+// The template editor (dialog 129, "テンプレート編集"): shows the template's sheet as a picture
+// in which the red field cells stand out, lets the user drop a CSV file to learn its fields,
+// drag field numbers, the running number or "Cancel" onto the field cells, switch code files on
+// and off by double-clicking them, and save the template.
+//
+// Two modes: capture mode (`samplePath` set: the sample is captured into the process-wide
+// template, then the read contents are shown over the editor) and edit mode (`samplePath`
+// empty: the template `templateName` of the template folder is loaded). The editor changes the
+// process-wide template in place and does not undo its changes on cancel.
+#include <QCursor>
+#include <QDialog>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QUrl>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "editor/FieldPalette.h"
+#include "excel/ExcelSession.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quillo {
+
+class Messenger;
+struct TemplateModel;
+class EditorCanvas;
+
+class CTemplateDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int DialogId = 129;
+    explicit CTemplateDlg(Messenger& messenger, QWidget* parent = nullptr);
+    ~CTemplateDlg() override;
+
+    // Set by the caller before exec(): the sample's full path (UTF-8; empty in edit mode) and the
+    // proposed or existing template name (UTF-8). After a save, templateName is the saved name.
+    std::string samplePath;
+    std::string templateName;
+
+    // Hooks for tests; unset ones use the desktop session for the capture, the file dialog
+    // "Select Code File" and the read-contents dialog.
+    SessionMaker makeSession;
+    std::function<std::optional<std::string>(QWidget* parent)> chooseCodeFile;  // UTF-8 path or nullopt
+    std::function<void(const TemplateModel& model)> showReadContents;
+
+    // Accepted after a save; Rejected after "中止(&C)", the close box or Esc; 0 as well when
+    // opening failed (the capture's or the loader's message has been shown; OpeningFailed()
+    // tells the two apart).
+    int exec() override;
+    void reject() override;
+
+    // The opening steps of exec() (load or capture, draw, placement) without the modal loop, so
+    // that tests can show the dialog and drive it. False when opening failed.
+    bool Open();
+    bool OpeningFailed() const { return openingFailed_; }
+
+    // The commands: save (button 1), read contents (1000), a click on the offset (1004), files
+    // dropped on the canvas.
+    void Save();
+    void ReadContents();
+    void ResetOffset();
+    void DropUrls(const QList<QUrl>& urls);
+
+    // Pointer events in client coordinates; the canvas hands over its own.
+    void PointerMoved(QPoint client);
+    void PointerLeft();
+    void LeftDown(QPoint client);
+    void LeftUp(QPoint client);
+    void RightDown(QPoint client);
+    void LeftDoubleClick(QPoint client);
+
+    // State, for tests and screenshots.
+    const QImage& Picture() const { return picture_; }
+    QPoint ScrollOffset() const { return offset_; }
+    QRect CanvasRect() const { return canvasRect_; }
+    int SheetBottom() const { return sheetBottom_; }
+    const FieldPalette& Palette() const { return palette_; }
+    bool HandMode() const { return handMode_; }
+    bool Panning() const { return panning_; }
+    bool Dragging() const { return dragging_; }
+    QRect Highlight() const { return highlight_; }
+    QWidget* Canvas() const;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void BuildControls();
+    bool Fail();
+    bool InCanvas(QPoint client) const { return canvasRect_.contains(client); }
+    QPoint ToPicture(QPoint client) const;
+    void SetHandMode(bool on);
+    void ShowOffset();
+    void RefreshSheet();
+    void SetCanvasCursor(const QCursor& cursor);
+    void ReleasePointer();
+    void StartDrag(uint16_t fieldNumber, QPoint client);
+    void DragTo(QPoint client);
+    void EndDrag();
+    void InvertHighlight();
+    void RestoreBand();
+    std::optional<std::string> ChooseCodeFile();
+
+    Messenger& messenger_;
+    QLineEdit* nameEdit_ = nullptr;
+    EditorCanvas* canvas_ = nullptr;
+    QLabel* offsetLabel_ = nullptr;
+    QPushButton* handButton_ = nullptr;
+    QCursor dragCursor_;
+
+    QImage picture_;
+    QRect canvasRect_;
+    QPoint offset_;
+    int sheetBottom_ = 0;
+    bool openingFailed_ = false;
+
+    bool handMode_ = false;
+    bool panning_ = false;
+    QPoint panStart_;
+
+    FieldPalette palette_;
+    bool dragging_ = false;
+    uint16_t dragCode_ = NoField;
+    QPoint dragStart_;
+    QRect highlight_;  // client coordinates; empty when none
+};
+
+}  // namespace quillo

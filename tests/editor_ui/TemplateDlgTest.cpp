@@ -1,0 +1,560 @@
+// The template editor driven offscreen through its controls and QTest mouse events: capture and
+// edit mode, CSV drops, field drags, code files, hand mode, placement, saving. With
+// QUILLO_SHOT_DIR set to a folder, the editor is saved there as PNGs after a capture, with the
+// palette and during a drag.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <memory>
+
+#include "base/Cp932.h"
+#include "base/ProcessState.h"
+#include "base/WindowPlacement.h"
+#include "capture/CheckDlg.h"
+#include "editor/CanvasView.h"
+#include "editor/SheetPicture.h"
+#include "editor/TemplateDlg.h"
+#include "support/PrivateConfigHome.h"
+#include "support/ScriptedMessenger.h"
+#include "template/TemplateFile.h"
+#include "template/TemplateModel.h"
+#include "workbook/WorkbookEngine.h"
+
+namespace quillo::test {
+namespace {
+
+const bool kConfigHomeSet = !PrivateConfigHome().empty();
+
+std::string Cp(const char* utf8) { return cp932::FromUtf8(utf8).value(); }
+
+// The sample workbook, written once per test program by a third-party writer.
+const std::string& SamplePath() {
+    static QTemporaryDir dir;
+    static std::string path;
+    if (path.empty()) {
+        path = dir.path().toStdString() + "/会員名簿.xlsx";
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral(QUILLO_SOURCE_DIR "/tests/editor_ui/make_sample.py"), QString::fromStdString(path)});
+        const bool done = p.waitForFinished(60000);
+        EXPECT_TRUE(done && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    }
+    return path;
+}
+
+void SaveShot(QWidget* w, const char* name) {
+    const QByteArray dir = qgetenv("QUILLO_SHOT_DIR");
+    if (!dir.isEmpty()) w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+bool Near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 40;
+}
+
+template <class T = QPushButton>
+T* Control(QWidget* dlg, int id) {
+    T* w = dlg->findChild<T*>(QString::number(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kConfigHomeSet);
+        WritePlacement(settings::TemplateDlgPlacement, QRect(0, 0, 640, 480));
+        folder_ = dir_.path().toStdString() + "/templates/";
+        QDir().mkpath(QString::fromStdString(folder_));
+        Process().templateFolder = folder_;
+        CurrentTemplate().layout = TemplateLayout{};
+    }
+
+    std::unique_ptr<CTemplateDlg> NewEditor() {
+        auto dlg = std::make_unique<CTemplateDlg>(messenger_);
+        dlg->samplePath = SamplePath();
+        dlg->templateName = "会員名簿";
+        dlg->makeSession = [] { return std::make_unique<WorkbookEngine>(); };
+        dlg->showReadContents = [this](const TemplateModel&) { ++readContentsShown_; };
+        return dlg;
+    }
+    // An editor opened on the captured sample and shown, without a modal loop.
+    std::unique_ptr<CTemplateDlg> Captured() {
+        auto dlg = NewEditor();
+        EXPECT_TRUE(dlg->Open());
+        dlg->show();
+        QApplication::processEvents();
+        return dlg;
+    }
+
+    std::string Csv(const std::string& name, const std::string& bytes) {
+        const std::string path = dir_.path().toStdString() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // Files dropped on the canvas, the way the desktop hands them over.
+    void Drop(CTemplateDlg& dlg, const std::vector<std::string>& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const auto& p : paths) urls << QUrl::fromLocalFile(QString::fromStdString(p));
+        data.setUrls(urls);
+        const QPoint at = dlg.Canvas()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dlg.Canvas(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dlg.Canvas(), &drop);
+        QApplication::processEvents();
+    }
+
+    // Canvas coordinates of a picture point.
+    static QPoint At(const CTemplateDlg& dlg, QPoint picture) {
+        return picture - dlg.ScrollOffset() + QPoint(CanvasInset, CanvasInset);
+    }
+    // The k-th field cell (from 0) of the captured template.
+    static int FieldCell(int k) {
+        const TemplateModel& m = CurrentTemplate();
+        for (int i = 0; i < m.CellCount(); ++i)
+            if (m.cells[i].isFieldCell == 1 && k-- == 0) return i;
+        ADD_FAILURE() << "no field cell " << k;
+        return 0;
+    }
+    static QPoint Centre(int cell) { return StoredRect(CurrentTemplate().cells[cell]).Centre(); }
+    static QPoint BoxCentre(const CTemplateDlg& dlg, int k) { return dlg.Palette().fieldBoxes[k - 1].Centre(); }
+
+    // Pointer moves without a button are sent as the window system would.
+    static void Hover(QWidget* w, QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    // Press at one picture point, move over the canvas, release at another.
+    static void DragBox(CTemplateDlg& dlg, QPoint from, QPoint to) {
+        QWidget* c = dlg.Canvas();
+        QTest::mousePress(c, Qt::LeftButton, {}, At(dlg, from));
+        QTest::mouseMove(c, At(dlg, (from + to) / 2));
+        QTest::mouseMove(c, At(dlg, to));
+        QTest::mouseRelease(c, Qt::LeftButton, {}, At(dlg, to));
+    }
+
+    QByteArray Model() const { return EncodeTemplate(CurrentTemplate()); }
+
+    QTemporaryDir dir_;
+    std::string folder_;
+    ScriptedMessenger messenger_;
+    int readContentsShown_ = 0;
+};
+
+TEST_F(EditorTest, CaptureModeShowsTheSheetAndTheReadContentsOverTheEditor) {
+    auto dlg = NewEditor();
+    dlg->showReadContents = nullptr;  // the real dialog, closed as soon as it shows
+    bool contentsOverEditor = false, seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* check = qobject_cast<CCheckDlg*>(QApplication::activeModalWidget())) {
+            contentsOverEditor = dlg->isVisible() && check->parentWidget() == dlg.get();
+            seen = true;
+            SaveShot(dlg.get(), "editor_after_capture");
+            check->accept();
+        } else if (seen && QApplication::activeModalWidget() == dlg.get()) {
+            Control(dlg.get(), 2)->click();
+        }
+    });
+    poll.start(20);
+    EXPECT_EQ(dlg->exec(), QDialog::Rejected);
+    EXPECT_FALSE(dlg->OpeningFailed());
+    EXPECT_TRUE(contentsOverEditor);
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("テンプレート編集"));
+    EXPECT_EQ(Control<QLineEdit>(dlg.get(), 1002)->text(), QStringLiteral("会員名簿"));
+    EXPECT_EQ(Control<QLabel>(dlg.get(), 1004)->text(), QStringLiteral("(0,0)"));
+
+    // The captured sheet in the picture: the heading fill, the field cells' red text, the hint.
+    const TemplateModel& m = CurrentTemplate();
+    ASSERT_EQ(m.FieldCellCount(), 4);
+    EXPECT_EQ(m.layout.headingRows, 2);
+    const PixelRect heading = SnappedRect(m.cells[1], m.layout);
+    EXPECT_EQ(dlg->Picture().pixel(heading.left + 2, heading.bottom - 2), qRgb(255, 255, 0));
+    int red = 0;
+    const PixelRect name = StoredRect(m.cells[FieldCell(0)]);
+    for (int y = name.top; y < name.bottom; ++y)
+        for (int x = name.left; x < name.right; ++x)
+            if (QColor(dlg->Picture().pixel(x, y)).red() > 200 && QColor(dlg->Picture().pixel(x, y)).green() < 80) ++red;
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(dlg->SheetBottom(), SnappedRect(m.cells[m.CellCount() - 1], m.layout).bottom);
+    EXPECT_TRUE(Near(dlg->Picture().pixel(60, dlg->SheetBottom() + 120), HintColor));  // the drop hint's box
+}
+
+TEST_F(EditorTest, OpeningFailuresEndWithZeroAndTheirOwnMessage) {
+    auto capture = NewEditor();
+    capture->samplePath = dir_.path().toStdString() + "/missing.xlsx";
+    EXPECT_EQ(capture->exec(), 0);
+    EXPECT_TRUE(capture->OpeningFailed());
+    EXPECT_FALSE(capture->isVisible());
+    EXPECT_EQ(readContentsShown_, 0);
+    ASSERT_FALSE(messenger_.shown.empty());
+
+    messenger_.shown.clear();
+    auto edit = NewEditor();
+    edit->samplePath.clear();
+    edit->templateName = "ない";
+    EXPECT_EQ(edit->exec(), 0);
+    EXPECT_TRUE(edit->OpeningFailed());
+    ASSERT_EQ(messenger_.shown.size(), 1u);
+    EXPECT_EQ(messenger_.shown[0].id, static_cast<int>(StringId::OpenFailed));
+    EXPECT_EQ(messenger_.shown[0].prefix, folder_ + "ない.TLT\n");
+}
+
+TEST_F(EditorTest, DroppedCsvFilesMakeThePalette) {
+    auto dlg = Captured();
+    Drop(*dlg, {Csv("a.csv", Cp("1,2,3,4\nx,y,z,w,v\n山田,東京,03,100,a,b\n"))});
+    EXPECT_EQ(dlg->Palette().fieldCount, 6);
+    const PixelRect f6 = dlg->Palette().fieldBoxes[5];
+    EXPECT_EQ(f6.top, dlg->SheetBottom() + 120);
+    EXPECT_EQ(dlg->Picture().pixel(f6.Centre().x() - 13, f6.top + 8), FieldYellow);  // F6's label
+    SaveShot(dlg.get(), "editor_with_palette");
+
+    std::string wide;
+    for (int i = 1; i <= 150; ++i) wide += std::to_string(i) + ",";
+    Drop(*dlg, {Csv("wide.csv", wide + "\n")});
+    EXPECT_EQ(dlg->Palette().fieldCount, 100);
+
+    const std::string folder = dir_.path().toStdString();
+    const std::string one = Csv("one.csv", "a,b\n");
+    Drop(*dlg, {one, Csv("two.csv", "c,d\n")});
+    Drop(*dlg, {folder, one});
+    EXPECT_EQ(messenger_.Ids(), (std::vector<int>(2, static_cast<int>(StringId::OneFileAtATime))));
+    EXPECT_EQ(dlg->Palette().fieldCount, 100);  // nothing read
+    Drop(*dlg, {folder});
+    EXPECT_EQ(messenger_.shown.size(), 2u);  // a folder alone: nothing happens
+    Drop(*dlg, {one, folder});
+    EXPECT_EQ(dlg->Palette().fieldCount, 2);
+
+    Drop(*dlg, {Csv("plain.txt", "a,b\nno comma\n")});
+    ASSERT_EQ(messenger_.shown.size(), 3u);
+    EXPECT_EQ(messenger_.shown[2].id, static_cast<int>(StringId::NotCommaSeparated));
+    EXPECT_EQ(dlg->Palette().fieldCount, 0);
+}
+
+TEST_F(EditorTest, DraggingBoxesOntoFieldCells) {
+    auto dlg = Captured();
+    Drop(*dlg, {Csv("a.csv", Cp("山田,東京,03\n"))});
+    const int first = FieldCell(0), second = FieldCell(1);
+    QWidget* canvas = dlg->Canvas();
+
+    // F2 onto the first field cell, watched on the way.
+    const QPoint from = BoxCentre(*dlg, 2), to = Centre(first);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, At(*dlg, from));
+    ASSERT_TRUE(dlg->Dragging());
+    EXPECT_EQ(canvas->cursor().shape(), Qt::BitmapCursor);  // the arrow with the four-way cross
+    QTest::mouseMove(canvas, At(*dlg, to));
+    const QRect highlight = dlg->Highlight();
+    EXPECT_EQ(highlight, StoredRect(CurrentTemplate().cells[first]).ToQRect().translated(dlg->CanvasRect().topLeft() + QPoint(2, 2)));
+    const QImage during = Rgb(canvas->grab().toImage());
+    const QPoint inCell = At(*dlg, QPoint(StoredRect(CurrentTemplate().cells[first]).right - 3, to.y()));
+    EXPECT_NE(during.pixel(inCell), dlg->Picture().pixel(inCell - QPoint(2, 2)));  // shown inverted
+    const QPoint onBand = At(*dlg, (from + to) / 2);
+    int grey = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (during.pixel(onBand + QPoint(dx, dy)) == qRgb(70, 70, 70)) ++grey;
+    EXPECT_GT(grey, 0);  // the dotted line
+    SaveShot(dlg.get(), "editor_during_drag");
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, At(*dlg, to));
+    EXPECT_FALSE(dlg->Dragging());
+    EXPECT_TRUE(dlg->Highlight().isEmpty());
+    const TemplateCell& cell = CurrentTemplate().cells[first];
+    EXPECT_EQ(cell.fieldNumber, 2);
+    EXPECT_EQ(FixedString(cell.text), "F2");
+    const PixelRect filled = SnappedRect(cell, CurrentTemplate().layout);
+    EXPECT_EQ(dlg->Picture().pixel(filled.right - 2, filled.bottom - 2), FieldYellow);
+    EXPECT_EQ(Rgb(canvas->grab().toImage()).pixel(inCell), dlg->Picture().pixel(inCell - QPoint(2, 2)));  // feedback gone
+
+    // "No", then "Cancel" onto a cell that has a code file.
+    DragBox(*dlg, dlg->Palette().noBox.Centre(), Centre(second));
+    EXPECT_EQ(CurrentTemplate().cells[second].fieldNumber, RunningNumberField);
+    EXPECT_EQ(FixedString(CurrentTemplate().cells[second].text), "No");
+    CurrentTemplate().cells[first].codeConversion = 1;
+    SetFixedString(CurrentTemplate().cells[first].codeFilePath, "/codes/a.csv");
+    DragBox(*dlg, dlg->Palette().cancelBox.Centre(), Centre(first));
+    EXPECT_EQ(CurrentTemplate().cells[first].fieldNumber, 0);
+    EXPECT_EQ(FixedString(CurrentTemplate().cells[first].text), Cp("未使用"));
+    EXPECT_EQ(CurrentTemplate().cells[first].codeConversion, 0);
+    EXPECT_EQ(FixedString(CurrentTemplate().cells[first].codeFilePath), "");
+    EXPECT_EQ(dlg->Picture().pixel(filled.right - 2, filled.bottom - 2), qRgb(255, 255, 255));
+}
+
+TEST_F(EditorTest, DropsThatAssignNothing) {
+    auto dlg = Captured();
+    Drop(*dlg, {Csv("a.csv", "1,2,3\n")});
+    const QByteArray before = Model();
+    const QImage picture = dlg->Picture();
+    QWidget* canvas = dlg->Canvas();
+
+    DragBox(*dlg, BoxCentre(*dlg, 1), Centre(1));  // an ordinary (heading) cell
+    DragBox(*dlg, BoxCentre(*dlg, 1), QPoint(1500, 1500));  // outside the sheet
+    // The right button ends a drag over a field cell.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, At(*dlg, BoxCentre(*dlg, 3)));
+    QTest::mouseMove(canvas, At(*dlg, Centre(FieldCell(0))));
+    EXPECT_FALSE(dlg->Highlight().isEmpty());
+    QTest::mousePress(canvas, Qt::RightButton, {}, At(*dlg, Centre(FieldCell(0))));
+    EXPECT_FALSE(dlg->Dragging());
+    EXPECT_TRUE(dlg->Highlight().isEmpty());
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, At(*dlg, Centre(FieldCell(0))));
+    QTest::mouseRelease(canvas, Qt::RightButton, {}, At(*dlg, Centre(FieldCell(0))));
+
+    // Released beside a narrow canvas, over a field cell the canvas does not show.
+    dlg->resize(200, dlg->height());
+    QApplication::processEvents();
+    const int hidden = FieldCell(1);
+    const QPoint beside(dlg->CanvasRect().right() + 3, At(*dlg, Centre(hidden)).y() + dlg->CanvasRect().top());
+    ASSERT_TRUE(StoredRect(CurrentTemplate().cells[hidden]).Contains(PicturePoint(beside, dlg->CanvasRect(), dlg->ScrollOffset())));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, At(*dlg, BoxCentre(*dlg, 1)));
+    QTest::mouseRelease(dlg.get(), Qt::LeftButton, {}, beside);
+    EXPECT_FALSE(dlg->Dragging());
+
+    EXPECT_EQ(Model(), before);
+    EXPECT_EQ(dlg->Picture(), picture);
+    EXPECT_EQ(Rgb(canvas->grab().toImage()).copy(QRect(QPoint(2, 2), canvas->size() - QSize(2, 2))),
+              picture.copy(QRect(QPoint(0, 0), canvas->size() - QSize(2, 2))));  // no line, no highlight left
+}
+
+TEST_F(EditorTest, ABoxIsGrabbedNineButNotTenPixelsFromItsCentre) {
+    auto dlg = Captured();
+    Drop(*dlg, {Csv("a.csv", "1,2\n")});
+    QWidget* canvas = dlg->Canvas();
+    const QPoint centre = BoxCentre(*dlg, 1);
+    Hover(canvas, At(*dlg, centre + QPoint(0, 9)));
+    EXPECT_EQ(canvas->cursor().shape(), Qt::SizeAllCursor);
+    Hover(canvas, At(*dlg, centre + QPoint(0, 10)));
+    EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
+
+    QTest::mousePress(canvas, Qt::LeftButton, {}, At(*dlg, centre + QPoint(-9, 0)));
+    EXPECT_TRUE(dlg->Dragging());
+    QTest::mousePress(canvas, Qt::RightButton, {}, At(*dlg, centre));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, At(*dlg, centre));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, At(*dlg, centre + QPoint(-10, 0)));
+    EXPECT_FALSE(dlg->Dragging());
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, At(*dlg, centre + QPoint(-10, 0)));
+}
+
+TEST_F(EditorTest, DoubleClickSwitchesTheCodeFileOnAndOff) {
+    auto dlg = Captured();
+    Drop(*dlg, {Csv("a.csv", "1,2\n")});
+    const int cell = FieldCell(0);
+    DragBox(*dlg, BoxCentre(*dlg, 2), Centre(cell));
+    std::optional<std::string> answer = folder_ + "市町村コード.csv";
+    int asked = 0;
+    dlg->chooseCodeFile = [&](QWidget* parent) {
+        ++asked;
+        EXPECT_EQ(parent, dlg.get());
+        return answer;
+    };
+    QWidget* canvas = dlg->Canvas();
+    const TemplateCell& c = CurrentTemplate().cells[cell];
+
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(cell)));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(c.codeConversion, 1);
+    EXPECT_EQ(FixedString(c.text), "*F2");
+    EXPECT_EQ(FixedString(c.codeFilePath), Cp((folder_ + "市町村コード.csv").c_str()));
+
+    messenger_.answers = {AnswerNo, AnswerYes};
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(cell)));
+    EXPECT_EQ(c.codeConversion, 1);  // no: kept
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(cell)));
+    EXPECT_EQ(c.codeConversion, 0);
+    EXPECT_EQ(FixedString(c.text), "F2");
+    EXPECT_EQ(FixedString(c.codeFilePath), "");
+    EXPECT_EQ(asked, 1);
+
+    // In hand mode too; the file dialog cancelled changes nothing; "No" cells and ordinary
+    // cells do not take a code file.
+    Control(dlg.get(), 1005)->click();
+    answer.reset();
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(cell)));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(c.codeConversion, 0);
+    DragBox(*dlg, dlg->Palette().noBox.Centre(), Centre(cell));  // hand mode: a pan, no drag
+    EXPECT_EQ(c.fieldNumber, 2);
+    Control(dlg.get(), 1005)->click();
+    QTest::mouseClick(Control<QLabel>(dlg.get(), 1004), Qt::LeftButton);
+    DragBox(*dlg, dlg->Palette().noBox.Centre(), Centre(cell));
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(cell)));
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(1)));
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(EditorTest, HandModePansBeyondTenPixelsAndClamps) {
+    auto dlg = Captured();
+    QWidget* canvas = dlg->Canvas();
+    auto* offset = Control<QLabel>(dlg.get(), 1004);
+    Control(dlg.get(), 1005)->click();
+    ASSERT_TRUE(dlg->HandMode());
+    Hover(canvas, QPoint(300, 200));
+    EXPECT_EQ(canvas->cursor().shape(), Qt::OpenHandCursor);
+
+    const auto pan = [&](QPoint from, QPoint to) {
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        EXPECT_EQ(canvas->cursor().shape(), Qt::ClosedHandCursor);
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+    };
+    pan({300, 200}, {290, 190});
+    EXPECT_EQ(dlg->ScrollOffset(), QPoint(0, 0));
+    pan({300, 200}, {289, 200});
+    EXPECT_EQ(dlg->ScrollOffset(), QPoint(11, 0));
+    EXPECT_EQ(offset->text(), QStringLiteral("(11,0)"));
+    const QImage shown = Rgb(canvas->grab().toImage());
+    EXPECT_EQ(shown.copy(2, 2, 100, 100), dlg->Picture().copy(11, 0, 100, 100));
+
+    pan({300, 200}, {400, 300});  // back beyond 0: held at 0
+    EXPECT_EQ(dlg->ScrollOffset(), QPoint(0, 0));
+    for (int i = 0; i < 8; ++i) pan({canvas->width() - 5, canvas->height() - 5}, {5, 5});
+    const QRect c = dlg->CanvasRect();
+    EXPECT_EQ(dlg->ScrollOffset(), QPoint(2000 - c.width(), 2000 - c.height()));
+
+    // A pan abandoned by leaving the canvas changes nothing.
+    const QPoint now = dlg->ScrollOffset();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::mouseMove(canvas, QPoint(-20, 200));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(100, 200));
+    EXPECT_EQ(dlg->ScrollOffset(), now);
+
+    QTest::mouseClick(offset, Qt::LeftButton);
+    EXPECT_EQ(dlg->ScrollOffset(), QPoint(0, 0));
+    EXPECT_EQ(offset->text(), QStringLiteral("(0,0)"));
+    Control(dlg.get(), 1005)->click();
+    EXPECT_FALSE(dlg->HandMode());
+}
+
+TEST_F(EditorTest, TheCanvasFollowsTheWindowsSize) {
+    auto dlg = Captured();
+    const QPoint corner = dlg->CanvasRect().topLeft();
+    dlg->resize(900, 640);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->CanvasRect(), QRect(corner, QSize(892, 640 - corner.y() - 2)));
+    EXPECT_EQ(dlg->Canvas()->geometry(), dlg->CanvasRect());
+}
+
+TEST_F(EditorTest, PlacementStoredOnCancelAndOnSaveAndAppliedAtOpening) {
+    {
+        auto dlg = Captured();  // stored (0, 0): the dialog's own size
+        EXPECT_NE(dlg->size(), QSize(640, 480));
+        dlg->setGeometry(120, 90, 700, 500);
+        Control(dlg.get(), 2)->click();
+        EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(ReadPlacement(settings::TemplateDlgPlacement, QSize(1920, 1080)).rect, QRect(120, 90, 700, 500));
+    {
+        auto dlg = Captured();
+        EXPECT_EQ(dlg->geometry(), QRect(120, 90, 700, 500));
+        dlg->setGeometry(60, 70, 720, 520);
+        Control<QLineEdit>(dlg.get(), 1002)->clear();
+        Control(dlg.get(), 1)->click();  // refused for the empty name, placement stored first
+        EXPECT_TRUE(dlg->isVisible());
+    }
+    EXPECT_EQ(ReadPlacement(settings::TemplateDlgPlacement, QSize(1920, 1080)).rect, QRect(60, 70, 720, 520));
+    settings::TemplateDlgPX.Write(-40);  // off the desktop: back at 1
+    auto dlg = Captured();
+    // x = 1 asked for; the platform keeps the window's frame on the screen, at 1 at most.
+    EXPECT_LE(dlg->frameGeometry().left(), 1);
+    EXPECT_LT(dlg->geometry().left(), 10);
+    EXPECT_EQ(dlg->geometry().top(), 70);
+    EXPECT_EQ(dlg->size(), QSize(720, 520));
+}
+
+TEST_F(EditorTest, SavingAsksAndWritesWhatIsLoadedBack) {
+    auto dlg = Captured();
+    Drop(*dlg, {Csv("a.csv", "1,2,3\n")});
+    DragBox(*dlg, BoxCentre(*dlg, 1), Centre(FieldCell(0)));
+    DragBox(*dlg, BoxCentre(*dlg, 1), Centre(FieldCell(1)));  // F1 twice, two cells unassigned
+    auto* name = Control<QLineEdit>(dlg.get(), 1002);
+    auto* save = Control(dlg.get(), 1);
+    const std::string path = folder_ + "会員名簿.TLT";
+
+    name->setText("  ");
+    save->click();
+    EXPECT_EQ(messenger_.Ids(), (std::vector<int>{static_cast<int>(StringId::EnterTemplateName)}));
+    name->setText("../外");
+    save->click();
+    EXPECT_EQ(messenger_.shown.back().id, static_cast<int>(StringId::TemplateNameNotFileName));
+    EXPECT_FALSE(QFile::exists(dir_.path() + "/外.TLT"));
+
+    messenger_.shown.clear();
+    name->setText("会員名簿");
+    messenger_.answers = {AnswerNo};
+    save->click();  // F1 again: no
+    EXPECT_EQ(messenger_.shown.back().id, static_cast<int>(StringId::DuplicateFieldNumbers));
+    EXPECT_EQ(messenger_.shown.back().prefix, "[ F1 ] ");
+    messenger_.answers = {AnswerYes, AnswerNo};
+    save->click();  // F1 again: yes, unassigned cells: no
+    EXPECT_EQ(messenger_.shown.back().id, static_cast<int>(StringId::UnassignedFieldCells));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    EXPECT_TRUE(dlg->isVisible());
+
+    // An existing file: overwriting answered no leaves it byte for byte.
+    std::ofstream(path, std::ios::binary) << "older file";
+    messenger_.shown.clear();
+    messenger_.answers = {AnswerYes, AnswerYes, AnswerNo};
+    save->click();
+    EXPECT_EQ(messenger_.shown.back().id, static_cast<int>(StringId::OverwriteFile));
+    QFile older(QString::fromStdString(path));
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("older file"));
+    older.close();
+
+    messenger_.answers = {AnswerYes, AnswerYes, AnswerYes};
+    name->setText("新しい名簿");
+    save->click();  // a new name: no overwrite question
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->templateName, "新しい名簿");
+    auto loaded = std::make_unique<TemplateModel>();
+    ASSERT_TRUE(LoadTemplate(folder_ + "新しい名簿.TLT", *loaded, messenger_));
+    EXPECT_EQ(EncodeTemplate(*loaded), Model());
+    EXPECT_EQ(loaded->cells[FieldCell(1)].fieldNumber, 1);
+}
+
+TEST_F(EditorTest, EditModeShowsTheSavedLabelsAndCancelKeepsTheEdits) {
+    {
+        auto dlg = Captured();
+        Drop(*dlg, {Csv("a.csv", "1,2,3\n")});
+        DragBox(*dlg, BoxCentre(*dlg, 3), Centre(FieldCell(2)));
+        messenger_.answers = {AnswerYes};
+        Control(dlg.get(), 1)->click();
+        ASSERT_EQ(dlg->result(), QDialog::Accepted);
+    }
+    CurrentTemplate().layout = TemplateLayout{};
+    auto dlg = NewEditor();
+    dlg->samplePath.clear();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    EXPECT_EQ(FixedString(CurrentTemplate().cells[FieldCell(2)].text), "F3");
+    const PixelRect f3 = SnappedRect(CurrentTemplate().cells[FieldCell(2)], CurrentTemplate().layout);
+    EXPECT_EQ(dlg->Picture().pixel(f3.right - 2, f3.bottom - 2), FieldYellow);
+    EXPECT_EQ(readContentsShown_, 0);  // read contents only after a capture, or on request
+    Control(dlg.get(), 1000)->click();
+    EXPECT_EQ(readContentsShown_, 1);
+
+    Drop(*dlg, {Csv("a.csv", "1,2,3\n")});
+    DragBox(*dlg, BoxCentre(*dlg, 1), Centre(FieldCell(2)));
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_EQ(CurrentTemplate().cells[FieldCell(2)].fieldNumber, 1);  // the model keeps the unsaved edit
+}
+
+}  // namespace
+}  // namespace quillo::test
