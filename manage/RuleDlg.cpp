@@ -14,7 +14,7 @@ CRuleDlg::CRuleDlg(QWidget* parent) : QDialog(parent, Qt::Popup | Qt::FramelessW
     setFixedSize(DialogRectToPixels(QFont(QStringLiteral("MS Shell Dlg"), 8), 0, 0, 416, 302).size());
     picture_ = new QLabel(this);
     picture_->setObjectName("147");
-    const QImage image = RulesPicture();
+    const QImage image(QString::fromLatin1(RulesPictureResource));
     picture_->setPixmap(QPixmap::fromImage(image));
     picture_->setGeometry(QRect(QPoint(0, 0), image.size()));  // at its real size
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,6 +16,9 @@
 #include <QTimer>
 
 #include "base/ProcessState.h"
+#include "editor/TemplateDlg.h"
+#include "support/PrivateConfigHome.h"
+#include "workbook/WorkbookEngine.h"
 #include "gui/BalloonTips.h"
 #include "manage/RuleDlg.h"
 #include "manage/RulesPicture.h"
@@ -190,6 +195,46 @@ TEST_F(TkanriDlgTest, ResultsOfTheTwoButtonsAndEscape) {
     CTkanriDlg dlg(messenger);
     QTimer::singleShot(0, &dlg, [&dlg] { QTest::keyClick(&dlg, Qt::Key_Escape); });
     EXPECT_EQ(dlg.exec(), int(QDialog::Rejected));
+}
+
+// A new template made from a sample workbook through the real editor: the name typed there is
+// the one saved and listed.
+TEST_F(TkanriDlgTest, NewTemplateThroughTheRealEditor) {
+    ASSERT_FALSE(test::PrivateConfigHome().empty());
+    const std::string sample = dir.path().toStdString() + "/会員名簿.xlsx";
+    QProcess make;
+    make.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(QUILLO_SOURCE_DIR "/tests/editor_ui/make_sample.py"), QString::fromStdString(sample)});
+    ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0) << make.readAllStandardError().toStdString();
+
+    CTkanriDlg dlg(messenger);
+    dlg.chooseSample = [&](QWidget*) { return sample; };
+    std::string proposed;
+    dlg.runEditor = [&](QWidget* parent, const std::string& samplePath, std::string& name) {
+        CTemplateDlg editor(messenger, parent);
+        editor.samplePath = samplePath;
+        editor.templateName = proposed = name;
+        editor.makeSession = [] { return std::make_unique<WorkbookEngine>(); };
+        editor.showReadContents = [](const TemplateModel&) {};
+        QTimer::singleShot(0, &editor, [&editor] {
+            auto* box = editor.findChild<QLineEdit*>("1002");
+            ASSERT_NE(box, nullptr);
+            box->setText("Kaiin");
+            QTest::mouseClick(editor.findChild<QPushButton*>("1"), Qt::LeftButton);
+        });
+        const int result = editor.exec();
+        name = editor.templateName;
+        return result;
+    };
+    messenger.answers = {AnswerYes};  // fields left unassigned: save all the same
+    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);
+    EXPECT_EQ(proposed, "会員名簿");
+    EXPECT_TRUE(QFile::exists(dir.path() + "/Kaiin.TLT"));
+    EXPECT_TRUE(dlg.templatesChanged);
+    EXPECT_EQ(Entries(dlg), QStringList{"Kaiin"});  // as typed until the next refill
+    TemplateModel back;
+    EXPECT_TRUE(LoadTemplate((dir.path() + "/Kaiin.TLT").toStdString(), back, messenger));
+    EXPECT_GT(back.CellCount(), 0);
 }
 
 TEST(RuleDlg, ShowsThePictureAtItsSizeAndClosesAtAClick) {
