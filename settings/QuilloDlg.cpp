@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QIcon>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -190,6 +191,14 @@ void CQuilloDlg::BuildControls() {
         // Statics of several lines wrap their words; a one-line static keeps its line whole.
         l->setWordWrap(cy > kOneLineDu);
         place(l, 0, x, y, cx, cy);
+        if (cy <= kOneLineDu) {
+            // The fonts here run a little wider than those the layout was made for: a one-line
+            // static that would be cut off is set a point smaller until its text fits.
+            QFont f = l->font();
+            while (QFontMetrics(f).horizontalAdvance(l->text()) > l->width() && f.pointSize() > 6)
+                f.setPointSize(f.pointSize() - 1);
+            l->setFont(f);
+        }
         return l;
     };
     const auto button = [&](const char* text, int id, int x, int y, int cx, int cy) {
