@@ -87,6 +87,10 @@ enum class StringId : int {
     JobRefused = 34095,
     CannotShow = 34096,
     NoTiersPerPage = 34097,
+    TemplateOutOfRange = 34130,
+    ListTooLong = 34131,
+    FirstRedRowWithoutText = 34132,
+    NotARegularFile = 34133,
 };
 
 // The text of string `id` (UTF-8), or nullptr when the table has no such string.

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/Cp932.h"
+#include "base/FileNames.h"
 #include "base/Messenger.h"
 #include "base/Progress.h"
 #include "base/StringTable.h"
@@ -108,7 +109,7 @@ bool CountRecordsIn(const std::vector<std::string>& files, int maxRecordCount, M
         if (path.empty() || fileIndex++ >= 20) break;
         LineFile file;
         if (!file.Open(path)) {
-            messenger.ShowMessage(owner, path, StringId::InputOpenFailed, StyleStop);
+            messenger.ShowMessage(owner, DisplayName(path), StringId::InputOpenFailed, StyleStop);
             continue;
         }
         std::string_view line;
@@ -176,7 +177,7 @@ bool ReadRecords(const std::vector<std::string>& files, const TemplateModel& mod
             if (path.empty() || fileIndex++ >= 20 || state.recordsRead >= recordCount) break;
             LineFile file;
             if (!file.Open(path)) {
-                messenger.ShowMessage(owner, path, StringId::InputOpenFailed, StyleStop);
+                messenger.ShowMessage(owner, DisplayName(path), StringId::InputOpenFailed, StyleStop);
                 continue;
             }
             std::string_view line;

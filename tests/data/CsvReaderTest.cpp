@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 
 #include <random>
@@ -63,11 +65,16 @@ TEST(LineFile, LinesLongerThanOneReadBlock) {
     EXPECT_EQ(lines[2], "last");
 }
 
-TEST(LineFile, FolderAndMissingFileDoNotOpen) {
+TEST(LineFile, FolderMissingFileFifoAndDeviceDoNotOpen) {
     TempFolder dir;
     LineFile f;
     EXPECT_FALSE(f.Open(dir.Path()));
     EXPECT_FALSE(f.Open(dir.Path() + "missing.csv"));
+    // A FIFO without a writer would block opening; a device would never end.
+    const std::string fifo = dir.Path() + "pipe.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(f.Open(fifo));
+    EXPECT_FALSE(f.Open("/dev/zero"));
 }
 
 TEST(NthField, FieldsAreSplitAtEveryCommaCharacterWise) {
