@@ -37,8 +37,6 @@ std::string CountPageText(int records, int pages) {
     return buf;
 }
 
-int PageCountFor(int records, int tiersPerPage) { return (records - 1) / tiersPerPage + 1; }
-
 std::string TemplatePath(const std::string& folder, const std::string& name) {
     std::string path = folder;
     if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
@@ -87,6 +85,11 @@ BatchEnd BatchRun::RunBatch() {
 
     if (!CountRecords(proc.inputFileList, proc.maxRecordCount, messenger_, progress_.Owner(), recordCount_))
         return end_ = BatchEnd::CountFailed;
+    // A list longer than the sheet is refused now, before anything is read or built; the
+    // selection can only make it shorter.
+    if (tpl.layout.tiersPerPage > 0 &&
+        !ListFitsSheet(tpl.layout, PageCountFor(recordCount_, tpl.layout.tiersPerPage), messenger_, progress_.Owner()))
+        return end_ = BatchEnd::ListTooLong;
 
     std::string heading = heading_;
     const int answer = hooks_.confirmHeading ? hooks_.confirmHeading(heading, recordCount_) : HeadingGoOn;
@@ -125,7 +128,7 @@ BatchEnd BatchRun::RunBatch() {
                 if (!hooks_.selectRecords || !hooks_.selectRecords(*table_)) return end_ = BatchEnd::SelectionCancelled;
                 recordCount_ = table_->RecordCount();
             }
-            pageCount_ = PageCountFor(recordCount_, tpl.layout.tiersPerPage);
+            pageCount_ = static_cast<int>(PageCountFor(recordCount_, tpl.layout.tiersPerPage));
             const std::string countText = CountPageText(recordCount_, pageCount_);
             if (hooks_.setCountLine) hooks_.setCountLine(countText);
             settings::DspCntPage.Write(countText);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "excel/GenerateList.h"
+#include "excel/ListGeometry.h"
 
 namespace quillo {
 
@@ -30,6 +31,7 @@ enum class BatchEnd {
     TemplateNotLoaded,   // the loader's message
     NoTiersPerPage,      // NoTiersPerPage
     CountFailed,
+    ListTooLong,         // ListTooLong: the records would not fit on one sheet
     HeadingCancelled,
     TableNotAllocated,   // OutOfMemory
     ReadFailed,
@@ -102,9 +104,6 @@ std::string OutputMethodLine(int outHouhou);
 
 // "%d 件、%d ページ"
 std::string CountPageText(int records, int pages);
-
-// The pages a list of `records` needs at `tiersPerPage` records a page (tiersPerPage >= 1).
-int PageCountFor(int records, int tiersPerPage);
 
 // Where the template of name `name` lives: folder (a '/' added when missing) + name + ".TLT".
 std::string TemplatePath(const std::string& folder, const std::string& name);
