@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,14 @@ void RemoveDeadProfiles() {
 }
 
 QString ProfileUrl(const QString& dir) { return QStringLiteral("-env:UserInstallation=") + FileUrl(S(dir)); }
+
+// The extension of a file name when it is plain letters and digits (".xls"), else none.
+std::string PlainExtension(const std::filesystem::path& file) {
+    const std::string ext = file.extension().native();
+    for (size_t i = 1; i < ext.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(ext[i]))) return {};
+    return ext.size() > 1 ? ext : std::string();
+}
 
 // Trims LibreOffice's chatter to something short enough for a message.
 std::string Chatter(QProcess& p) {
@@ -223,6 +232,16 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
         profile = std::move(dir);
     }
 
+    // The suite works on a copy with a plain name in a private folder, and the result is moved
+    // to its place: a CP932 name whose second byte is '\' (表, ソ, 能) cannot be written by it
+    // under any locale.
+    QTemporaryDir stage(QDir::tempPath() + QStringLiteral("/quillo-lo-%1-stage-XXXXXX").arg(::getpid()));
+    const fs::path staged = fs::path(S(stage.path())) / ("source" + PlainExtension(in));
+    const fs::path stagedOut = fs::path(S(stage.path())) / "out";
+    if (!stage.isValid() || !fs::copy_file(in, staged, ec) || !fs::create_directory(stagedOut, ec))
+        throw LibreOfficeError(K::Failed, "cannot copy " + input + " to a temporary folder");
+    const fs::path stagedResult = stagedOut / ("source." + ext);
+
     QProcess p;
     // Its own process group, so that a stuck conversion can be killed with the office process
     // that the launcher started.
@@ -231,7 +250,7 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
     p.setProcessEnvironment(OfficeEnvironment(QProcessEnvironment::systemEnvironment(), profile->path()));
     p.setArguments({ProfileUrl(profile->path()), QStringLiteral("--headless"), QStringLiteral("--norestore"),
                     QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), Q(format),
-                    QStringLiteral("--outdir"), FileUrl(out.native()), FileUrl(in.native())});
+                    QStringLiteral("--outdir"), FileUrl(stagedOut.native()), FileUrl(staged.native())});
     p.start();
     if (!p.waitForStarted(10000))
         throw LibreOfficeError(K::Failed, "cannot start " + program + ": " + S(p.errorString()));
@@ -241,7 +260,6 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
         p.kill();
         p.waitForFinished(5000);
         profile.reset();
-        fs::remove(target, ec);
         throw LibreOfficeError(K::TimedOut, "LibreOffice did not finish converting " + input + " within " +
                                                 std::to_string(timeoutMs / 1000) + " s");
     }
@@ -252,9 +270,12 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
         throw LibreOfficeError(K::Failed, "LibreOffice failed converting " + input + " (exit code " +
                                               std::to_string(p.exitCode()) + "): " + chatter);
     // The suite says nothing by its exit code when it could not load the file.
-    if (KindOf(target.native()) != FileKind::Regular || fs::file_size(target, ec) == 0)
+    if (KindOf(stagedResult.native()) != FileKind::Regular || fs::file_size(stagedResult, ec) == 0)
         throw LibreOfficeError(K::NoOutput, "LibreOffice wrote no " + ext + " file for " + input +
                                                 (chatter.empty() ? std::string() : ": " + chatter));
+    fs::rename(stagedResult, target, ec);
+    if (ec && !(fs::copy_file(stagedResult, target, ec) && !ec))
+        throw LibreOfficeError(K::Failed, "cannot write " + target.native() + ": " + ec.message());
     return target.native();
 }
 
