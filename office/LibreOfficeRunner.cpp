@@ -247,7 +247,8 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
     // that the launcher started.
     p.setChildProcessModifier([] { ::setsid(); });
     p.setProgram(Q(program));
-    p.setProcessEnvironment(OfficeEnvironment(QProcessEnvironment::systemEnvironment(), profile->path()));
+    p.setProcessEnvironment(OfficeEnvironment(QProcessEnvironment::systemEnvironment(), profile->path(),
+                                              ext == "pdf" ? FontNames::DrawnOnly : FontNames::Kept));
     p.setArguments({ProfileUrl(profile->path()), QStringLiteral("--headless"), QStringLiteral("--norestore"),
                     QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), Q(format),
                     QStringLiteral("--outdir"), FileUrl(stagedOut.native()), FileUrl(staged.native())});

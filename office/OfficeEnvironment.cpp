@@ -80,12 +80,14 @@ bool UsableUtf8Locale(const QProcessEnvironment& env) {
     return !ctype.empty() && LocaleExists(ctype, utf8) && utf8;
 }
 
-QProcessEnvironment OfficeEnvironment(const QProcessEnvironment& base, const QString& folder) {
+QProcessEnvironment OfficeEnvironment(const QProcessEnvironment& base, const QString& folder, FontNames fonts) {
     QProcessEnvironment env = base;
     bool utf8 = false;
     if (!UsableUtf8Locale(base) && LocaleExists(kUsableLocale, utf8)) env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(kUsableLocale));
-    const QString fonts = WriteFontConfig(base, folder);
-    if (!fonts.isEmpty()) env.insert(QStringLiteral("FONTCONFIG_FILE"), fonts);
+    if (fonts == FontNames::Kept) {
+        const QString config = WriteFontConfig(base, folder);
+        if (!config.isEmpty()) env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+    }
     return env;
 }
 

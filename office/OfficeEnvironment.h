@@ -17,9 +17,18 @@
 
 namespace quillo {
 
-// `base` with the locale and the font configuration set as above. The font configuration is
-// written into `folder` (fonts.conf); when that fails, FONTCONFIG_FILE is left as it was.
-QProcessEnvironment OfficeEnvironment(const QProcessEnvironment& base, const QString& folder);
+// Whether the child writes documents whose font names the program reads or the user keeps
+// (samples converted to .xlsx, a list shown in Calc), or only draws them (a PDF for printing:
+// there the inherited configuration, with the aliases setup installs for every user, is kept,
+// since the PDF of a list made with a configuration of the program's own lost its record texts
+// after the print service's page selection).
+enum class FontNames { Kept, DrawnOnly };
+
+// `base` with the locale and, for FontNames::Kept, the font configuration set as above. The font
+// configuration is written into `folder` (fonts.conf); when that fails, FONTCONFIG_FILE is left as
+// it was.
+QProcessEnvironment OfficeEnvironment(const QProcessEnvironment& base, const QString& folder,
+                                      FontNames fonts = FontNames::Kept);
 
 // True when every locale `env` names exists on this machine and the one for characters is UTF-8.
 bool UsableUtf8Locale(const QProcessEnvironment& env);

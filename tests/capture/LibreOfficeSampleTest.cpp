@@ -3,6 +3,7 @@
 // through the converter once more) and with the layout worked out by hand, font names included.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -125,7 +126,7 @@ TEST_F(LibreOfficeSample, XlsxXlsAndOdsCaptureAlike) {
 }
 
 // The aliases of the office font names reach the suite whoever runs the program: here with a
-// configuration folder of its own and a font configuration that knows no alias at all.
+// configuration folder of its own and the system's font configuration without the aliases.
 TEST(LibreOfficeFonts, AnXlsSampleKeepsItsFontNamesWithoutAnyAliasInstalled) {
     if (LibreOfficeRunner::FindProgram().empty()) GTEST_SKIP() << "no office suite installed";
     QTemporaryDir dir;
@@ -133,8 +134,11 @@ TEST(LibreOfficeFonts, AnXlsSampleKeepsItsFontNamesWithoutAnyAliasInstalled) {
     {
         QFile f(config);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts</dir>"
-                "<cachedir>" + dir.filePath("cache").toUtf8() + "</cachedir></fontconfig>\n");
+        QByteArray text = "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts</dir><cachedir>" +
+                          dir.filePath("cache").toUtf8() + "</cachedir>\n";
+        for (const QString& name : QDir("/etc/fonts/conf.d").entryList({"*.conf"}, QDir::Files, QDir::Name))
+            if (!name.contains("quillo")) text += "<include ignore_missing=\"yes\">/etc/fonts/conf.d/" + name.toUtf8() + "</include>\n";
+        f.write(text + "</fontconfig>\n");
     }
     const QByteArray oldConfig = qgetenv("FONTCONFIG_FILE"), oldHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("FONTCONFIG_FILE", config.toUtf8());

@@ -80,6 +80,9 @@ TEST(OfficeEnvironment, TheFontConfigurationIncludesTheInheritedOneAndTheAliases
     QFile g(plain.value("FONTCONFIG_FILE"));
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
     EXPECT_TRUE(g.readAll().contains("<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"));
+
+    // A PDF only draws the fonts: its child reads the configuration it would read anyway.
+    EXPECT_FALSE(OfficeEnvironment(Env({{"LANG", "C.UTF-8"}}), dir.path(), FontNames::DrawnOnly).contains("FONTCONFIG_FILE"));
 }
 
 TEST(OfficeEnvironment, JapaneseAndCp932NamesConvertUnderEveryLocale) {
