@@ -2,6 +2,7 @@
 // file and a field map. Each byte of the map makes one field cell: 0 nothing assigned, 255 the
 // running number, else a CSV field (byte % 101); an odd byte converts through the code file. The
 // split helpers must agree with each other on every line.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (static_cast<int>(fields.size()) != CountSeparators(line, ',') + 1) std::abort();
         for (size_t n = 0; n < fields.size() && n < 64; ++n)
             if (NthField(line, static_cast<int>(n + 1), ',') != fields[n]) std::abort();
+        const std::vector<std::string_view> all = fields;
+        SplitFields(line, ',', fields, 3);
+        if (fields.size() != std::min<size_t>(3, all.size()) || !std::equal(fields.begin(), fields.end(), all.begin()))
+            std::abort();
         start = end + 1;
     }
 

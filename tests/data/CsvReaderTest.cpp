@@ -126,6 +126,12 @@ TEST(NthField, SplitAndCountAgreeWithCharacterSearch) {
         ASSERT_EQ(static_cast<int>(fields.size()), commas + 1) << i;
         for (int n = 1; n <= commas + 2; ++n)
             ASSERT_EQ(std::string(n <= commas + 1 ? fields[n - 1] : ""), NthField(line, n, ',')) << i << " #" << n;
+        // Split only as far as the fields asked for: the same fields, no more.
+        const size_t limit = 1 + rng() % 3;
+        SplitFields(line, ',', fields, limit);
+        ASSERT_EQ(fields.size(), std::min<size_t>(limit, commas + 1)) << i;
+        for (size_t n = 1; n <= fields.size(); ++n)
+            ASSERT_EQ(std::string(fields[n - 1]), NthField(line, static_cast<int>(n), ',')) << i << " #" << n;
     }
 }
 
