@@ -13,6 +13,7 @@
 #include "data/CsvReader.h"
 #include "data/RecordTable.h"
 #include "data/Sorting.h"
+#include "excel/ListGeometry.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
 
@@ -36,6 +37,8 @@ std::string CountPageText(int records, int pages) {
     std::snprintf(buf, sizeof buf, "%d 件、%d ページ", records, pages);
     return buf;
 }
+
+int PageCountFor(int records, int tiersPerPage) { return (records - 1) / tiersPerPage + 1; }
 
 std::string TemplatePath(const std::string& folder, const std::string& name) {
     std::string path = folder;
@@ -128,7 +131,7 @@ BatchEnd BatchRun::RunBatch() {
                 if (!hooks_.selectRecords || !hooks_.selectRecords(*table_)) return end_ = BatchEnd::SelectionCancelled;
                 recordCount_ = table_->RecordCount();
             }
-            pageCount_ = static_cast<int>(PageCountFor(recordCount_, tpl.layout.tiersPerPage));
+            pageCount_ = PageCountFor(recordCount_, tpl.layout.tiersPerPage);
             const std::string countText = CountPageText(recordCount_, pageCount_);
             if (hooks_.setCountLine) hooks_.setCountLine(countText);
             settings::DspCntPage.Write(countText);

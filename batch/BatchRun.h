@@ -7,7 +7,6 @@
 #include <string>
 
 #include "excel/GenerateList.h"
-#include "excel/ListGeometry.h"
 
 namespace quillo {
 
@@ -104,6 +103,9 @@ std::string OutputMethodLine(int outHouhou);
 
 // "%d 件、%d ページ"
 std::string CountPageText(int records, int pages);
+
+// The pages a list of `records` needs at `tiersPerPage` records a page (tiersPerPage >= 1).
+int PageCountFor(int records, int tiersPerPage);
 
 // Where the template of name `name` lives: folder (a '/' added when missing) + name + ".TLT".
 std::string TemplatePath(const std::string& folder, const std::string& name);

@@ -6,8 +6,6 @@
 
 namespace quillo {
 
-int64_t PageCountFor(int64_t records, int tiersPerPage) { return (records - 1) / tiersPerPage + 1; }
-
 bool ListFitsSheet(const TemplateLayout& t, int64_t pages, Messenger& messenger, QObject* owner) {
     const ListGeometry g = ListGeometry::Of(t);
     if (g.RowsOf(pages) <= xl::MaxRows) return true;

@@ -42,9 +42,6 @@ struct ListGeometry {
     }
 };
 
-// The pages a list of `records` needs at `tiersPerPage` records a page (tiersPerPage >= 1).
-int64_t PageCountFor(int64_t records, int tiersPerPage);
-
 // True when a list of `pages` pages in this layout stays within the sheet's rows. Otherwise shows
 // ListTooLong, with the number of records that fit as prefix ("%lld件\n"), and returns false.
 bool ListFitsSheet(const TemplateLayout& t, int64_t pages, Messenger& messenger, QObject* owner);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "batch/BatchRun.h"
 #include "data/RecordTable.h"
 #include "excel/GenerateList.h"
 #include "excel/ListGeometry.h"
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int k = 0; k < SlotsPerRecord; ++k) table.Slot(r, k) = k % 7 == 0 ? "[Serial No]" : std::to_string(r * k);
     test::RecordingProgress progress;
     ListOutput output;
-    ListJob job{model, table, static_cast<int>(PageCountFor(records, g.tiersPerPage)), "", fuzz::Folder() + "/",
+    ListJob job{model, table, PageCountFor(records, g.tiersPerPage), "", fuzz::Folder() + "/",
                 progress, messenger, [] { return StartWorkbookEngine(); }, output};
     try {
         GenerateList(job);  // an empty heading is no file name: nothing is written

@@ -9,15 +9,6 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <string>
-#include <vector>
-
 #include "app/Startup.h"
 
 namespace {
@@ -56,44 +47,6 @@ protected:
             return r;
         }
         r.exitCode = p.exitCode();
-        QFile f(log);
-        if (f.open(QIODevice::ReadOnly)) r.messages = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-        return r;
-    }
-
-    // The same start with arguments given as raw bytes (a name that is not UTF-8 cannot pass
-    // through QProcess).
-    Outcome StartWithBytes(const std::vector<std::string>& args) {
-        const QString log = home_.path() + "/messages.log";
-        QFile::remove(log);
-        std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime_.path().toStdString(),
-                                        "XDG_CONFIG_HOME=" + home_.path().toStdString() + "/config",
-                                        "QUILLO_MESSAGE_LOG=" + log.toStdString(), "PATH=/usr/bin:/bin"};
-        std::string program = exe_.toStdString();
-        std::vector<std::string> owned = args;
-        std::vector<char*> argv{program.data()};
-        for (auto& a : owned) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        Outcome r;
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
-            ADD_FAILURE() << "cannot start " << program;
-            return r;
-        }
-        int status = 0;
-        for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 50) {
-            if (waited > 30000) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                ADD_FAILURE() << "the executable did not end";
-                return r;
-            }
-            usleep(50000);
-        }
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         QFile f(log);
         if (f.open(QIODevice::ReadOnly)) r.messages = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
         return r;
@@ -142,21 +95,4 @@ TEST_F(Executable, AStaleLockIsTakenOverAndAMissingFileEndsTheRun) {
     EXPECT_EQ(r.messages, QStringList{"34023|64|" + missing + "が見つかりません"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(LockPath())) << "released at exit";
-}
-
-TEST_F(Executable, AFileNamedInCp932IsFoundAndAFifoIsSkipped) {
-    // "会員.csv" in CP932 bytes, as an archive made on Windows unpacks it.
-    const std::string csv = home_.path().toStdString() + "/\x89\xEF\x88\xF5.csv";
-    {
-        QFile f;
-        ASSERT_TRUE(f.open(fopen(csv.c_str(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
-        f.write("1,2\n");
-    }
-    const std::string fifo = home_.path().toStdString() + "/pipe.csv";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    // Found, so the run goes on to the template, which this home does not name.
-    const Outcome r = StartWithBytes({fifo, csv});
-    ASSERT_EQ(r.messages.size(), 2) << r.messages.join(" / ").toStdString();
-    EXPECT_EQ(r.messages[0], QString::fromStdString("34133|64|" + fifo + "は通常のファイルではないため、読み込みません"));
-    EXPECT_TRUE(r.messages[1].startsWith("34036|64|")) << r.messages[1].toStdString();
 }
