@@ -485,6 +485,8 @@ std::string FormatNumber(double value, std::vector<Token> tokens, bool negativeS
     }
     for (int i = 0; i < percent; ++i) v *= 100;
     for (int i = 0; i < scaleDown; ++i) v /= 1000;
+    // A percentage of a number near the double's limit has no digits to show.
+    if (!std::isfinite(v)) return std::string(8, '#');
 
     int intCount = 0, fracCount = 0, minInt = 0;
     for (size_t k = 0; k < tokens.size(); ++k) {

@@ -127,6 +127,12 @@ TEST(NumberFormat, DatesOutsideTheCalendarShowAsHashes) {
         EXPECT_EQ(numfmt::Format(v, "ggge\"年\"m\"月\"d\"日\"(aaa)"), "########") << v;
 }
 
+TEST(NumberFormat, APercentagePastTheLargestNumberShowsAsHashes) {
+    EXPECT_EQ(numfmt::Format(-2.28e307, "00E+0%"), "########");
+    EXPECT_EQ(numfmt::Format(1e307, "0%"), "########");
+    EXPECT_EQ(numfmt::Format(0.5, "0%"), "50%");
+}
+
 TEST(NumberFormat, TextSections) {
     EXPECT_EQ(numfmt::FormatText("山田", "@\"様\""), "山田様");
     EXPECT_EQ(numfmt::FormatText("山田", "0;-0;0;\"【\"@\"】\""), "【山田】");
