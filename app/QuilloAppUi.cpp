@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/AppName.h"
+#include "base/FileNames.h"
 #include "gui/MessageBox.h"
 #include "app/Startup.h"
 #include "gui/FontSubstitutes.h"
@@ -36,7 +37,7 @@ int CQuilloApp::Run(quillo::Messenger& messenger) {
     }
 
     const quillo::StartPlan plan =
-        quillo::PrepareStart(args_, applicationFilePath().toStdString(), messenger);
+        quillo::PrepareStart(args_, quillo::ExecutablePath(), messenger);
     switch (plan.mode) {
     case quillo::StartMode::Batch:
         quillo::RunBatchDialog(plan.heading);

@@ -5,6 +5,9 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
+#include "base/FileNames.h"
 #include "base/Messenger.h"
 #include "base/ProcessState.h"
 #include "base/Settings.h"
@@ -24,15 +27,22 @@ bool TakeInputFiles(const std::vector<std::string>& args, std::vector<std::strin
         for (char c : args[j])
             if (c != '"') entry.push_back(c);
         if (entry.empty()) break;
-        // A folder passes here; reading it fails later with its own message.
-        const QFileInfo info(QString::fromStdString(entry));
-        if (!info.exists()) {
-            messenger.ShowMessage(nullptr, entry, StringId::FileNotFound, StyleInformation);
+        // The name goes to the file system as the bytes it is; only the messages decode it.
+        switch (KindOf(entry)) {
+        case FileKind::Missing:
+            messenger.ShowMessage(nullptr, DisplayName(entry), StringId::FileNotFound, StyleInformation);
             return false;
+        case FileKind::Other:
+            // A FIFO or a device would block the reading or never end: it is not read.
+            messenger.ShowMessage(nullptr, DisplayName(entry), StringId::NotARegularFile, StyleInformation);
+            continue;
+        case FileKind::Folder:  // passes here; reading it fails later with its own message
+        case FileKind::Regular:
+            break;
         }
         // The list holds full paths, so that the output folder does not depend on the
         // working folder of whoever started the program.
-        taken.push_back(info.isAbsolute() ? std::move(entry) : info.absoluteFilePath().toStdString());
+        taken.push_back(AbsolutePath(entry));
     }
     files = std::move(taken);
     return true;
@@ -63,11 +73,15 @@ StartPlan PrepareStart(const std::vector<std::string>& args, const std::string& 
         return plan;
     }
     if (state.inputFileList.empty()) {
-        // Only an empty first argument: there is nothing to process, as with no arguments.
-        plan.mode = StartMode::Settings;
+        // Only an empty first argument: there is nothing to process, as with no arguments. When
+        // every file named was skipped, there is nothing to process either, and the run ends.
+        const bool firstEmpty = std::all_of(args.front().begin(), args.front().end(), [](char c) { return c == '"'; });
+        plan.mode = firstEmpty ? StartMode::Settings : StartMode::End;
         return plan;
     }
-    SplitOutputFolderAndHeading(state.inputFileList.front(), state.outputFolder, plan.heading);
+    std::string heading;
+    SplitOutputFolderAndHeading(state.inputFileList.front(), state.outputFolder, heading);
+    plan.heading = DisplayName(heading);
     plan.mode = StartMode::Batch;
     return plan;
 }

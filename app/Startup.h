@@ -17,7 +17,9 @@ class Messenger;
 // At most 20 are taken; when more follow, TooManyFiles is shown once. Double quotes are removed; the
 // first argument that is then empty ends the list. Every entry must name an existing file or
 // folder: the first that does not is reported with FileNotFound (its path as prefix) and the result is
-// false, with `files` left empty. A relative path is made absolute. Paths are UTF-8.
+// false, with `files` left empty. A FIFO, device or socket is reported with NotARegularFile and
+// skipped. A relative path is made absolute. Paths are bytes, kept as they came; the messages show
+// them decoded.
 bool TakeInputFiles(const std::vector<std::string>& args, std::vector<std::string>& files, Messenger& messenger);
 
 // The folder of the first input file up to and including its last '/' (empty without one), and
@@ -28,13 +30,13 @@ enum class StartMode { Settings, Batch, End };
 
 struct StartPlan {
     StartMode mode = StartMode::End;
-    std::string heading;  // batch mode: the default list heading, UTF-8
+    std::string heading;  // batch mode: the default list heading, decoded for the screen (UTF-8)
 };
 
 // Everything start-up does between the instance lock and the one dialog it runs: sets
 // ProgramFolder (from the executable's path), MaxRecordCount (Setting/TblMax, default 1000),
 // and in batch mode InputFileList and OutputFolder. No arguments, or a first argument that is
-// empty, means settings mode.
+// empty, means settings mode; when every file named was skipped, the run ends.
 StartPlan PrepareStart(const std::vector<std::string>& args, const std::string& executablePath, Messenger& messenger);
 
 // The lock file that keeps a second process from running: <runtime folder>/<appName>.lock,

@@ -91,6 +91,10 @@ enum class StringId : int {
     TemplateNameNotCp932 = 34101,
     CodeFilePathTooLong = 34102,
     CodeFilePathNotCp932 = 34103,
+    TemplateOutOfRange = 34130,
+    ListTooLong = 34131,
+    FirstRedRowWithoutText = 34132,
+    NotARegularFile = 34133,
 };
 
 // The text of string `id` (UTF-8), or nullptr when the table has no such string.

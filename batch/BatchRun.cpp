@@ -13,6 +13,7 @@
 #include "data/CsvReader.h"
 #include "data/RecordTable.h"
 #include "data/Sorting.h"
+#include "excel/ListGeometry.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
 #include "template/TemplatePath.h"
@@ -82,6 +83,11 @@ BatchEnd BatchRun::RunBatch() {
 
     if (!CountRecords(proc.inputFileList, proc.maxRecordCount, messenger_, progress_.Owner(), recordCount_))
         return end_ = BatchEnd::CountFailed;
+    // A list longer than the sheet is refused now, before anything is read or built; the
+    // selection can only make it shorter.
+    if (tpl.layout.tiersPerPage > 0 &&
+        !ListFitsSheet(tpl.layout, PageCountFor(recordCount_, tpl.layout.tiersPerPage), messenger_, progress_.Owner()))
+        return end_ = BatchEnd::ListTooLong;
 
     std::string heading = heading_;
     const int answer = hooks_.confirmHeading ? hooks_.confirmHeading(heading, recordCount_) : HeadingGoOn;

@@ -30,6 +30,7 @@ enum class BatchEnd {
     TemplateNotLoaded,   // the loader's message
     NoTiersPerPage,      // NoTiersPerPage
     CountFailed,
+    ListTooLong,         // ListTooLong: the records would not fit on one sheet
     HeadingCancelled,
     TableNotAllocated,   // OutOfMemory
     ReadFailed,

@@ -19,8 +19,6 @@ namespace {
 
 // Canvas pixels per point (96 dpi, with the four-digit factor the templates were always drawn with).
 constexpr double kPixelsPerPoint = 1.3333;
-constexpr int kMaxFieldPositions = 100;
-constexpr int kMaxRowsPerTier = 30;
 
 struct Rect {
     int left, top, right, bottom;
@@ -35,15 +33,13 @@ struct Refusal {
     StringId id;
 };
 
-// The last row of a print area such as "$A$1:$K$40": the number after its last '$'; 0 when
-// there is no '$' (no print area).
+// The last row of a print area such as "$A$1:$K$40" or "A1:K40" (some writers store it without
+// '$'): the row number that ends it; 0 when there is none (no print area, or whole columns).
 long PrintAreaLastRow(const std::string& area) {
-    const size_t dollar = area.rfind('$');
-    if (dollar == std::string::npos) return 0;
-    long n = 0;
-    for (size_t i = dollar + 1; i < area.size() && area[i] >= '0' && area[i] <= '9' && n < 10000000; ++i)
-        n = n * 10 + (area[i] - '0');
-    return n;
+    size_t digits = area.size();
+    while (digits > 0 && area[digits - 1] >= '0' && area[digits - 1] <= '9') --digits;
+    if (digits == area.size() || area.size() - digits > 7) return 0;
+    return std::stol(area.substr(digits));
 }
 
 // One capture of the first sheet of a sample into the template model.
@@ -184,7 +180,7 @@ private:
             ++walk_.redCount;
             if (!walk_.firstRed) walk_.firstRed = r;
             walk_.lastRed = r;
-            if (walk_.redCount > kMaxFieldPositions) throw Refusal{StringId::TooManyFieldCells};
+            if (walk_.redCount > MaxFieldCells) throw Refusal{StringId::TooManyFieldCells};
         } else {
             rec.isFieldCell = 0;
         }
@@ -235,9 +231,9 @@ private:
         const int firstRed = *walk_.firstRed;
         const int tierLastRow = walk_.tierEndedAt ? *walk_.tierEndedAt - 1 : *walk_.lastRed;
         const int rowsPerTier = tierLastRow - firstRed + 1;
-        if (rowsPerTier > kMaxRowsPerTier) throw Refusal{StringId::TooManyFieldCells};
-        // The only red cells stood in the row that ended the walk: the tier holds no field cell.
-        if (rowsPerTier < 1) throw Refusal{StringId::NoRedCell};
+        if (rowsPerTier > MaxRowsPerTier) throw Refusal{StringId::TooManyFieldCells};
+        // The first red row has no text, so the walk ended there: the tier holds no row.
+        if (rowsPerTier < 1) throw Refusal{StringId::FirstRedRowWithoutText};
         L_.rowsPerTier = static_cast<uint16_t>(rowsPerTier);
         L_.headingRows = static_cast<uint16_t>(firstRed);
         L_.cellCount = static_cast<uint16_t>(walk_.records);

@@ -1,11 +1,13 @@
 #include "data/CsvReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cstdio>
 #include <new>
 
 #include "base/Cp932.h"
+#include "base/FileNames.h"
 #include "base/Messenger.h"
 #include "base/Progress.h"
 #include "base/StringTable.h"
@@ -48,6 +50,7 @@ std::vector<SlotSource> SlotSources(const TemplateModel& model) {
 // before it starts a double-byte character. Any byte that cannot start one ends a character, so
 // only the run of lead-byte values directly before the hit needs looking at: an odd run means its
 // last byte is a lead byte and the separator byte is its trail.
+// onSep returns false to stop the scan.
 template <class F>
 inline void ScanSeparators(std::string_view text, char sep, F&& onSep) {
     const char* p = text.data();
@@ -60,21 +63,25 @@ inline void ScanSeparators(std::string_view text, char sep, F&& onSep) {
         const size_t j = static_cast<const char*>(hit) - p;
         size_t run = 0;
         while (j - run > boundary && cp932::IsLeadByte(static_cast<unsigned char>(p[j - run - 1]))) ++run;
-        if (run % 2 == 0) onSep(j);
+        if (run % 2 == 0 && !onSep(j)) return;
         boundary = from = j + 1;
     }
 }
 
 }  // namespace
 
-void SplitFields(std::string_view line, char sep, std::vector<std::string_view>& fields) {
+void SplitFields(std::string_view line, char sep, std::vector<std::string_view>& fields, size_t maxFields) {
     fields.clear();
+    if (maxFields == 0) return;
     size_t start = 0;
+    bool cut = false;
     ScanSeparators(line, sep, [&](size_t pos) {
         fields.push_back(line.substr(start, pos - start));
         start = pos + 1;
+        cut = fields.size() == maxFields;
+        return !cut;
     });
-    fields.push_back(line.substr(start));
+    if (!cut) fields.push_back(line.substr(start));
 }
 
 std::string NthField(std::string_view line, int n, char sep) {
@@ -91,7 +98,10 @@ std::string NthField(std::string_view line, int n, char sep) {
 
 int CountSeparators(std::string_view line, char sep) {
     int count = 0;
-    ScanSeparators(line, sep, [&](size_t) { ++count; });
+    ScanSeparators(line, sep, [&](size_t) {
+        ++count;
+        return true;
+    });
     return count;
 }
 
@@ -108,7 +118,7 @@ bool CountRecordsIn(const std::vector<std::string>& files, int maxRecordCount, M
         if (path.empty() || fileIndex++ >= 20) break;
         LineFile file;
         if (!file.Open(path)) {
-            messenger.ShowMessage(owner, path, StringId::InputOpenFailed, StyleStop);
+            messenger.ShowMessage(owner, DisplayName(path), StringId::InputOpenFailed, StyleStop);
             continue;
         }
         std::string_view line;
@@ -170,18 +180,23 @@ bool ReadRecords(const std::vector<std::string>& files, const TemplateModel& mod
         CodeConverter converter(templateFolder, messenger, owner, state.codeFileWarning);
         std::vector<std::string_view> fields;
         fields.reserve(128);
+        // Only the fields some cell takes are split off (at least two, to tell a record): a line
+        // of millions of commas costs no more memory than the line itself.
+        size_t neededFields = 2;
+        for (const SlotSource& s : sources)
+            if (s.fieldNumber != RunningNumberField) neededFields = std::max<size_t>(neededFields, s.fieldNumber);
 
         int fileIndex = 0;
         for (const std::string& path : files) {
             if (path.empty() || fileIndex++ >= 20 || state.recordsRead >= recordCount) break;
             LineFile file;
             if (!file.Open(path)) {
-                messenger.ShowMessage(owner, path, StringId::InputOpenFailed, StyleStop);
+                messenger.ShowMessage(owner, DisplayName(path), StringId::InputOpenFailed, StyleStop);
                 continue;
             }
             std::string_view line;
             while (state.recordsRead < recordCount && file.NextLine(line)) {
-                SplitFields(line, ',', fields);
+                SplitFields(line, ',', fields, neededFields);
                 if (fields.size() < 2) continue;  // no comma: not a record
                 const int row = state.recordsRead;
                 for (size_t k = 0; k < sources.size(); ++k) {

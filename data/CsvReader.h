@@ -1,6 +1,7 @@
 #pragma once
 // The two passes over the input files of a run: counting (limit and field-count check) and
 // reading into the RecordTable, one value per field cell of the template.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,10 @@ struct ReadState {
 // matches). Empty when the line has fewer than n fields or n < 1.
 std::string NthField(std::string_view line, int n, char sep = ',');
 
-// All fields of line at once (at least one); field n of it equals NthField(line, n, sep).
-void SplitFields(std::string_view line, char sep, std::vector<std::string_view>& fields);
+// The first maxFields fields of line at once (all of them by default; at least one when maxFields
+// > 0); field n of it equals NthField(line, n, sep).
+void SplitFields(std::string_view line, char sep, std::vector<std::string_view>& fields,
+                 size_t maxFields = SIZE_MAX);
 
 // Number of separators in line, found character-wise; a line is a record when this is > 0.
 int CountSeparators(std::string_view line, char sep = ',');

@@ -15,8 +15,9 @@ public:
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
 
-    // Opens path (UTF-8) for reading. False when it cannot be opened or is not a regular file
-    // (a folder counts as a file that cannot be opened).
+    // Opens path (bytes, as the file system has it) for reading. False when it cannot be opened
+    // or is not a regular file (a folder, FIFO or device counts as a file that cannot be opened;
+    // opening never waits).
     bool Open(const std::string& path);
     // The next line, valid until the next call; false at the end of the file. A read error
     // after opening ends the file early.

@@ -41,7 +41,7 @@ private:
         return xl_.Range(CellAddress(column1, row1), CellAddress(column2, row2));
     }
     // Columns A to the last column of the 0-based rows firstRow..lastRow.
-    CellRange Rows(int firstRow, int lastRow) {
+    CellRange Rows(int64_t firstRow, int64_t lastRow) {
         return xl_.Range("A" + std::to_string(firstRow + 1), g_.lastColumn + std::to_string(lastRow + 1));
     }
 
@@ -106,11 +106,12 @@ private:
         progress.SetPosition(0);
         xl_.Copy(Rows(0, g_.rowsPerPage - 1));
         const TemplateLayout& t = tpl_.layout;
-        const int heightRows = std::min<int>(g_.rowsPerPage, std::min<int>(t.rowCount, MaxGridSize));
+        const int heightRows = static_cast<int>(std::min<int64_t>(g_.rowsPerPage, std::min<int>(t.rowCount, MaxGridSize)));
         for (int p = 1; p < job_.pageCount; ++p) {
-            xl_.Select(Rows(p * g_.rowsPerPage, (p + 1) * g_.rowsPerPage - 1));
+            const int64_t first = g_.RowsOf(p);  // within the sheet: the whole list was checked
+            xl_.Select(Rows(first, first + g_.rowsPerPage - 1));
             xl_.Paste();
-            for (int i = 0; i < heightRows; ++i) xl_.SetRowHeight(Cell(0, p * g_.rowsPerPage + i), t.rowHeight[i]);
+            for (int i = 0; i < heightRows; ++i) xl_.SetRowHeight(Cell(0, static_cast<int>(first + i)), t.rowHeight[i]);
             progress.SetPosition(p);
         }
     }
@@ -137,7 +138,7 @@ private:
         for (int k = 0; k < recordCount && k < capacity && !progress.StopRequested(); ++k) {
             progress.PumpMessages();
             const int page = k / g_.tiersPerPage, tier = k % g_.tiersPerPage;
-            const int offset = page * g_.rowsPerPage + tier * g_.rowsPerTier;
+            const int64_t offset = g_.RowsOf(page) + int64_t{tier} * g_.rowsPerTier;
             for (size_t l = 0; l < fields.size(); ++l) {
                 const std::string& slot = records.Slot(k, static_cast<int>(l));
                 const std::string a = fields[l].column + std::to_string(fields[l].row + offset + 1);
@@ -158,6 +159,8 @@ private:
 }  // namespace
 
 bool GenerateList(ListJob& job) {
+    // Every row number below stays within the sheet once the whole list does.
+    if (!ListFitsSheet(job.tpl.layout, job.pageCount, job.messenger, job.progress.Owner())) return false;
     std::unique_ptr<ExcelSession> session;
     try {
         if (job.makeSession) session = job.makeSession();

@@ -26,7 +26,8 @@ struct ListJob {
 };
 
 // True once a session could be started, whatever became of the delivery; false (after
-// SpreadsheetNotStarted) when none could. Failures of the building steps, of printing and of
+// SpreadsheetNotStarted) when none could, and false (after ListTooLong) without starting one when
+// the list would pass the sheet's last row. Failures of the building steps, of printing and of
 // showing propagate as ExcelCallFailed / ExcelCallRejected; the guarded page setup and the save
 // report their own.
 bool GenerateList(ListJob& job);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/Cp932.h"
+#include "base/FileNames.h"
 #include "base/StringTable.h"
 
 namespace quillo {
@@ -32,7 +33,7 @@ void Save(ListJob& job, ExcelSession& xl) {
     }
     const std::string fileName = ListFileName(job.outputFolder, job.heading, xl.Version());
     if (FileExists(fileName) &&
-        job.messenger.ShowMessage(owner, fileName + "\n", StringId::OverwriteFile, StyleYesNoQuestion) != AnswerYes)
+        job.messenger.ShowMessage(owner, DisplayName(fileName) + "\n", StringId::OverwriteFile, StyleYesNoQuestion) != AnswerYes)
         return;
     // The old file is replaced only by a complete new one (written beside it, then renamed), so a
     // failed save leaves it as it was.

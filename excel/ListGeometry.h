@@ -1,15 +1,22 @@
 #pragma once
-// The sheet rows and columns one list page takes, from the template.
+// The sheet rows and columns one list page takes, from the template. Sums and products of the
+// template's 16-bit counts are taken in 64 bits, so that no file value can overflow them.
+#include <cstdint>
 #include <string>
 
 #include "excel/ColumnName.h"
+#include "excel/XlConstants.h"
 #include "template/TemplateModel.h"
+
+class QObject;
 
 namespace quillo {
 
+class Messenger;
+
 struct ListGeometry {
     int headingRows = 0, tiersPerPage = 0, rowsPerTier = 0;
-    int rowsPerPage = 0;  // heading rows + tiers per page x rows per tier
+    int64_t rowsPerPage = 0;  // heading rows + tiers per page x rows per tier
     int columnCount = 0;
     std::string lastColumn;  // letters of the last column
 
@@ -18,11 +25,25 @@ struct ListGeometry {
         g.headingRows = t.headingRows;
         g.tiersPerPage = t.tiersPerPage;
         g.rowsPerTier = t.rowsPerTier;
-        g.rowsPerPage = g.headingRows + g.tiersPerPage * g.rowsPerTier;
+        g.rowsPerPage = int64_t{t.headingRows} + int64_t{t.tiersPerPage} * t.rowsPerTier;
         g.columnCount = t.columnCount;
         g.lastColumn = ColumnName(g.columnCount - 1);
         return g;
     }
+
+    // The sheet rows of a list of `pages` pages.
+    int64_t RowsOf(int64_t pages) const { return pages * rowsPerPage; }
+
+    // The most records one sheet holds in whole pages of this layout; 0 when not even one page
+    // fits.
+    int64_t RecordsThatFit() const {
+        if (rowsPerPage <= 0) return INT64_MAX;
+        return xl::MaxRows / rowsPerPage * tiersPerPage;
+    }
 };
+
+// True when a list of `pages` pages in this layout stays within the sheet's rows. Otherwise shows
+// ListTooLong, with the number of records that fit as prefix ("%lld件\n"), and returns false.
+bool ListFitsSheet(const TemplateLayout& t, int64_t pages, Messenger& messenger, QObject* owner);
 
 }  // namespace quillo

@@ -72,11 +72,11 @@ void SetPaperAndMargins(ExcelSession& xl, const TemplateLayout& t) {
 
 // The print area over every page, and a printed page starting with every list page.
 void SetPrintAreaAndBreaks(ExcelSession& xl, const ListGeometry& g, int pageCount) {
-    const long lastRow = static_cast<long>(pageCount) * g.rowsPerPage;
+    const int64_t lastRow = g.RowsOf(pageCount);
     xl.SetPageText(PageMember::PrintArea, "A1:" + g.lastColumn + std::to_string(lastRow));
     std::vector<int> breaks;
     for (int p = 1; p < pageCount && static_cast<int>(breaks.size()) < xl::MaxRowBreaks; ++p)
-        breaks.push_back(p * g.rowsPerPage - 1);
+        breaks.push_back(static_cast<int>(g.RowsOf(p) - 1));
     xl.SetRowBreaks(breaks);
 }
 

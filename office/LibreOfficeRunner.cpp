@@ -10,12 +10,17 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
 #include <signal.h>
 #include <unistd.h>
+
+#include "base/FileNames.h"
+#include "office/OfficeEnvironment.h"
 
 namespace quillo {
 
@@ -54,8 +59,14 @@ void RemoveDeadProfiles() {
     }
 }
 
-QString ProfileUrl(const QString& dir) {
-    return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir).toString(QUrl::FullyEncoded);
+QString ProfileUrl(const QString& dir) { return QStringLiteral("-env:UserInstallation=") + FileUrl(S(dir)); }
+
+// The extension of a file name when it is plain letters and digits (".xls"), else none.
+std::string PlainExtension(const std::filesystem::path& file) {
+    const std::string ext = file.extension().native();
+    for (size_t i = 1; i < ext.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(ext[i]))) return {};
+    return ext.size() > 1 ? ext : std::string();
 }
 
 // Trims LibreOffice's chatter to something short enough for a message.
@@ -193,19 +204,22 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
     std::string program = FindProgram();
     if (program.empty()) throw LibreOfficeError(K::NotInstalled, "LibreOffice (soffice) is not installed");
 
-    QFileInfo in(Q(input));
-    if (!in.isFile()) throw LibreOfficeError(K::Failed, "input file not found: " + input);
-    QDir out(Q(outDir));
-    if (!out.mkpath(QStringLiteral("."))) throw LibreOfficeError(K::Failed, "cannot create folder " + outDir);
+    // Paths stay bytes here: the suite gets them as URLs, so a name in any encoding works.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path in(AbsolutePath(input));
+    if (KindOf(in.native()) != FileKind::Regular) throw LibreOfficeError(K::Failed, "input file not found: " + input);
+    const fs::path out(AbsolutePath(outDir));
+    fs::create_directories(out, ec);
+    if (KindOf(out.native()) != FileKind::Folder) throw LibreOfficeError(K::Failed, "cannot create folder " + outDir);
 
     // "xlsx" or "xlsx:Calc MS Excel 2007 XML": the file extension is the part before the colon.
-    QString ext = Q(format).section(QLatin1Char(':'), 0, 0);
-    QString target = out.absoluteFilePath(in.completeBaseName() + QLatin1Char('.') + ext);
-    if (QFileInfo(target).absoluteFilePath() == in.absoluteFilePath() ||
-        (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == in.canonicalFilePath()))
+    const std::string ext = format.substr(0, format.find(':'));
+    const fs::path target = out / (in.stem().native() + "." + ext);
+    if (target.lexically_normal() == in.lexically_normal() || fs::equivalent(target, in, ec))
         throw LibreOfficeError(K::Failed, "conversion would overwrite its own input: " + input);
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        throw LibreOfficeError(K::Failed, "cannot replace " + S(target));
+    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found && !fs::remove(target, ec))
+        throw LibreOfficeError(K::Failed, "cannot replace " + target.native());
 
     std::lock_guard lock(ConversionMutex());
     auto& profile = ConversionProfile();
@@ -218,14 +232,26 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
         profile = std::move(dir);
     }
 
+    // The suite works on a copy with a plain name in a private folder, and the result is moved
+    // to its place: a CP932 name whose second byte is '\' (表, ソ, 能) cannot be written by it
+    // under any locale.
+    QTemporaryDir stage(QDir::tempPath() + QStringLiteral("/quillo-lo-%1-stage-XXXXXX").arg(::getpid()));
+    const fs::path staged = fs::path(S(stage.path())) / ("source" + PlainExtension(in));
+    const fs::path stagedOut = fs::path(S(stage.path())) / "out";
+    if (!stage.isValid() || !fs::copy_file(in, staged, ec) || !fs::create_directory(stagedOut, ec))
+        throw LibreOfficeError(K::Failed, "cannot copy " + input + " to a temporary folder");
+    const fs::path stagedResult = stagedOut / ("source." + ext);
+
     QProcess p;
     // Its own process group, so that a stuck conversion can be killed with the office process
     // that the launcher started.
     p.setChildProcessModifier([] { ::setsid(); });
     p.setProgram(Q(program));
+    p.setProcessEnvironment(OfficeEnvironment(QProcessEnvironment::systemEnvironment(), profile->path(),
+                                              ext == "pdf" ? FontNames::DrawnOnly : FontNames::Kept));
     p.setArguments({ProfileUrl(profile->path()), QStringLiteral("--headless"), QStringLiteral("--norestore"),
                     QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), Q(format),
-                    QStringLiteral("--outdir"), out.absolutePath(), in.absoluteFilePath()});
+                    QStringLiteral("--outdir"), FileUrl(stagedOut.native()), FileUrl(staged.native())});
     p.start();
     if (!p.waitForStarted(10000))
         throw LibreOfficeError(K::Failed, "cannot start " + program + ": " + S(p.errorString()));
@@ -235,7 +261,6 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
         p.kill();
         p.waitForFinished(5000);
         profile.reset();
-        QFile::remove(target);
         throw LibreOfficeError(K::TimedOut, "LibreOffice did not finish converting " + input + " within " +
                                                 std::to_string(timeoutMs / 1000) + " s");
     }
@@ -245,11 +270,14 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw LibreOfficeError(K::Failed, "LibreOffice failed converting " + input + " (exit code " +
                                               std::to_string(p.exitCode()) + "): " + chatter);
-    QFileInfo result(target);
-    if (!result.isFile() || result.size() == 0)
-        throw LibreOfficeError(K::NoOutput, "LibreOffice wrote no " + S(ext) + " file for " + input +
+    // The suite says nothing by its exit code when it could not load the file.
+    if (KindOf(stagedResult.native()) != FileKind::Regular || fs::file_size(stagedResult, ec) == 0)
+        throw LibreOfficeError(K::NoOutput, "LibreOffice wrote no " + ext + " file for " + input +
                                                 (chatter.empty() ? std::string() : ": " + chatter));
-    return S(result.absoluteFilePath());
+    fs::rename(stagedResult, target, ec);
+    if (ec && !(fs::copy_file(stagedResult, target, ec) && !ec))
+        throw LibreOfficeError(K::Failed, "cannot write " + target.native() + ": " + ec.message());
+    return target.native();
 }
 
 namespace {
@@ -339,10 +367,10 @@ long long LibreOfficeRunner::OpenAsNewDocument(const std::string& file, const st
         throw LibreOfficeError(K::Failed, "cannot prepare the LibreOffice profile folder " + profile);
 
     // Every character that could end the macro's quoted argument is percent-encoded.
-    const QString path = QFileInfo(Q(file)).absoluteFilePath();
-    const QString url = QStringLiteral("file://") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+    const QString url = FileUrl(file);
     QProcess p;
     p.setProgram(Q(program));
+    p.setProcessEnvironment(OfficeEnvironment(QProcessEnvironment::systemEnvironment(), Q(profile)));
     p.setArguments({ProfileUrl(Q(profile)), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
                     QStringLiteral("macro:///Standard.QuilloShow.ShowList(\"") + url + QStringLiteral("\")")});
     p.setStandardInputFile(QProcess::nullDevice());

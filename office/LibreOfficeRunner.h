@@ -11,7 +11,9 @@
 // instead of five). Showing uses a separate per-user profile, so that a Calc window left open by an
 // earlier run never swallows a later conversion.
 //
-// Paths are native UTF-8 paths. Errors are thrown as LibreOfficeError; what() is an English
+// Paths are bytes as the file system has them, in any encoding: the suite is given file URLs, a
+// locale and font aliases it can use (OfficeEnvironment.h), and converts a copy with a plain name
+// in a private folder, whose result is then moved to its place. Errors are thrown as LibreOfficeError; what() is an English
 // detail for diagnosis, kind() tells the caller which message to show the user.
 #include <stdexcept>
 #include <string>

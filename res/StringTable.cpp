@@ -96,6 +96,16 @@ const std::unordered_map<int, const char*>& Table() {
         {34101, "テンプレート名に使えない文字が含まれています\n(シフトJISで表せない文字は使えません)\n別の名前を入力してください"},
         {34102, "コードファイルのパスが長すぎます\nパスは半角259文字(全角129文字)までにしてください\nコードファイルを短いパスの場所に置いてから、もう一度選択してください"},
         {34103, "コードファイルのパスに使えない文字が含まれています\n(シフトJISで表せない文字は使えません)\nファイル名やフォルダ名を変えてから、もう一度選択してください"},
+        // Template file checks: counts and places that no captured sheet can have.
+        {34130, "テンプレートファイルの列数・行数などが規定値を超えています\nテンプレートファイルが壊れている可能性があります\n読込みを中止します"},
+        // A list longer than a sheet: refused before it is built, the count that fits in front.
+        {34131, "１枚のシートに入る一覧表は、上の件数までです\nシートの行数の上限(1048576行)を超えるため、一覧表の作成を中止します"},
+        // Template capture: the first row with a red cell shows no text, so the first tier ends
+        // before it begins.
+        {34132, "赤文字のセルがある最初の行に、文字が入力されていません\n１段目の赤文字のセルには、例となるデータを入力してください\n処理を中止します"},
+        // Start-up: a dropped name that is a FIFO, a device or a socket is not read (it could
+        // block the run or never end); the other files are.
+        {34133, "は通常のファイルではないため、読み込みません"},
     };
     return table;
 }

@@ -1,10 +1,9 @@
 #include "template/TemplateFile.h"
 
-#include <QFile>
-
 #include <bit>
 #include <cstring>
 
+#include "base/FileNames.h"
 #include "base/FileReplacement.h"
 #include "base/Messenger.h"
 
@@ -184,6 +183,26 @@ void ReadCell(Reader& r, TemplateCell& c) {
     c.codeConversion = r.I32();
 }
 
+// What the model can hold and what a captured sheet can be: a sample sheet of at most 100 rows
+// and columns, a tier of 1 to 30 rows (or none, in a template without cells) lying within them,
+// every cell inside the sheet and at most 100 field cells, one per value slot of a record. A file
+// outside these bounds would make the list read past the model's arrays or address rows the
+// sheet does not have.
+bool WithinModelLimits(const TemplateLayout& l, const std::vector<TemplateCell>& cells) {
+    if (l.columnCount > MaxGridSize || l.rowCount > MaxGridSize) return false;
+    if (l.rowsPerTier > MaxRowsPerTier) return false;
+    if (int{l.headingRows} + int{l.rowsPerTier} > MaxGridSize) return false;
+    int fieldCells = 0;
+    for (const TemplateCell& c : cells) {
+        // 64-bit, so that no file value can overflow the sums.
+        const int64_t column = c.column, row = c.row, columnSpan = c.columnSpan, rowSpan = c.rowSpan;
+        if (column < 0 || row < 0 || columnSpan < 1 || rowSpan < 1) return false;
+        if (column + columnSpan > MaxGridSize || row + rowSpan > MaxGridSize) return false;
+        if (c.isFieldCell == 1 && ++fieldCells > MaxFieldCells) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QByteArray EncodeTemplate(const TemplateModel& model) {
@@ -207,18 +226,18 @@ QByteArray EncodeTemplate(const TemplateModel& model) {
 }
 
 bool LoadTemplate(const std::string& path, TemplateModel& model, Messenger& messenger, QObject* owner) {
-    const std::string prefix = path + "\n";
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly)) {
+    const std::string prefix = DisplayName(path) + "\n";
+    // Never more than a full table: what lies beyond it is never read.
+    std::string file;
+    if (!ReadRegularFile(path, TemplateHeaderBytes + static_cast<size_t>(CellTableCapacity) * TemplateCellBytes, file)) {
         messenger.ShowMessage(owner, prefix, StringId::OpenFailed, StyleStop);
         return false;
     }
-    const QByteArray header = f.read(TemplateHeaderBytes);
-    if (header.size() < TemplateHeaderBytes) {
+    if (file.size() < static_cast<size_t>(TemplateHeaderBytes)) {
         messenger.ShowMessage(owner, prefix, StringId::TemplateTruncated, StyleStop);
         return false;
     }
-    const auto* countBytes = reinterpret_cast<const unsigned char*>(header.constData() + TemplateLayoutBytes);
+    const auto* countBytes = reinterpret_cast<const unsigned char*>(file.data() + TemplateLayoutBytes);
     const uint32_t count = (uint32_t{countBytes[0]} << 24) | (uint32_t{countBytes[1]} << 16) |
                            (uint32_t{countBytes[2]} << 8) | uint32_t{countBytes[3]};
     // A count beyond the table, or records the file does not hold, would fill the model with
@@ -227,20 +246,22 @@ bool LoadTemplate(const std::string& path, TemplateModel& model, Messenger& mess
         messenger.ShowMessage(owner, prefix, StringId::TemplateTooManyCells, StyleStop);
         return false;
     }
-    const qint64 recordBytes = static_cast<qint64>(count) * TemplateCellBytes;
-    const QByteArray records = f.read(recordBytes);
-    if (records.size() < recordBytes) {
+    if (file.size() - TemplateHeaderBytes < static_cast<size_t>(count) * TemplateCellBytes) {
         messenger.ShowMessage(owner, prefix, StringId::TemplateTruncated, StyleStop);
         return false;
     }
 
     TemplateLayout layout;
-    Reader lr(header.constData());
+    Reader lr(file.data());
     ReadLayout(lr, layout);
     layout.cellCount = static_cast<uint16_t>(count);
     std::vector<TemplateCell> cells(count);
-    Reader cr(records.constData());
+    Reader cr(file.data() + TemplateHeaderBytes);
     for (TemplateCell& c : cells) ReadCell(cr, c);
+    if (!WithinModelLimits(layout, cells)) {
+        messenger.ShowMessage(owner, prefix, StringId::TemplateOutOfRange, StyleStop);
+        return false;
+    }
 
     // Records beyond the new count keep their old contents; nothing reads them.
     model.layout = layout;

@@ -23,8 +23,10 @@ inline constexpr int TemplateCellBytes = 536;
 // Reads the file at `path` (UTF-8) into `model`. The model is replaced only when the whole
 // file was read; on any failure it is left as it was and a message has been shown:
 // open failure (path + "\n" + OpenFailed), a file shorter than its count requires
-// (TemplateTruncated) or a count above the table's capacity (TemplateTooManyCells), all with the
-// stop icon.
+// (TemplateTruncated), a count above the table's capacity (TemplateTooManyCells), or values the
+// model cannot hold (TemplateOutOfRange: more than 100 columns or rows, more than 30 rows per
+// tier, a tier below row 100, a cell outside the 100 x 100 sheet, more than 100 field cells), all
+// with the stop icon.
 bool LoadTemplate(const std::string& path, TemplateModel& model, Messenger& messenger, QObject* owner = nullptr);
 
 // Writes `model` to `path` (UTF-8). The bytes go to a temporary file in the same folder that

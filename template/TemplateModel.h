@@ -12,6 +12,8 @@ namespace quillo {
 
 inline constexpr int CellTableCapacity = 1000;
 inline constexpr int MaxGridSize = 100;           // columns and rows of a sample sheet
+inline constexpr int MaxRowsPerTier = 30;
+inline constexpr int MaxFieldCells = 100;         // one value slot of a record each
 inline constexpr uint16_t RunningNumberField = 1001;
 inline constexpr int TemplateTextSize = 100;
 inline constexpr int CodeFilePathSize = 260;

@@ -337,8 +337,12 @@ constexpr EraInfo kEras[] = {
     {1912, 7, 30, "T", "大", "大正"}, {1868, 9, 8, "M", "明", "明治"},
 };
 
+// The last day a date can show, 9999-12-31, as a serial of the 1900 date system; a later (or
+// negative, or not a number) value shows as #s, as in the spreadsheet.
+constexpr double kLastDateSerial = 2958465;
+
 std::string FormatDate(double value, const std::vector<Token>& tokens, bool date1904) {
-    if (value < 0) return std::string(8, '#');
+    if (!(value >= 0 && value < kLastDateSerial + 1)) return std::string(8, '#');
     int subDigits = 0;
     bool twelveHour = false;
     for (const auto& t : tokens) {
@@ -481,6 +485,8 @@ std::string FormatNumber(double value, std::vector<Token> tokens, bool negativeS
     }
     for (int i = 0; i < percent; ++i) v *= 100;
     for (int i = 0; i < scaleDown; ++i) v /= 1000;
+    // A percentage of a number near the double's limit has no digits to show.
+    if (!std::isfinite(v)) return std::string(8, '#');
 
     int intCount = 0, fracCount = 0, minInt = 0;
     for (size_t k = 0; k < tokens.size(); ++k) {

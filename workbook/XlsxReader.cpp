@@ -5,16 +5,19 @@
 #include <pugixml.hpp>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <unordered_map>
 
+#include "base/FileNames.h"
 #include "workbook/ColumnUnits.h"
 #include "workbook/Palette.h"
 #include "workbook/SampleConverter.h"
@@ -946,9 +949,10 @@ std::string Lower(std::string s) {
 }  // namespace
 
 WorkbookModel ReadXlsxFile(const std::string& path) {
-    const QFileInfo info(QString::fromStdString(path));
-    if (!info.exists() || !info.isFile()) Damaged("ファイルがありません: " + path);
-    if (info.size() > MaxFileBytes) Damaged("ファイルが大きすぎます: " + path);
+    // The path goes to the file system as the bytes it is; a FIFO or device is no workbook.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) Damaged("ファイルがありません: " + DisplayName(path));
+    if (st.st_size > MaxFileBytes) Damaged("ファイルが大きすぎます: " + DisplayName(path));
 
     Archive zip(path);
     std::string workbookPart = "xl/workbook.xml";
@@ -1029,17 +1033,16 @@ WorkbookModel ReadXlsxFile(const std::string& path) {
 }
 
 WorkbookModel ReadWorkbookFile(const std::string& path, SampleConverter* converter) {
-    const QFileInfo info(QString::fromStdString(path));
-    const std::string suffix = Lower(info.suffix().toStdString());
-    if (suffix != "xls" && suffix != "ods") return ReadXlsxFile(path);
-    if (!info.exists() || !info.isFile()) Damaged("ファイルがありません: " + path);
-    if (!converter) throw ExcelCallFailed("この形式のブックを変換する仕組みがありません: " + path);
+    const std::string suffix = Lower(std::filesystem::path(path).extension().native());
+    if (suffix != ".xls" && suffix != ".ods") return ReadXlsxFile(path);
+    if (KindOf(path) != FileKind::Regular) Damaged("ファイルがありません: " + DisplayName(path));
+    if (!converter) throw ExcelCallFailed("この形式のブックを変換する仕組みがありません: " + DisplayName(path));
 
     // The converter writes the .xlsx into a folder of our own that goes away with the read.
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quillo-sample-XXXXXX"));
     if (!dir.isValid()) throw ExcelCallFailed("一時フォルダを作れません");
     // An absolute path, so that no file name can pass for an option of the converter.
-    return ReadXlsxFile(converter->ConvertToXlsx(info.absoluteFilePath().toStdString(), dir.path().toStdString()));
+    return ReadXlsxFile(converter->ConvertToXlsx(AbsolutePath(path), dir.path().toStdString()));
 }
 
 }  // namespace quillo

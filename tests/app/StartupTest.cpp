@@ -7,6 +7,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "base/Cp932.h"
 #include "base/ProcessState.h"
 #include "app/Startup.h"
 #include "support/ScriptedMessenger.h"
@@ -15,6 +20,8 @@ using namespace quillo;
 using quillo::test::ScriptedMessenger;
 
 namespace {
+
+std::string Sjis(const char* utf8) { return *cp932::FromUtf8(utf8); }
 
 struct Files {
     QTemporaryDir dir;
@@ -97,6 +104,53 @@ TEST(InputFiles, AMissingEntryStopsEverythingAndAFolderPasses) {
     ScriptedMessenger m3;
     EXPECT_FALSE(TakeInputFiles(many, files, m3));
     EXPECT_EQ(m3.Ids(), (std::vector<int>{34022, 34023}));
+}
+
+TEST(InputFiles, NamesAreBytesThatReachTheFileSystemUnchanged) {
+    // A folder and a file named in CP932, as archives made on Windows unpack them: not UTF-8.
+    Files fx;
+    const std::string folder = fx.dir.path().toStdString() + "/" + Sjis("名簿");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string csv = folder + "/" + Sjis("会員.csv");
+    {
+        std::ofstream(csv) << "a,b\n";
+    }
+    ScriptedMessenger m;
+    std::vector<std::string> files;
+    ASSERT_TRUE(TakeInputFiles({csv}, files, m));
+    EXPECT_EQ(files, std::vector<std::string>{csv});
+    EXPECT_TRUE(m.shown.empty());
+
+    // The list goes next to the file; the default heading is shown decoded.
+    const StartPlan plan = PrepareStart({csv}, "/opt/quillo/bin/Quillo", m);
+    EXPECT_EQ(plan.mode, StartMode::Batch);
+    EXPECT_EQ(plan.heading, "会員");
+    EXPECT_EQ(Process().outputFolder, folder + "/");
+
+    // A missing name of that kind is reported decoded.
+    const std::string missing = folder + "/" + Sjis("無い.csv");
+    EXPECT_FALSE(TakeInputFiles({missing}, files, m));
+    ASSERT_EQ(m.Ids(), std::vector<int>{34023});
+    EXPECT_EQ(m.shown[0].text, fx.dir.path().toStdString() + "/名簿/無い.csvが見つかりません");
+}
+
+TEST(InputFiles, AFifoOrDeviceIsSkippedWithANoticeAndNeverRead) {
+    Files fx;
+    const std::string fifo = fx.dir.path().toStdString() + "/pipe.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string a = fx.Make("a.csv");
+    ScriptedMessenger m;
+    std::vector<std::string> files;
+    ASSERT_TRUE(TakeInputFiles({fifo, a, "/dev/zero"}, files, m));
+    EXPECT_EQ(files, std::vector<std::string>{a});
+    ASSERT_EQ(m.Ids(), (std::vector<int>{34133, 34133}));
+    EXPECT_EQ(m.shown[0].text, fifo + "は通常のファイルではないため、読み込みません");
+    EXPECT_EQ(m.shown[1].style, 64);
+
+    // Nothing left to read: the run ends rather than opening the settings.
+    ScriptedMessenger m2;
+    EXPECT_EQ(PrepareStart({fifo}, "/opt/quillo/bin/Quillo", m2).mode, StartMode::End);
+    EXPECT_EQ(m2.Ids(), std::vector<int>{34133});
 }
 
 TEST(InputFiles, OutputFolderAndDefaultHeadingComeFromTheFirstFile) {

@@ -4,6 +4,10 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "batch/BatchRun.h"
 #include "batch/BatchFixture.h"
 #include "batch/RecordSelection.h"
@@ -222,6 +226,65 @@ TEST_F(BatchRunTest, EarlyEndsWriteNothing) {
         EXPECT_EQ(Last("DspCntPage"), "前回");
         EXPECT_EQ(Last("DspTime"), "前回");
     }
+}
+
+TEST_F(BatchRunTest, AListLongerThanTheSheetIsRefusedRightAfterCounting) {
+    // Tiers of 30 rows below one heading row: how many tiers a page has decides how many records
+    // one sheet holds.
+    const struct {
+        int tiersPerPage;
+        int records;
+        const char* fit;
+    } cases[] = {
+        {34000, 34001, "34000件\n"},  // one page of 1,020,001 rows fits, a second does not
+        {65535, 5, "0件\n"},          // not even one page fits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tiersPerPage);
+        TemplateModel tpl = ListTemplate(2, Sjis(Path("tpl/codes.csv")));
+        tpl.layout.tiersPerPage = static_cast<uint16_t>(c.tiersPerPage);
+        tpl.layout.rowsPerTier = 30;
+        ASSERT_TRUE(WriteTemplate(Path("tpl/名簿.TLT"), tpl, messenger));
+        std::string csv;
+        for (int i = 0; i < c.records; ++i) csv += "name,01\n";
+        Process().inputFileList.clear();
+        Process().maxRecordCount = 0;  // no limit
+        AddCsv("data/many.csv", csv);
+        messenger.shown.clear();
+        headingCalls = 0;
+        int sessions = 0;
+        BatchHooks h = Hooks();
+        h.makeSession = [&] { ++sessions; return StartWorkbookEngine(); };
+        BatchRun run(messenger, progress, std::move(h), "会員");
+        EXPECT_EQ(run.Start(), BatchResultOk);
+        EXPECT_EQ(run.End(), BatchEnd::ListTooLong);
+        ASSERT_EQ(messenger.Ids(), std::vector<int>{34131});
+        EXPECT_EQ(messenger.shown[0].prefix, c.fit);
+        EXPECT_EQ(messenger.shown[0].style, 16);
+        EXPECT_EQ(headingCalls, 0);
+        EXPECT_EQ(sessions, 0);
+        EXPECT_EQ(run.Table(), nullptr);
+    }
+}
+
+TEST_F(BatchRunTest, FilesInAFolderNamedInCp932AreReadAndTheListIsSavedBesideThem) {
+    const std::string folder = Path("data") + "/" + Sjis("名簿");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path("data"))));
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string csv = folder + "/" + Sjis("会員.csv");
+    {
+        QFile f;
+        ASSERT_TRUE(f.open(::fopen(csv.c_str(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        f.write(QByteArray::fromStdString(Sjis("佐藤,02\n")));
+    }
+    Process().inputFileList = {csv};
+    Process().outputFolder = folder + "/";
+    BatchRun run(messenger, progress, Hooks(), "会員");
+    EXPECT_EQ(run.Start(), BatchResultOk);
+    EXPECT_EQ(run.End(), BatchEnd::Generated);
+    EXPECT_TRUE(messenger.shown.empty()) << messenger.shown.front().text;
+    struct stat st;
+    EXPECT_EQ(::stat((folder + "/会員一覧.xlsx").c_str(), &st), 0);
 }
 
 // An engine whose cell writes are refused from the n-th on.

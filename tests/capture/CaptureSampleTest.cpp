@@ -186,7 +186,7 @@ TEST(CaptureSample, LimitsAndRefusals) {
         {"red_101.xlsx", 34030},         {"tier_31.xlsx", 34030},
         {"red_covered_101.xlsx", 34030},
         {"no_red.xlsx", 34085},          {"no_print_area.xlsx", 34086},
-        {"short_print_area.xlsx", 34086},
+        {"short_print_area.xlsx", 34086}, {"red_row_without_text.xlsx", 34132},
     };
     for (const auto& [file, id] : cases) {
         const auto c = Capture(Sample(file));
@@ -230,6 +230,35 @@ TEST(CaptureSample, AutomationFailuresAndAMissingEngine) {
         return std::unique_ptr<ExcelSession>();
     })));
     EXPECT_EQ(m2.Ids(), std::vector<int>{34002});
+}
+
+TEST(CaptureSample, APrintAreaIsReadWithOrWithoutDollarSigns) {
+    QTemporaryDir dir;
+    const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const std::string styles =
+        "<styleSheet " + ns + "><fonts><font><sz val=\"11\"/><name val=\"ＭＳ Ｐゴシック\"/></font>"
+        "<font><color rgb=\"FFFF0000\"/><sz val=\"11\"/><name val=\"ＭＳ Ｐゴシック\"/></font></fonts>"
+        "<fills><fill/></fills><borders><border/></borders><cellXfs><xf/><xf fontId=\"1\"/></cellXfs></styleSheet>";
+    const std::string sheet = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>h</t></is></c></row>"
+                              "<row r=\"2\"><c r=\"A2\" s=\"1\" t=\"inlineStr\"><is><t>x</t></is></c></row></sheetData>";
+    auto parts = test::MinimalParts(sheet, styles);
+    // Heading row 1, one-row tiers from row 2: tiers per page = last row - 1.
+    const std::pair<const char*, int> cases[] = {
+        {"S!$A$1:$B$10", 9}, {"S!A1:B10", 9}, {"S!$A1:B$12", 11}, {"S!A1:B2", 1},
+    };
+    for (const auto& [area, tiers] : cases) {
+        parts["xl/workbook.xml"] =
+            "<workbook " + ns + " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+            "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets><definedNames>"
+            "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">" + std::string(area) +
+            "</definedName></definedNames></workbook>";
+        const std::string path = dir.path().toStdString() + "/area.xlsx";
+        test::WriteZip(path, parts);
+        const auto c = Capture(path);
+        ASSERT_TRUE(c->ok) << area;
+        EXPECT_EQ(c->model->layout.headingRows, 1) << area;
+        EXPECT_EQ(c->model->layout.tiersPerPage, tiers) << area;
+    }
 }
 
 TEST(CaptureSample, LongTextsAreCutOnACharacterBoundaryAndForeignCharactersAreReported) {

@@ -3,6 +3,8 @@
 // through the converter once more) and with the layout worked out by hand, font names included.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "SampleFiles.h"
@@ -121,6 +123,46 @@ TEST_F(LibreOfficeSample, XlsxXlsAndOdsCaptureAlike) {
             EXPECT_EQ(x.border, y.border) << i;
         }
     }
+}
+
+// The aliases of the office font names reach the suite whoever runs the program: here with a
+// configuration folder of its own and the system's font configuration without the aliases.
+TEST(LibreOfficeFonts, AnXlsSampleKeepsItsFontNamesWithoutAnyAliasInstalled) {
+    if (LibreOfficeRunner::FindProgram().empty()) GTEST_SKIP() << "no office suite installed";
+    QTemporaryDir dir;
+    const QString config = dir.filePath("fonts.conf");
+    {
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray text = "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts</dir><cachedir>" +
+                          dir.filePath("cache").toUtf8() + "</cachedir>\n";
+        for (const QString& name : QDir("/etc/fonts/conf.d").entryList({"*.conf"}, QDir::Files, QDir::Name))
+            if (!name.contains("quillo")) text += "<include ignore_missing=\"yes\">/etc/fonts/conf.d/" + name.toUtf8() + "</include>\n";
+        f.write(text + "</fontconfig>\n");
+    }
+    const QByteArray oldConfig = qgetenv("FONTCONFIG_FILE"), oldHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("FONTCONFIG_FILE", config.toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath("home").toUtf8());
+    const std::string fods = test::SourceDir() + "/tests/capture/fixtures/lo_standard.fods";
+    std::string xls;
+    TemplateModel model;
+    test::ScriptedMessenger m;
+    bool captured = false;
+    try {
+        xls = LibreOfficeRunner::Convert(fods, dir.path().toStdString(), "xls");
+        WorkbookEngine engine(nullptr, std::make_shared<LibreOfficeConverter>());
+        captured = CaptureSample(nullptr, xls, m, model, engine);
+    } catch (const LibreOfficeError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    for (const auto& [name, old] : {std::pair{"FONTCONFIG_FILE", oldConfig}, std::pair{"XDG_CONFIG_HOME", oldHome}}) {
+        if (old.isNull()) qunsetenv(name);
+        else qputenv(name, old);
+    }
+    ASSERT_TRUE(captured) << (m.shown.empty() ? "" : m.shown[0].text);
+    EXPECT_EQ(FixedString(model.cells[0].fontName), Cp("ＭＳ 明朝"));
+    EXPECT_EQ(FixedString(model.cells[13].fontName), Cp("游ゴシック"));
+    EXPECT_EQ(FixedString(model.cells[19].fontName), Cp("ＭＳ Ｐゴシック"));
 }
 
 }  // namespace

@@ -142,6 +142,8 @@ def main(out):
     simple(out + '/no_red.xlsx', [[H('a')], [H('b')]], '$A$1:$A$10')
     # No print area.
     simple(out + '/no_print_area.xlsx', [[H('h')], [R('a')]])
+    # Red cells in row 2 without any text: the tier would end before it begins.
+    simple(out + '/red_row_without_text.xlsx', [[H('h')], [R(''), R('')], [R('a'), R('b')]], '$A$1:$B$10')
     # A print area that ends inside the first tier.
     simple(out + '/short_print_area.xlsx', [[H('h')], [R('a')], [R('b')]], '$A$1:$A$2')
     # 1,000 records fill the table in row 10 of 100 columns: the walk stops there.

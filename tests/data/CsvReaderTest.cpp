@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 
 #include <random>
@@ -63,11 +65,16 @@ TEST(LineFile, LinesLongerThanOneReadBlock) {
     EXPECT_EQ(lines[2], "last");
 }
 
-TEST(LineFile, FolderAndMissingFileDoNotOpen) {
+TEST(LineFile, FolderMissingFileFifoAndDeviceDoNotOpen) {
     TempFolder dir;
     LineFile f;
     EXPECT_FALSE(f.Open(dir.Path()));
     EXPECT_FALSE(f.Open(dir.Path() + "missing.csv"));
+    // A FIFO without a writer would block opening; a device would never end.
+    const std::string fifo = dir.Path() + "pipe.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(f.Open(fifo));
+    EXPECT_FALSE(f.Open("/dev/zero"));
 }
 
 TEST(NthField, FieldsAreSplitAtEveryCommaCharacterWise) {
@@ -119,6 +126,12 @@ TEST(NthField, SplitAndCountAgreeWithCharacterSearch) {
         ASSERT_EQ(static_cast<int>(fields.size()), commas + 1) << i;
         for (int n = 1; n <= commas + 2; ++n)
             ASSERT_EQ(std::string(n <= commas + 1 ? fields[n - 1] : ""), NthField(line, n, ',')) << i << " #" << n;
+        // Split only as far as the fields asked for: the same fields, no more.
+        const size_t limit = 1 + rng() % 3;
+        SplitFields(line, ',', fields, limit);
+        ASSERT_EQ(fields.size(), std::min<size_t>(limit, commas + 1)) << i;
+        for (size_t n = 1; n <= fields.size(); ++n)
+            ASSERT_EQ(std::string(fields[n - 1]), NthField(line, static_cast<int>(n), ',')) << i << " #" << n;
     }
 }
 

@@ -401,6 +401,24 @@ TEST_F(GenerateListTest, NoSessionIsReportedAndNothingBuilt) {
     EXPECT_TRUE(run.progress.statuses.empty());
 }
 
+TEST_F(GenerateListTest, AListPastTheSheetsLastRowIsRefusedBeforeASessionStarts) {
+    // 2 heading rows + 34950 tiers of 30 rows: one page takes 1,048,502 rows, two do not fit.
+    TemplateModel tpl = SmallTemplate(3);
+    tpl.layout.tiersPerPage = 34950;
+    tpl.layout.rowsPerTier = 30;
+    ListRun run(tpl, 34951);
+    int sessions = 0;
+    ListJob job{run.tpl, run.records, run.pageCount, run.heading, run.folder, run.progress, run.messenger,
+                [&]() -> std::unique_ptr<ExcelSession> { ++sessions; return nullptr; }, ReadListOutput()};
+    ASSERT_EQ(job.pageCount, 2);
+    EXPECT_FALSE(GenerateList(job));
+    EXPECT_EQ(sessions, 0);
+    ASSERT_EQ(run.messenger.Ids(), std::vector<int>{34131});
+    EXPECT_EQ(run.messenger.shown[0].prefix, "34950件\n");
+    EXPECT_EQ(run.messenger.shown[0].style, 16);
+    EXPECT_TRUE(run.progress.statuses.empty());
+}
+
 TEST(ListFileNameTest, ExtensionFollowsTheVersion) {
     EXPECT_EQ(ListFileName("/d/", "名簿", "11.0"), "/d/名簿.xls");
     EXPECT_EQ(ListFileName("/d/", "名簿", "12.0"), "/d/名簿.xlsx");

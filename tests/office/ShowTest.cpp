@@ -118,6 +118,44 @@ TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWait) {
     EXPECT_TRUE(OfficeProcessesWith(options.showProfileDir).empty());
 }
 
+TEST(Showing, AJapaneseListOpensUnderEveryLocale) {
+    ASSERT_FALSE(LibreOfficeRunner::FindProgram().empty()) << "LibreOffice is missing (scripts/setup installs it)";
+    PrivateDisplay display;
+    ASSERT_EQ(display.Start(), "");
+    QTemporaryDir root;
+    DeliveryOptions options;
+    options.showFolder = root.filePath(QStringLiteral("表示 済み")).toStdString();
+    options.showProfileDir = root.filePath(QStringLiteral("profile")).toStdString();
+    struct Closer {
+        std::string marker;
+        ~Closer() { KillOfficeProcessesWith(marker); }
+    } closer{options.showProfileDir};
+    // C: ASCII only; ja_JP.UTF-8: not generated on a plain machine; C.UTF-8: always there.
+    for (const char* lang : {"C", "ja_JP.UTF-8", "C.UTF-8"}) {
+        SCOPED_TRACE(lang);
+        ScopedEnv langVar("LANG", std::string(lang)), all("LC_ALL", std::nullopt), ctype("LC_CTYPE", std::nullopt);
+        auto delivery = std::make_shared<LibreOfficeDelivery>(options);
+        DeliveredList list(SmallTemplate(3), 2);
+        list.heading = "講習受講者一覧表";
+        ASSERT_TRUE(list.Run(delivery, /*show*/ 2));
+        EXPECT_TRUE(list.messenger.shown.empty());
+        std::vector<std::string> windows;
+        EXPECT_TRUE(PrivateCups::WaitUntil(
+            [&] {
+                windows = WindowNames("LibreOffice Calc");
+                return !windows.empty();
+            },
+            90000))
+            << "no Calc window";
+        bool untitled = false;
+        for (const auto& w : windows)
+            if (w.find("Untitled") != std::string::npos || w.find("無題") != std::string::npos) untitled = true;
+        EXPECT_TRUE(untitled) << (windows.empty() ? "" : windows.front());
+        EXPECT_TRUE(KillOfficeProcessesWith(options.showProfileDir));
+        PrivateCups::WaitUntil([&] { return WindowNames("LibreOffice").empty(); }, 20000);
+    }
+}
+
 TEST(Showing, NothingToShowWithIsToldInWords) {
     QTemporaryDir root;
     DeliveryOptions options;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "base/Cp932.h"
 #include "support/ScriptedMessenger.h"
@@ -94,6 +95,28 @@ TemplateModel KnownModel() {
     SetFixedString(c.codeFilePath, Sjis("/data/青森県内市町村コード.csv"));
     c.pad530 = {0x5A, 0xA5};
     c.codeConversion = 1;
+    return m;
+}
+
+// The image with `size` little-endian bytes at `at` set to v.
+QByteArray Patched(QByteArray b, int at, int size, uint32_t v) {
+    for (int i = 0; i < size; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+    return b;
+}
+
+// A template of n field cells, one per column of the first rows.
+TemplateModel FieldCells(int n) {
+    TemplateModel m;
+    m.layout.cellCount = static_cast<uint16_t>(n);
+    m.layout.columnCount = 100;
+    m.layout.rowCount = 2;
+    m.layout.rowsPerTier = 2;
+    m.layout.tiersPerPage = 1;
+    for (int i = 0; i < n; ++i) {
+        m.cells[i].column = i % 100;
+        m.cells[i].row = i / 100;
+        m.cells[i].isFieldCell = 1;
+    }
     return m;
 }
 
@@ -199,6 +222,14 @@ TEST(TemplateFile, ArbitraryBytesRoundTripExactlyAndTheBigEndianCountGoverns) {
     image[0] = 3;
     image[1] = 0;
     image.replace(3888, 4, QByteArray("\x00\x00\x00\x03", 4));
+    // Counts and cell places within what a sheet can have; everything else stays random.
+    auto put32 = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) image[at + i] = static_cast<char>(v >> (8 * i)); };
+    image[2] = 40, image[3] = 0, image[4] = 60, image[5] = 0;            // columns, rows
+    image[3208] = 5, image[3209] = 0, image[3212] = 3, image[3213] = 0;  // heading rows, rows per tier
+    for (int k = 0; k < 3; ++k) {
+        const int r = 3892 + k * 536;
+        put32(r + 16, 10 + k), put32(r + 20, 20 + k), put32(r + 24, 2), put32(r + 28, 1);
+    }
 
     QTemporaryDir dir;
     const QString in = dir.path() + "/in.TLT";
@@ -240,6 +271,17 @@ TEST(TemplateFile, BrokenFilesAreRefusedAndLeaveTheModelAlone) {
         {"empty", QByteArray(), 34078},
         {"count 1001", withCount(good, QByteArray("\x00\x00\x03\xE9", 4)) + QByteArray(999 * 536, 'x'), 34079},
         {"count in the high half", withCount(good, QByteArray("\x00\x01\x00\x02", 4)), 34079},
+        // Values no captured sheet has: the list would read past the 100-entry arrays or
+        // address rows outside the sheet.
+        {"101 columns", Patched(good, 2, 2, 101), 34130},
+        {"60000 rows", Patched(good, 4, 2, 60000), 34130},
+        {"31 rows per tier", Patched(good, 3212, 2, 31), 34130},
+        {"tier below row 100", Patched(Patched(good, 3208, 2, 98), 3212, 2, 3), 34130},
+        {"cell in column 100", Patched(good, 3892 + 536 + 16, 4, 99), 34130},  // spans 2 columns
+        {"negative row", Patched(good, 3892 + 20, 4, 0xFFFFFFFF), 34130},
+        {"row span 0", Patched(good, 3892 + 28, 4, 0), 34130},
+        {"row near the 32-bit end", Patched(good, 3892 + 536 + 20, 4, 0x7FFFFFFF), 34130},
+        {"101 field cells", EncodeTemplate(FieldCells(101)), 34130},
     };
     for (const auto& c : cases) {
         const std::string path = dir.path().toStdString() + "/broken.TLT";
@@ -264,6 +306,39 @@ TEST(TemplateFile, BrokenFilesAreRefusedAndLeaveTheModelAlone) {
     ASSERT_EQ(msg.Ids(), std::vector<int>{34008});
     EXPECT_EQ(msg.shown[0].text, missing + "\nファイルのオープンに失敗");
     EXPECT_EQ(msg.shown[0].style, 16);
+
+    // A FIFO in the template's place is not waited on, and a name in CP932 bytes is shown decoded.
+    const std::string fifo = dir.path().toStdString() + "/" + Sjis("名簿.TLT");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ScriptedMessenger msg2;
+    EXPECT_FALSE(LoadTemplate(fifo, m, msg2));
+    EXPECT_EQ(EncodeTemplate(m), before);
+    ASSERT_EQ(msg2.Ids(), std::vector<int>{34008});
+    EXPECT_EQ(msg2.shown[0].prefix, dir.path().toStdString() + "/名簿.TLT\n");
+}
+
+TEST(TemplateFile, ValuesAtTheLimitsLoad) {
+    QTemporaryDir dir;
+    const QByteArray good = EncodeTemplate(KnownModel());
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"100 columns and rows", Patched(Patched(good, 2, 2, 100), 4, 2, 100)},
+        {"30 rows per tier under 70 heading rows", Patched(Patched(good, 3208, 2, 70), 3212, 2, 30)},
+        {"a cell in the last column and row", Patched(Patched(good, 3892 + 16, 4, 99), 3892 + 20, 4, 99)},
+        {"65535 tiers per page", Patched(good, 3210, 2, 65535)},
+        {"100 field cells", EncodeTemplate(FieldCells(100))},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.path().toStdString() + "/limit.TLT";
+        WriteAll(QString::fromStdString(path), c.bytes);
+        TemplateModel m;
+        ScriptedMessenger msg;
+        EXPECT_TRUE(LoadTemplate(path, m, msg)) << c.what;
+        EXPECT_EQ(EncodeTemplate(m), c.bytes) << c.what;
+        EXPECT_TRUE(msg.shown.empty()) << c.what;
+    }
 }
 
 TEST(TemplateFile, AFailedSaveNeverDestroysTheOldFile) {

@@ -121,6 +121,18 @@ TEST(NumberFormat, BuiltinIdsUseTheJapaneseDateForms) {
     EXPECT_EQ(numfmt::Format(7, numfmt::BuiltinCode(0)), "7");
 }
 
+TEST(NumberFormat, DatesOutsideTheCalendarShowAsHashes) {
+    EXPECT_EQ(numfmt::Format(2958465, "yyyy/m/d (aaa)"), "9999/12/31 (金)");
+    for (double v : {2958466.0, 1.3e79, -1.0})
+        EXPECT_EQ(numfmt::Format(v, "ggge\"年\"m\"月\"d\"日\"(aaa)"), "########") << v;
+}
+
+TEST(NumberFormat, APercentagePastTheLargestNumberShowsAsHashes) {
+    EXPECT_EQ(numfmt::Format(-2.28e307, "00E+0%"), "########");
+    EXPECT_EQ(numfmt::Format(1e307, "0%"), "########");
+    EXPECT_EQ(numfmt::Format(0.5, "0%"), "50%");
+}
+
 TEST(NumberFormat, TextSections) {
     EXPECT_EQ(numfmt::FormatText("山田", "@\"様\""), "山田様");
     EXPECT_EQ(numfmt::FormatText("山田", "0;-0;0;\"【\"@\"】\""), "【山田】");
