@@ -207,7 +207,7 @@ std::unique_ptr<QWidget> EditorWindow(SampleRun& run) {
     dlg->makeSession = [] { return std::make_unique<WorkbookEngine>(); };
     dlg->showReadContents = [](const TemplateModel&) {};
     if (!dlg->Open()) Fail(QStringLiteral("the editor cannot capture ") + QString::fromStdString(dlg->samplePath));
-    dlg->resize(900, 600);
+    dlg->resize(960, 600);  // the buttons reach past 900 pixels
     dlg->show();
     QCoreApplication::processEvents();
     dlg->DropUrls({QUrl::fromLocalFile(QString::fromStdString(run.folder + SampleCsv))});
