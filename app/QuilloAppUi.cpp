@@ -16,6 +16,8 @@
 CQuilloApp::CQuilloApp(int& argc, char** argv, std::vector<std::string> args)
     : QApplication(argc, argv), args_(std::move(args)) {
     setQuitOnLastWindowClosed(false);
+    // The installed launcher's name: the desktop matches the program's windows to its icon.
+    setDesktopFileName(QStringLiteral("com.vantorel.quillo"));
 }
 
 CQuilloApp::~CQuilloApp() = default;

@@ -1,12 +1,15 @@
 // Build tool: makes the user's manual, a PDF beside the executable, from its Markdown source.
 //
-//   manual_ui SOURCE.md OUT.pdf PROGRAM_DIR
+//   manual_ui SOURCE.md OUT.pdf PROGRAM_DIR WORKBOOK_DIR
+//   manual_ui --pictures OUT_DIR PROGRAM_DIR WORKBOOK_DIR NAME...
 //
 // The pictures of the program's windows are taken from the program's own dialogs at build time,
 // so they cannot go stale: the source names a window as an image "window:NAME" and the table
 // WindowPictures below says how to open that window. A window added later to the program gets its
-// picture with one line there. The dialogs show the sample template and the sample CSV of
-// PROGRAM_DIR, as a user trying the program with the samples sees them.
+// picture with one line there. The dialogs show the sample templates, the sample CSV and the
+// settings of PROGRAM_DIR, as a user trying the program with the samples sees them; the template
+// editor captures the sample workbook WORKBOOK_DIR/<sample template>.xlsx as "新規作成" does.
+// With --pictures, the named windows are written as OUT_DIR/NAME.png instead (the README's).
 //
 // Layout: A4, the chapters (level-1 headings) each on a new page, the first chapter the cover,
 // a table of contents with page numbers under the heading "目次", page numbers at the foot.
@@ -18,6 +21,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLabel>
+#include <QListWidget>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -45,6 +49,7 @@
 #include "base/Progress.h"
 #include "base/Settings.h"
 #include "base/StringTable.h"
+#include "base/ProcessState.h"
 #include "batch/BatchRun.h"
 #include "batch/SelDlg.h"
 #include "batch/ShoriDlg.h"
@@ -52,9 +57,19 @@
 #include "capture/CheckDlg.h"
 #include "data/CsvReader.h"
 #include "data/RecordTable.h"
+#include "editor/CanvasView.h"
+#include "editor/SheetPicture.h"
+#include "editor/TemplateDlg.h"
+#include "excel/ColumnName.h"
 #include "gui/FontSubstitutes.h"
+#include "manage/RuleDlg.h"
+#include "manage/TkanriDlg.h"
+#include "settings/AboutDlg.h"
+#include "settings/QuilloDlg.h"
+#include "settings/TemplateFolder.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
+#include "workbook/WorkbookEngine.h"
 
 namespace {
 
@@ -98,14 +113,30 @@ public:
     void EnableStopButton(bool) override {}
 };
 
-// The sample template and the sample CSV's records, read as a batch run reads them.
+// The sample template and the sample CSV's records, read as a batch run reads them. The windows
+// use a template folder of their own with the sample files, as after "変更(&H)" chose it: the
+// pictures show the folder of a user, not the build folder.
 struct SampleRun {
     ConsoleMessenger messenger;
     TemplateModel model;
     std::unique_ptr<RecordTable> table;
+    std::string folder;       // the program folder, ending with '/'
+    std::string workbookDir;  // where the sample workbooks' .xlsx are
+    QTemporaryDir scratch;
 
-    explicit SampleRun(const QString& programDir) {
-        const std::string folder = QDir(programDir).absolutePath().toStdString() + "/";
+    SampleRun(const QString& programDir, const QString& workbooks)
+        : folder(QDir(programDir).absolutePath().toStdString() + "/"),
+          workbookDir(QDir(workbooks).absolutePath().toStdString()) {
+        const QString templates = scratch.filePath(QStringLiteral("テンプレート"));
+        if (!scratch.isValid() || !QDir().mkpath(templates)) Fail(QStringLiteral("no temporary folder"));
+        Process().programFolder = folder;
+        Process().templateFolder = templates.toStdString() + "/";
+        CopySampleFiles(folder, Process().templateFolder);
+        settings::TemplateFolder.Write(Process().templateFolder);
+        settings::TemplateName.Write(SampleTemplate);
+        // The last run's line of the settings window, as after the sample's run.
+        settings::DspCntPage.Write("35 件、3 ページ");
+        settings::DspTime.Write("00h00m02s");
         if (!LoadTemplate(folder + SampleTemplate + ".TLT", model, messenger)) Fail("no sample template");
         const std::vector<std::string> files = {folder + SampleCsv};
         int count = 0;
@@ -149,6 +180,62 @@ std::unique_ptr<QWidget> SelectionWindow(SampleRun& run) {
 
 std::unique_ptr<QWidget> ReadContentsWindow(SampleRun& run) { return std::make_unique<CCheckDlg>(run.model); }
 
+// A field box of the palette dragged onto the field cell at an A1 address, as the user drags it.
+void DragField(CTemplateDlg& dlg, QPoint boxCentre, const char* cellAddress) {
+    const TemplateModel& model = CurrentTemplate();
+    int cell = -1;
+    for (int i = 0; i < model.CellCount() && cell < 0; ++i)
+        if (model.cells[i].isFieldCell == 1 && CellAddress(model.cells[i].column, model.cells[i].row) == cellAddress) cell = i;
+    if (cell < 0) Fail(QStringLiteral("the sample has no red cell ") + QString::fromLatin1(cellAddress));
+    auto client = [&dlg](QPoint picture) {
+        return picture - dlg.ScrollOffset() + dlg.CanvasRect().topLeft() + QPoint(CanvasInset, CanvasInset);
+    };
+    const QPoint to = StoredRect(model.cells[cell]).Centre();
+    dlg.PointerMoved(client(boxCentre));
+    dlg.LeftDown(client(boxCentre));
+    dlg.PointerMoved(client((boxCentre + to) / 2));
+    dlg.PointerMoved(client(to));
+    dlg.LeftUp(client(to));
+}
+
+// The editor just after "新規作成" captured the sample workbook: the sample CSV dropped on it for
+// the field palette, and the first fields dragged onto their red cells.
+std::unique_ptr<QWidget> EditorWindow(SampleRun& run) {
+    auto dlg = std::make_unique<CTemplateDlg>(run.messenger);
+    dlg->samplePath = run.workbookDir + "/" + SampleTemplate + ".xlsx";
+    dlg->templateName = SampleTemplate;
+    dlg->makeSession = [] { return std::make_unique<WorkbookEngine>(); };
+    dlg->showReadContents = [](const TemplateModel&) {};
+    if (!dlg->Open()) Fail(QStringLiteral("the editor cannot capture ") + QString::fromStdString(dlg->samplePath));
+    dlg->resize(960, 600);  // the buttons reach past 900 pixels
+    dlg->show();
+    QCoreApplication::processEvents();
+    dlg->DropUrls({QUrl::fromLocalFile(QString::fromStdString(run.folder + SampleCsv))});
+    if (dlg->Palette().fieldCount < 3) Fail(QStringLiteral("the editor read no fields from the sample CSV"));
+    DragField(*dlg, dlg->Palette().noBox.Centre(), "A5");
+    DragField(*dlg, dlg->Palette().fieldBoxes[2].Centre(), "B5");  // F3 フリガナ
+    DragField(*dlg, dlg->Palette().fieldBoxes[1].Centre(), "B6");  // F2 氏名
+    return dlg;
+}
+
+std::unique_ptr<QWidget> ManagementWindow(SampleRun& run) {
+    auto dlg = std::make_unique<CTkanriDlg>(run.messenger);
+    dlg->List()->setCurrentRow(0);
+    return dlg;
+}
+
+std::unique_ptr<QWidget> RulesWindow(SampleRun&) { return std::make_unique<CRuleDlg>(); }
+
+// The settings window with the samples listed and its notes panel shown.
+std::unique_ptr<QWidget> SettingsWindow(SampleRun& run) {
+    auto dlg = std::make_unique<CQuilloDlg>(run.messenger);
+    if (!dlg->Open()) Fail(QStringLiteral("the settings window closed at its opening"));
+    if (auto* notes = dlg->Control<QPushButton>(1043)) notes->click();
+    return dlg;
+}
+
+std::unique_ptr<QWidget> VersionWindow(SampleRun&) { return std::make_unique<CAboutDlg>(); }
+
 // One line a window: the name the manual's source uses after "window:", and how to open it.
 const std::map<QString, WindowMaker>& WindowPictures() {
     static const std::map<QString, WindowMaker> pictures = {
@@ -156,6 +243,11 @@ const std::map<QString, WindowMaker>& WindowPictures() {
         {QStringLiteral("TitleDlg"), &HeadingWindow},
         {QStringLiteral("SelDlg"), &SelectionWindow},
         {QStringLiteral("CheckDlg"), &ReadContentsWindow},
+        {QStringLiteral("TemplateDlg"), &EditorWindow},
+        {QStringLiteral("TkanriDlg"), &ManagementWindow},
+        {QStringLiteral("RuleDlg"), &RulesWindow},
+        {QStringLiteral("QuilloDlg"), &SettingsWindow},
+        {QStringLiteral("AboutDlg"), &VersionWindow},
     };
     return pictures;
 }
@@ -165,6 +257,10 @@ QImage Framed(QWidget& w) {
     w.show();
     QCoreApplication::sendPostedEvents();
     const QPixmap client = w.grab();
+    if (w.windowFlags() & Qt::FramelessWindowHint) {  // shown as it is, like the rules picture
+        w.hide();
+        return client.toImage();
+    }
     const qreal dpr = client.devicePixelRatio();
     const QSize inner = client.deviceIndependentSize().toSize();
     const int border = 1, caption = 24;
@@ -411,14 +507,14 @@ bool SamePages(const std::vector<TocEntry>& a, const std::vector<TocEntry>& b) {
 }
 
 // The source with every "window:NAME" picture taken; a name the table does not know fails.
-void AddWindowPictures(QTextDocument& doc, const QString& source, const QString& programDir) {
+void AddWindowPictures(QTextDocument& doc, const QString& source, const QString& programDir, const QString& workbookDir) {
     static const QRegularExpression ref(QStringLiteral("\\(window:([A-Za-z0-9_]+)\\)"));
     std::unique_ptr<SampleRun> run;
     for (auto m = ref.globalMatch(source); m.hasNext();) {
         const QString name = m.next().captured(1);
         const auto it = WindowPictures().find(name);
         if (it == WindowPictures().end()) Fail(QStringLiteral("no window picture named ") + name);
-        if (!run) run = std::make_unique<SampleRun>(programDir);
+        if (!run) run = std::make_unique<SampleRun>(programDir, workbookDir);
         std::unique_ptr<QWidget> window = it->second(*run);
         doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("window:") + name), Framed(*window));
     }
@@ -456,7 +552,7 @@ void Print(QTextDocument& doc, QPdfWriter& pdf, qreal footer) {
 
 // Typesets the Markdown source at sourcePath into the PDF at outPath, with the pictures of the
 // windows showing the samples of programDir.
-void MakeManual(const QString& sourcePath, const QString& outPath, const QString& programDir) {
+void MakeManual(const QString& sourcePath, const QString& outPath, const QString& programDir, const QString& workbookDir) {
     // The program opens the manual by this name.
     const QString expectedName = QString::fromStdString(StringText(StringId::ManualName)) + QStringLiteral(".pdf");
     if (QFileInfo(outPath).fileName() != expectedName) Fail(QStringLiteral("the manual must be named ") + expectedName);
@@ -486,7 +582,7 @@ void MakeManual(const QString& sourcePath, const QString& outPath, const QString
     // Read and styled before the layout is given its pages: every change of a laid-out document
     // lays it out again.
     doc.setMarkdown(source);  // clears the document's resources: the pictures come after it
-    AddWindowPictures(doc, source, programDir);
+    AddWindowPictures(doc, source, programDir, workbookDir);
     Style(doc, textWidth96);
     // The cover's title stands a quarter down the page. A top margin is dropped at a page's top,
     // so an empty line of that height goes before it.
@@ -516,6 +612,21 @@ void MakeManual(const QString& sourcePath, const QString& outPath, const QString
     std::printf("manual_ui: %s, %d pages\n", outPath.toUtf8().constData(), doc.pageCount());
 }
 
+// The named windows as OUT_DIR/NAME.png, each replaced only when complete.
+void WritePictures(const QString& outDir, const QString& programDir, const QString& workbookDir, const QStringList& names) {
+    if (!QDir().mkpath(outDir)) Fail(QStringLiteral("cannot make ") + outDir);
+    SampleRun run(programDir, workbookDir);
+    for (const QString& name : names) {
+        const auto it = WindowPictures().find(name);
+        if (it == WindowPictures().end()) Fail(QStringLiteral("no window picture named ") + name);
+        std::unique_ptr<QWidget> window = it->second(run);
+        const QString path = QDir(outDir).filePath(name + QStringLiteral(".png"));
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !Framed(*window).save(&file, "PNG") || !file.commit())
+            Fail(QStringLiteral("cannot write ") + path);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -533,8 +644,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallFontSubstitutes();
     try {
-        if (argc != 4) Fail(QStringLiteral("usage: manual_ui SOURCE.md OUT.pdf PROGRAM_DIR"));
-        MakeManual(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        const QStringList args = QCoreApplication::arguments();
+        if (args.size() >= 5 && args[1] == QLatin1String("--pictures"))
+            WritePictures(args[2], args[3], args[4], args.mid(5));
+        else if (args.size() == 5)
+            MakeManual(args[1], args[2], args[3], args[4]);
+        else
+            Fail(QStringLiteral("usage: manual_ui SOURCE.md OUT.pdf PROGRAM_DIR WORKBOOK_DIR\n"
+                                "       manual_ui --pictures OUT_DIR PROGRAM_DIR WORKBOOK_DIR NAME..."));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "manual_ui: %s\n", e.what());
         return 1;

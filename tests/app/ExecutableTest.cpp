@@ -130,3 +130,34 @@ TEST_F(Executable, AStaleLockIsTakenOverAndAMissingFileEndsTheRun) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(LockPath())) << "released at exit";
 }
+
+// Installed, the command on the PATH is a link named "quillo" to the program. The name of the
+// settings file and of the lock come from the real file name, and the program folder (taken as
+// the template folder at a first start, when it can be written) from the real path.
+TEST_F(Executable, ALinkUnderAnotherNameKeepsTheProgramsNameAndFolder) {
+    const QString real = QFileInfo(exe_).canonicalFilePath();
+    ASSERT_TRUE(QDir().mkpath(home_.path() + "/bin"));
+    exe_ = home_.path() + "/bin/quillo";
+    ASSERT_TRUE(QFile::link(real, exe_));
+
+    QProcess p;
+    Launch(p, {});
+    const QString conf = home_.path() + "/config/Vantorel/Quillo.conf";
+    QString stored;
+    bool locked = false;
+    for (int waited = 0; waited < 30000 && stored.isEmpty(); waited += 100) {
+        if (p.waitForFinished(100)) break;
+        locked = locked || QFileInfo::exists(LockPath());
+        QFile f(conf);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (line.startsWith("TemplateFolder=")) stored = QString::fromUtf8(line.mid(15));
+    }
+    EXPECT_EQ(p.state(), QProcess::Running) << "the settings window stays open";
+    p.kill();
+    p.waitForFinished(5000);
+    EXPECT_TRUE(locked) << "no lock named after the real file";
+    EXPECT_EQ(stored.toStdString(), (QFileInfo(real).absolutePath() + "/").toStdString());
+    EXPECT_FALSE(QFileInfo::exists(home_.path() + "/config/Vantorel/quillo.conf"));
+    EXPECT_EQ(Messages(), QStringList());
+}

@@ -1,0 +1,92 @@
+# Installing Quillo, and the Debian package made from the same rules (scripts/package).
+#
+#   <prefix>/lib/quillo/        Quillo, and beside it the six sample files and Manual.pdf: the
+#                               program finds them in its own folder
+#   <prefix>/bin/quillo         a link to lib/quillo/Quillo: the program takes its name, caption,
+#                               lock and settings file from its real file name, and its folder
+#                               from its real path, so a link keeps both right
+#   <prefix>/share/applications, metainfo, icons/hicolor
+#                               the desktop launcher (files dropped on it become one argument
+#                               each), the AppStream data and the icon in the usual sizes
+#   /etc/fonts/conf.d/60-quillo.conf
+#                               the aliases that draw the office font names of sample workbooks
+#                               with the IPA fonts, for every user and the office suite
+if(NOT TARGET Quillo)
+  return()
+endif()
+
+set(QUILLO_APP_ID com.vantorel.quillo)
+set(QUILLO_INSTALL_DIR lib/quillo)
+set(QUILLO_FONTCONFIG_DIR /etc/fonts/conf.d CACHE STRING
+    "Folder of the font configurations fontconfig reads (the aliases are installed there)")
+
+install(TARGETS Quillo RUNTIME DESTINATION ${QUILLO_INSTALL_DIR})
+
+# The files beside the executable, as the build made them beside Quillo. The sample templates
+# name their code file by its path: the installed copies name the one beside the installed
+# program, written when the final folder is known.
+set(program_files ${QUILLO_PROGRAM_FILES})
+list(FILTER program_files EXCLUDE REGEX "\\.TLT$")
+set(program_templates ${QUILLO_PROGRAM_FILES})
+list(FILTER program_templates INCLUDE REGEX "\\.TLT$")
+install(FILES ${program_files} DESTINATION ${QUILLO_INSTALL_DIR})
+foreach(tlt ${program_templates})
+  get_filename_component(tlt_name ${tlt} NAME)
+  install(CODE "
+    set(folder \"\${CMAKE_INSTALL_PREFIX}/${QUILLO_INSTALL_DIR}\")
+    set(target \"\$ENV{DESTDIR}\${folder}/${tlt_name}\")
+    message(STATUS \"Installing: \${target}\")
+    execute_process(COMMAND \"$<TARGET_FILE:relocate_template>\" \"${tlt}\" \"\${target}\" \"\${folder}\"
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"${tlt_name} could not be installed\")
+    endif()
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${folder}/${tlt_name}\")")
+endforeach()
+
+# The command on the PATH: a relative link, right under any prefix.
+set(command_link ${CMAKE_BINARY_DIR}/install/quillo)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install)
+file(CREATE_LINK ../${QUILLO_INSTALL_DIR}/Quillo ${command_link} SYMBOLIC)
+install(FILES ${command_link} DESTINATION bin)
+
+install(FILES ${CMAKE_SOURCE_DIR}/res/desktop/${QUILLO_APP_ID}.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/res/desktop/${QUILLO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+install(DIRECTORY ${QUILLO_ICON_DIR}/ DESTINATION share/icons/hicolor)
+install(FILES ${CMAKE_SOURCE_DIR}/res/fonts/60-quillo-ms-aliases.conf DESTINATION ${QUILLO_FONTCONFIG_DIR}
+        RENAME 60-quillo.conf)
+
+# --- Debian package ----------------------------------------------------------------------------
+# The package installs under /usr; DESTDIR staging keeps the prefix the program files name.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillo)
+set(CPACK_PACKAGE_VENDOR Vantorel)
+set(CPACK_PACKAGE_VERSION 1.2.0)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "CSV files to printable list tables (クイロ)")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quillo turns CSV files into printable list tables in spreadsheet form. A template is captured "
+    "from a sample workbook, the CSV fields are mapped onto its red cells, and dropping up to 20 CSV "
+    "files on the launcher builds the list: printed, saved as a workbook next to the CSV files, or "
+    "shown in LibreOffice Calc.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_FILE_NAME quillo_${CPACK_PACKAGE_VERSION}_amd64)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vantorel <support@vantorel.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+# The shared libraries (Qt, libzip, zlib, pugixml, the C++ runtime) are found by dpkg-shlibdeps;
+# what the program starts or reads rather than links is named here: the office suite prints,
+# shows and converts, the CUPS client sends the print, the IPA fonts stand in for the office
+# fonts, and fontconfig reads the aliases.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libreoffice-calc, cups-client, fonts-ipafont-gothic, fonts-ipafont-mincho, fontconfig")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# A file under /etc is the administrator's to change: dpkg keeps a changed one on an upgrade.
+if(IS_ABSOLUTE ${QUILLO_FONTCONFIG_DIR})
+  file(WRITE ${CMAKE_BINARY_DIR}/install/conffiles "${QUILLO_FONTCONFIG_DIR}/60-quillo.conf\n")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/install/conffiles)
+endif()
+include(CPack)
