@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <QBitmap>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -41,11 +42,19 @@ BalloonWidget::BalloonWidget(const QString& text, const QPoint& tip, QWidget* ow
     }
     move(topLeft);
     tailX_ = std::clamp(tip.x() - topLeft.x(), kRadius + kTail, std::max(kRadius + kTail, size.width() - kRadius - kTail));
+    // Without a compositing manager the translucent corners would be drawn black: the window is
+    // cut to the balloon's shape as well.
+    QBitmap shape(size);
+    shape.fill(Qt::color0);
+    QPainter painter(&shape);
+    painter.setPen(Qt::color1);
+    painter.setBrush(Qt::color1);
+    painter.drawPath(Outline());
+    painter.end();
+    setMask(shape);
 }
 
-void BalloonWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+QPainterPath BalloonWidget::Outline() const {
     const QRectF box(0.5, kTail + 0.5, width() - 1, height() - kTail - 1);
     QPainterPath path;
     path.addRoundedRect(box, kRadius, kRadius);
@@ -54,7 +63,13 @@ void BalloonWidget::paintEvent(QPaintEvent*) {
     tail.lineTo(tailX_ - kTail / 2.0, 0.5);
     tail.lineTo(tailX_ + kTail / 2.0, kTail + 1.0);
     tail.closeSubpath();
-    path = path.united(tail);
+    return path.united(tail);
+}
+
+void BalloonWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = Outline();
     const QPalette pal = QToolTip::palette();
     p.setPen(QPen(pal.color(QPalette::ToolTipText), 1.0));
     p.setBrush(pal.color(QPalette::ToolTipBase));

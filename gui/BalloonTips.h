@@ -4,6 +4,7 @@
 // and keep their own line breaks. The whole set is switched on and off at once.
 #include <QHash>
 #include <QObject>
+#include <QPainterPath>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -53,6 +54,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The rounded box with its tail, in the widget's coordinates.
+    QPainterPath Outline() const;
+
     QString text_;
     QRect textRect_;
     int tailX_ = 0;

@@ -243,7 +243,7 @@ T, H = 'thin', 'hair'
 LAYOUTS = [
     {   # No | フリガナ over 氏名 | 性別 | 生年月日 | 市町村 over 住所 | 電話番号 | 受講講座
         'file': TWO_ROW_BOOK, 'note': '（受付順）', 'rows': 2, 'tiers': 15,
-        'heading_height': 15, 'tier_height': 20, 'widths': (3.5, 14.5, 4, 9.5, 17.5, 11, 10.5),
+        'heading_height': 15, 'tier_height': 20, 'widths': (3.5, 14.5, 4, 9.5, 17.5, 12, 12),
         'cells': [
             ('A1:A2', 'no', 'center', (T, T, T, T)),
             ('B1', 'kana', 'left', (T, T, T, H)),

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "base/Messenger.h"
@@ -47,6 +48,9 @@ bool CHelpDlg::Open() {
     document_->load(path);
     view_->setDocument(document_);
     setWindowTitle(title);
+    // The screen's size first: a desktop without a window manager would leave a maximised window
+    // at its small size, unpainted until it is resized.
+    if (const QScreen* s = screen()) resize(s->availableGeometry().size());
     setWindowState(windowState() | Qt::WindowMaximized);
     return true;
 }

@@ -181,7 +181,7 @@ std::unique_ptr<QWidget> SelectionWindow(SampleRun& run) {
 std::unique_ptr<QWidget> ReadContentsWindow(SampleRun& run) { return std::make_unique<CCheckDlg>(run.model); }
 
 // A field box of the palette dragged onto the field cell at an A1 address, as the user drags it.
-void DragField(CTemplateDlg& dlg, QPoint boxCentre, const char* cellAddress) {
+void DragField(CTemplateDlg& dlg, QPoint boxCentre, const char* cellAddress, bool release = true) {
     const TemplateModel& model = CurrentTemplate();
     int cell = -1;
     for (int i = 0; i < model.CellCount() && cell < 0; ++i)
@@ -194,13 +194,14 @@ void DragField(CTemplateDlg& dlg, QPoint boxCentre, const char* cellAddress) {
     dlg.PointerMoved(client(boxCentre));
     dlg.LeftDown(client(boxCentre));
     dlg.PointerMoved(client((boxCentre + to) / 2));
+    if (!release) return;  // held half way, the box under the pointer
     dlg.PointerMoved(client(to));
     dlg.LeftUp(client(to));
 }
 
-// The editor just after "新規作成" captured the sample workbook: the sample CSV dropped on it for
-// the field palette, and the first fields dragged onto their red cells.
-std::unique_ptr<QWidget> EditorWindow(SampleRun& run) {
+// The editor just after "新規作成" captured the sample workbook, with the sample CSV dropped on it
+// for the field palette.
+std::unique_ptr<CTemplateDlg> CapturedEditor(SampleRun& run) {
     auto dlg = std::make_unique<CTemplateDlg>(run.messenger);
     dlg->samplePath = run.workbookDir + "/" + SampleTemplate + ".xlsx";
     dlg->templateName = SampleTemplate;
@@ -212,11 +213,20 @@ std::unique_ptr<QWidget> EditorWindow(SampleRun& run) {
     QCoreApplication::processEvents();
     dlg->DropUrls({QUrl::fromLocalFile(QString::fromStdString(run.folder + SampleCsv))});
     if (dlg->Palette().fieldCount < 3) Fail(QStringLiteral("the editor read no fields from the sample CSV"));
-    DragField(*dlg, dlg->Palette().noBox.Centre(), "A5");
-    DragField(*dlg, dlg->Palette().fieldBoxes[2].Centre(), "B5");  // F3 フリガナ
-    DragField(*dlg, dlg->Palette().fieldBoxes[1].Centre(), "B6");  // F2 氏名
     return dlg;
 }
+
+// The first fields dragged onto their red cells; the last one held half way when `midDrag`.
+std::unique_ptr<QWidget> AssigningEditor(SampleRun& run, bool midDrag) {
+    auto dlg = CapturedEditor(run);
+    DragField(*dlg, dlg->Palette().noBox.Centre(), "A5");
+    DragField(*dlg, dlg->Palette().fieldBoxes[2].Centre(), "B5");  // F3 フリガナ
+    DragField(*dlg, dlg->Palette().fieldBoxes[1].Centre(), "B6", !midDrag);  // F2 氏名
+    return dlg;
+}
+
+std::unique_ptr<QWidget> EditorWindow(SampleRun& run) { return AssigningEditor(run, false); }
+std::unique_ptr<QWidget> EditorDraggingWindow(SampleRun& run) { return AssigningEditor(run, true); }
 
 std::unique_ptr<QWidget> ManagementWindow(SampleRun& run) {
     auto dlg = std::make_unique<CTkanriDlg>(run.messenger);
@@ -244,6 +254,7 @@ const std::map<QString, WindowMaker>& WindowPictures() {
         {QStringLiteral("SelDlg"), &SelectionWindow},
         {QStringLiteral("CheckDlg"), &ReadContentsWindow},
         {QStringLiteral("TemplateDlg"), &EditorWindow},
+        {QStringLiteral("TemplateDlgDragging"), &EditorDraggingWindow},
         {QStringLiteral("TkanriDlg"), &ManagementWindow},
         {QStringLiteral("RuleDlg"), &RulesWindow},
         {QStringLiteral("QuilloDlg"), &SettingsWindow},
