@@ -217,7 +217,8 @@ private:
 };
 
 // An Xvfb display on a free number (Xvfb picks it and tells it through -displayfd); DISPLAY
-// points at it while this object lives.
+// points at it while this object lives. It never resets: a server resetting after its last client
+// left refuses the clients that connect meanwhile (a Calc started then never shows).
 class PrivateDisplay {
 public:
     ~PrivateDisplay() { Stop(); }
@@ -228,7 +229,8 @@ public:
         xvfb_->setChildProcessModifier(PrivateCups::DieWithParent);
         xvfb_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                               QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                              QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                              QStringLiteral("-noreset")});
         if (!xvfb_->waitForStarted(5000)) return "cannot start Xvfb: " + xvfb_->errorString().toStdString();
         QByteArray number;
         PrivateCups::WaitUntil(
