@@ -70,6 +70,7 @@
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
 #include "workbook/WorkbookEngine.h"
+#include "tools/ConsoleMessenger.h"
 
 namespace {
 
@@ -89,18 +90,6 @@ const char* const SampleTemplate = "講習受講希望者一覧表(１段2行)";
 const char* const SampleCsv = "受講希望者.csv";
 const char* const SampleHeading = "受講希望者";
 
-class ConsoleMessenger : public Messenger {
-public:
-    int ShowMessage(QObject*, const std::string& prefix, StringId id, int) override {
-        std::fprintf(stderr, "manual_ui: %s%s\n", prefix.c_str(), StringText(id).c_str());
-        return AnswerNo;
-    }
-    int ShowText(QObject*, const std::string& text, const std::string&, int) override {
-        std::fprintf(stderr, "manual_ui: %s\n", text.c_str());
-        return AnswerNo;
-    }
-};
-
 class QuietProgress : public Progress {
 public:
     QObject* Owner() override { return nullptr; }
@@ -117,7 +106,7 @@ public:
 // use a template folder of their own with the sample files, as after "変更(&H)" chose it: the
 // pictures show the folder of a user, not the build folder.
 struct SampleRun {
-    ConsoleMessenger messenger;
+    ConsoleMessenger messenger{"manual_ui"};
     TemplateModel model;
     std::unique_ptr<RecordTable> table;
     std::string folder;       // the program folder, ending with '/'

@@ -19,25 +19,14 @@
 #include "data/CodeConversion.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
+#include "tools/ConsoleMessenger.h"
 
 namespace {
 
 using namespace quillo;
 
-class ConsoleMessenger : public Messenger {
-public:
-    int ShowMessage(QObject*, const std::string& prefix, StringId id, int) override {
-        std::fprintf(stderr, "relocate_template: %s%s\n", prefix.c_str(), StringText(id).c_str());
-        return AnswerNo;
-    }
-    int ShowText(QObject*, const std::string& text, const std::string&, int) override {
-        std::fprintf(stderr, "relocate_template: %s\n", text.c_str());
-        return AnswerNo;
-    }
-};
-
 int Relocate(const std::string& in, const std::string& out, std::string folder) {
-    ConsoleMessenger messenger;
+    ConsoleMessenger messenger("relocate_template");
     auto model = std::make_unique<TemplateModel>();
     if (!LoadTemplate(in, *model, messenger)) return 1;
     if (folder.empty() || folder.back() != '/') folder.push_back('/');

@@ -34,6 +34,7 @@
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
 #include "workbook/WorkbookEngine.h"
+#include "tools/ConsoleMessenger.h"
 
 namespace {
 
@@ -70,21 +71,6 @@ const std::vector<SampleTemplate>& Samples() {
     };
     return samples;
 }
-
-// Reports on stderr; the build shows it. Questions are answered "no", so nothing is assumed.
-class ConsoleMessenger : public Messenger {
-public:
-    int ShowMessage(QObject*, const std::string& prefix, StringId id, int style) override {
-        const char* text = LoadStringText(id);
-        if (!text) return AnswerNone;
-        std::fprintf(stderr, "sample_templates: %s%s\n", prefix.c_str(), text);
-        return style == StyleYesNoQuestion ? AnswerNo : AnswerOk;
-    }
-    int ShowText(QObject*, const std::string& text, const std::string&, int style) override {
-        std::fprintf(stderr, "sample_templates: %s\n", text.c_str());
-        return style == StyleYesNoQuestion ? AnswerNo : AnswerOk;
-    }
-};
 
 // A failure of the build step; main reports it and ends with 1, after the scratch folder is gone.
 struct BuildFailure : std::runtime_error {
@@ -156,7 +142,7 @@ void MakeSample(const SampleTemplate& s, const QString& workbookDir, const QStri
     const std::string xlsx = QDir(workbookDir).filePath(QString::fromUtf8(s.name) + ".xlsx").toStdString();
     const std::string xls = MakeXls(xlsx, outDir, scratch);
 
-    ConsoleMessenger messenger;
+    ConsoleMessenger messenger("sample_templates");
     auto model = std::make_unique<TemplateModel>();
     WorkbookEngine engine(nullptr, std::make_shared<LibreOfficeConverter>());
     if (!CaptureSample(nullptr, xls, messenger, *model, engine)) Fail(xls + ": capture failed");
