@@ -27,6 +27,13 @@ struct Captured {
 
 using ReadingEngine = WorkbookEngine;
 
+// The hand-written workbooks' parts: style 0 plain, style 1 red text.
+const std::string kSpreadsheetNs = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+const std::string kBlackAndRedStyles =
+    "<styleSheet " + kSpreadsheetNs + "><fonts><font><sz val=\"11\"/><name val=\"ＭＳ Ｐゴシック\"/></font>"
+    "<font><color rgb=\"FFFF0000\"/><sz val=\"11\"/><name val=\"ＭＳ Ｐゴシック\"/></font></fonts>"
+    "<fills><fill/></fills><borders><border/></borders><cellXfs><xf/><xf fontId=\"1\"/></cellXfs></styleSheet>";
+
 std::unique_ptr<Captured> Capture(const std::string& path) {
     auto c = std::make_unique<Captured>();
     ReadingEngine engine;
@@ -234,11 +241,8 @@ TEST(CaptureSample, AutomationFailuresAndAMissingEngine) {
 
 TEST(CaptureSample, APrintAreaIsReadWithOrWithoutDollarSigns) {
     QTemporaryDir dir;
-    const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
-    const std::string styles =
-        "<styleSheet " + ns + "><fonts><font><sz val=\"11\"/><name val=\"ＭＳ Ｐゴシック\"/></font>"
-        "<font><color rgb=\"FFFF0000\"/><sz val=\"11\"/><name val=\"ＭＳ Ｐゴシック\"/></font></fonts>"
-        "<fills><fill/></fills><borders><border/></borders><cellXfs><xf/><xf fontId=\"1\"/></cellXfs></styleSheet>";
+    const std::string ns = kSpreadsheetNs;
+    const std::string styles = kBlackAndRedStyles;
     const std::string sheet = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>h</t></is></c></row>"
                               "<row r=\"2\"><c r=\"A2\" s=\"1\" t=\"inlineStr\"><is><t>x</t></is></c></row></sheetData>";
     auto parts = test::MinimalParts(sheet, styles);
@@ -263,11 +267,8 @@ TEST(CaptureSample, APrintAreaIsReadWithOrWithoutDollarSigns) {
 
 TEST(CaptureSample, LongTextsAreCutOnACharacterBoundaryAndForeignCharactersAreReported) {
     QTemporaryDir dir;
-    const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
-    const std::string styles =
-        "<styleSheet " + ns + "><fonts><font><sz val=\"11\"/><name val=\"ＭＳ Ｐゴシック\"/></font>"
-        "<font><color rgb=\"FFFF0000\"/><sz val=\"11\"/><name val=\"ＭＳ Ｐゴシック\"/></font></fonts>"
-        "<fills><fill/></fills><borders><border/></borders><cellXfs><xf/><xf fontId=\"1\"/></cellXfs></styleSheet>";
+    const std::string ns = kSpreadsheetNs;
+    const std::string styles = kBlackAndRedStyles;
     std::string longText = "a";
     for (int i = 0; i < 60; ++i) longText += "あ";  // 121 bytes in CP932
     const std::string sheet = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + longText +
