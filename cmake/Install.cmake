@@ -11,8 +11,9 @@
 #   /etc/fonts/conf.d/60-quillo.conf
 #                               the aliases that draw the office font names of sample workbooks
 #                               with the IPA fonts, for every user and the office suite
-#   <prefix>/share/man/man1/quillo.1.gz
-#                               the manual page (English; res/man/quillo.1)
+#   <prefix>/share/man/man1/quillo.1.gz, share/man/ja/man1/quillo.1.gz
+#                               the manual page in English (res/man/quillo.1) and in Japanese
+#                               (res/man/quillo.ja.1)
 #   <prefix>/share/doc/quillo/  changelog.gz (res/debian/changelog, the version history) and
 #                               copyright (res/debian/copyright.in with the text of LICENSE)
 if(NOT TARGET Quillo)
@@ -71,11 +72,15 @@ function(quillo_compressed source compressed)
     VERBATIM)
 endfunction()
 set(QUILLO_MAN_PAGE ${CMAKE_BINARY_DIR}/install/quillo.1.gz)
+set(QUILLO_MAN_PAGE_JA ${CMAKE_BINARY_DIR}/install/ja/quillo.1.gz)
 set(QUILLO_CHANGELOG ${CMAKE_BINARY_DIR}/install/changelog.gz)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install/ja)
 quillo_compressed(res/man/quillo.1 ${QUILLO_MAN_PAGE})
+quillo_compressed(res/man/quillo.ja.1 ${QUILLO_MAN_PAGE_JA})
 quillo_compressed(res/debian/changelog ${QUILLO_CHANGELOG})
-add_custom_target(quillo_package_docs ALL DEPENDS ${QUILLO_MAN_PAGE} ${QUILLO_CHANGELOG})
+add_custom_target(quillo_package_docs ALL DEPENDS ${QUILLO_MAN_PAGE} ${QUILLO_MAN_PAGE_JA} ${QUILLO_CHANGELOG})
 install(FILES ${QUILLO_MAN_PAGE} DESTINATION share/man/man1)
+install(FILES ${QUILLO_MAN_PAGE_JA} DESTINATION share/man/ja/man1)
 install(FILES ${QUILLO_CHANGELOG} DESTINATION share/doc/quillo)
 
 # The copyright file in Debian's machine-readable form: its Expat paragraph is the permission
