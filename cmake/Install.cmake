@@ -125,11 +125,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 # The shared libraries (Qt, libzip, zlib, pugixml, the C++ runtime) are found by dpkg-shlibdeps;
 # what the program starts or reads rather than links is named here: the office suite prints,
-# shows and converts, the CUPS client sends the print, the IPA fonts stand in for the office
-# fonts, and fontconfig reads the aliases.
+# shows and converts, the CUPS client sends the print, the PDF tools read the paper size and lay
+# out uncollated copies, the IPA fonts stand in for the office fonts, and fontconfig reads the
+# aliases.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libreoffice-calc, cups-client, fonts-ipafont-gothic, fonts-ipafont-mincho, fontconfig")
+    "libreoffice-calc, cups-client, poppler-utils, fonts-ipafont-gothic, fonts-ipafont-mincho, fontconfig")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 # A file under /etc is the administrator's to change: dpkg keeps a changed one on an upgrade.
 if(IS_ABSOLUTE ${QUILLO_FONTCONFIG_DIR})
