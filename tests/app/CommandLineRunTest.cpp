@@ -23,7 +23,7 @@ TEST_F(CommandLineRun, PdfOfTheSampleListWithoutAnyDisplay) {
     const int phone = 7;  // unique per applicant and plain ASCII in the PDF's text
     for (const auto& applicant : Applicants()) EXPECT_NE(text.find(applicant[phone]), std::string::npos) << applicant[phone];
     for (int page = 1; page <= 3; ++page)
-        EXPECT_NE(PdfText(pdf, page, page).find(std::to_string(page) + " / 3"), std::string::npos) << page;
+        EXPECT_NE(PageText(pdf, page).find(std::to_string(page) + " / 3"), std::string::npos) << page;
 }
 
 TEST_F(CommandLineRun, SavedListIsTheOneTheWindowedRunSaves) {
@@ -59,8 +59,8 @@ TEST_F(CommandLineRun, RefusedRunsSayWhyAndEndWithTheirStatus) {
         {"bad template name", {"--run", "--output=save", "--template", "無いテンプレート", Csv()}, 1, "「無いテンプレート」というテンプレート"},
         {"missing file", {"--run", "--output=save", Data("無い.csv")}, 1, "無い.csvが見つかりません"},
         {"show needs a desktop", {"--run", Csv()}, 1, "コマンドラインでは使えません"},
-        {"unknown sort key", {"--run", "--output=save", "--sort", "性別", Csv()}, 1, "「性別」は並べ替えのキーにできません"},
-        {"unknown option", {"--run", "--copies=2", Csv()}, 1, "--copiesというオプションはありません"},
+        {"unknown sort key", {"--run", "--output=save", "--sort", "勤務先", Csv()}, 1, "「勤務先」は並べ替えのキーにできません"},
+        {"unknown option", {"--run", "--copies=2", Csv()}, 1, "--copies=2というオプションはありません"},
         {"title that is no file name", {"--run", "--output=pdf", "--title", "4/1", Csv()}, 1, "「4/1」は見出しにできません"},
     };
     for (const auto& c : cases) {

@@ -20,6 +20,17 @@
 
 namespace quillo::test {
 
+// The text of one page of a PDF in the order it was written: the footer's "1 / 3" keeps its blanks
+// (the layout mode draws it as "1/3").
+inline std::string PageText(const std::string& pdf, int page) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), QString::fromStdString(pdf),
+                                          QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput().toStdString();
+}
+
 struct ExeResult {
     int exitCode = -1;  // -1: it crashed or did not end
     std::string out, err;

@@ -22,7 +22,7 @@ TEST_F(PdfDrop, ListBesideTheCsvAndAnOlderPdfKeptWhenTheNewCannotBeWritten) {
     ASSERT_EQ(Run({Csv()}, true).exitCode, 0);
     EXPECT_EQ(Messages(), QString());
     ASSERT_EQ(PdfInfo(pdf.toStdString()).pages, 3);
-    EXPECT_NE(PdfText(pdf.toStdString(), 1, 1).find("1 / 3"), std::string::npos);
+    EXPECT_NE(PageText(pdf.toStdString(), 1).find("1 / 3"), std::string::npos);
 
     const QByteArray older = [&] {
         QFile f(pdf);
