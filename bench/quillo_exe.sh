@@ -78,14 +78,15 @@ if [ "$profile" = 2 ]; then
   rm -f "$list"
   env -u DISPLAY -u QT_QPA_PLATFORM perf record -F 4999 -g -o "$case_dir/perf.data" \
     "$exe" --run --output save "${files[@]}" >/dev/null 2>&1
-  # Inclusive shares of the run's steps (children counted), then the heaviest functions.
-  report="$(perf report -i "$case_dir/perf.data" --children --sort symbol --stdio -g none 2>/dev/null | grep -v '^#')"
-  echo "share of the samples (inclusive) of each step of the command-line run:"
-  for step in 'main$' 'QCoreApplication::QCoreApplication' 'quillo::RunCommandLine' 'quillo::LoadTemplate' \
-              'quillo::CountRecords' 'quillo::ReadRecords' 'ListBuilder::Build' 'quillo::WriteWorkbookFile' \
-              '_dl_start|_dl_relocate_object|dl_main'; do
-    echo "$report" | grep -E "$step" | head -n 1 | awk -v s="$step" '{printf "  %-40s %s\n", s, $1}'
-  done
+  # The build has no frame pointers, so the steps are told apart by where the samples fall: the
+  # dynamic loader is start-up, libz and the writer's functions are saving, the kernel is page
+  # faults of the new list's memory and file work, the program's own functions are counting,
+  # reading and building.
+  echo "samples by library:"
+  perf report -i "$case_dir/perf.data" --no-children --sort dso --stdio -g none 2>/dev/null | grep -v '^#' | grep -v '^$' | head -n 8
+  echo "heaviest functions:"
+  perf report -i "$case_dir/perf.data" --no-children --sort dso,symbol --stdio -g none 2>/dev/null |
+    grep -v '^#' | grep -v '^$' | head -n 15 | cut -c1-110
   exit 0
 fi
 
