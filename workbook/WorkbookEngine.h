@@ -39,6 +39,7 @@ public:
     void SaveAs(const std::string& path) override;
     void SetTitle(const std::string& title) override;
     void PrintOut(int fromPage, int toPage, int copies, bool collate) override;
+    void ExportPdf(const std::string& path) override;
 
     // Worksheet
     CellRange Range(const std::string& a1, const std::string& a2) override;
@@ -127,6 +128,9 @@ private:
     int MaxDigitWidth() const;
     // Saves the model to a private temporary .xlsx and returns its path.
     std::string SaveToPrivateTemp(const std::string& baseName);
+    // The workbook as printing and the PDF export hand it to the delivery: a private temporary
+    // .xlsx (its folder is the caller's to remove).
+    std::string SaveCopyForPrinting();
 
     std::shared_ptr<WorkbookDelivery> delivery_;
     std::shared_ptr<SampleConverter> converter_;
