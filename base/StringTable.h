@@ -95,6 +95,15 @@ enum class StringId : int {
     ListTooLong = 34131,
     FirstRedRowWithoutText = 34132,
     NotARegularFile = 34133,
+    // Waits on the office suite, causes named, and settings that could not be kept.
+    OutputStopped = 34160,
+    ShowTimedOut = 34161,
+    SaveNotPermitted = 34162,
+    InputNotPermitted = 34163,
+    TemplateNameTooLong = 34164,
+    SettingsNotWritten = 34165,
+    SampleConversionStopped = 34166,
+    ConvertingSample = 34167,
 };
 
 // The text of string `id` (UTF-8), or nullptr when the table has no such string.

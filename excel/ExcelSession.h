@@ -23,6 +23,17 @@ struct ExcelCallFailed : std::runtime_error {
 struct ExcelCallRejected : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// The user stopped the output while it waited (the stop button of the progress window); the
+// waiting step has ended its programs and removed its temporary files.
+struct OutputStopped : ExcelCallFailed {
+    using ExcelCallFailed::ExcelCallFailed;
+};
+// A file the system refused to write, with its reason (errno), so that the user can be told the
+// cause: no permission, a read-only place, or no room.
+struct FileRefused : ExcelCallRejected {
+    FileRefused(const std::string& what, int error) : ExcelCallRejected(what), error(error) {}
+    int error;
+};
 
 // A rectangle of the first sheet, 0-based, inclusive.
 struct CellRange {

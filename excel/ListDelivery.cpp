@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "base/Cp932.h"
 #include "base/FileNames.h"
 #include "base/StringTable.h"
+#include "base/WaitingProgress.h"
 
 namespace quillo {
 
@@ -17,6 +19,10 @@ bool UsableFileName(const std::string& heading) {
     return !heading.empty() && heading != "." && heading != ".." && heading.find('/') == std::string::npos &&
            heading.find('\0') == std::string::npos;
 }
+
+// A save the system refused for want of permission or on a read-only file system; any other
+// refusal is taken for a full disk or quota.
+bool RefusedForPermission(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 bool FileExists(const std::string& path) {
     struct stat st;
@@ -41,6 +47,9 @@ void Save(ListJob& job, ExcelSession& xl) {
         xl.SaveAs(fileName);
     } catch (const ExcelCallFailed&) {
         job.messenger.ShowMessage(owner, "", StringId::SaveError, StyleStop);
+    } catch (const FileRefused& e) {
+        job.messenger.ShowMessage(owner, "", RefusedForPermission(e.error) ? StringId::SaveNotPermitted : StringId::SaveNoSpace,
+                                  StyleStop);
     } catch (const ExcelCallRejected&) {
         job.messenger.ShowMessage(owner, "", StringId::SaveNoSpace, StyleStop);
     }
@@ -55,7 +64,9 @@ std::string ListFileName(const std::string& outputFolder, const std::string& hea
     return outputFolder + heading + (major < kFirstXlsxVersion ? ".xls" : ".xlsx");
 }
 
-void DeliverList(ListJob& job, ExcelSession& xl) {
+namespace {
+
+void Deliver(ListJob& job, ExcelSession& xl) {
     // A value outside the three methods shows the list but neither prints nor saves it.
     const OutputMethod method = job.output.method;
     if (method != OutputMethod::SaveAsFile) xl.SetVisible(true);
@@ -68,6 +79,24 @@ void DeliverList(ListJob& job, ExcelSession& xl) {
         xl.SetTitle(title ? *title : std::string("list"));
     }
     xl.Release();
+}
+
+}  // namespace
+
+void DeliverList(ListJob& job, ExcelSession& xl) {
+    // Printing and showing wait on other programs; those waits keep the progress window live and
+    // its stop button answers them. A stop pressed while the records were filled has been
+    // answered already: what was filled is delivered.
+    job.progress.ClearStopRequest();
+    job.progress.EnableStopButton(true);
+    WaitingProgressScope waits(job.progress);
+    try {
+        Deliver(job, xl);
+    } catch (const OutputStopped&) {
+        xl.Quit();
+        xl.Release();
+        job.messenger.ShowMessage(job.progress.Owner(), "", StringId::OutputStopped, StyleInformation);
+    }
 }
 
 }  // namespace quillo
