@@ -104,6 +104,7 @@ enum class StringId : int {
     SettingsNotWritten = 34165,
     SampleConversionStopped = 34166,
     ConvertingSample = 34167,
+    StatusDelivering = 34168,
 };
 
 // The text of string `id` (UTF-8), or nullptr when the table has no such string.

@@ -89,6 +89,7 @@ void DeliverList(ListJob& job, ExcelSession& xl) {
     // answered already: what was filled is delivered.
     job.progress.ClearStopRequest();
     job.progress.EnableStopButton(true);
+    if (job.output.method != OutputMethod::SaveAsFile) job.progress.SetStatus(StringText(StringId::StatusDelivering));
     WaitingProgressScope waits(job.progress);
     try {
         Deliver(job, xl);

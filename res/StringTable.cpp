@@ -122,6 +122,8 @@ const std::unordered_map<int, const char*>& Table() {
         {34166, "見本ファイルの変換を中止しました"},
         // The line of the small window shown while a sample workbook is converted.
         {34167, "見本ファイルをLibreOfficeで変換しています…"},
+        // The status line while a finished list goes to the printer or to the screen.
+        {34168, "一覧表を出力中…　途中終了(C)で中止できます"},
     };
     return table;
 }

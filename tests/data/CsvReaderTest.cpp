@@ -213,7 +213,7 @@ TEST(CountRecords, FileWithoutReadPermissionSaysSo) {
     ScriptedMessenger messenger;
     int count = -1;
     {
-        Unprivileged nobody;
+        test::Unprivileged nobody;
         ASSERT_TRUE(nobody.Effective());
         EXPECT_TRUE(CountRecords({locked, open}, 1000, messenger, nullptr, count));
     }
