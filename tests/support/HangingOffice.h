@@ -1,8 +1,8 @@
 #pragma once
 // An office suite that never answers, for the tests of stopping and time limits: a script named
-// through QUILLO_SOFFICE that notes its process and group ids and then waits forever on a child
-// of its own (so that ending the launcher alone would leave a process behind). It is used for
-// everything: the version probe, conversions and showing.
+// through QUILLO_SOFFICE that tells its version at once, and for any work notes its process and
+// group ids and then waits forever on a child of its own (so that ending the launcher alone
+// would leave a process behind): conversions and showing never end.
 //
 // While the object lives, TMPDIR and XDG_CACHE_HOME point into its folder too, so that a test can
 // see what the program left in its temporary and cache folders.
@@ -35,6 +35,7 @@ public:
         QFile f(script);
         if (f.open(QIODevice::WriteOnly)) {
             f.write("#!/bin/sh\n"
+                    "[ \"$1\" = --version ] && echo 'LibreOffice 7.4.7.2' && exit 0\n"
                     "echo \"$$ $(cut -d' ' -f5 /proc/$$/stat)\" >> '" + StartedLog().toUtf8() + "'\n"
                     "sleep 600 &\n"
                     "wait\n");
