@@ -20,6 +20,7 @@ FileReplacement::FileReplacement(const std::string& target) : target_(target) {
     }
     std::vector<char> path;
     const std::string pattern = folder + "." + name + ".XXXXXX";
+    static_assert(sizeof(".") - 1 + sizeof(".XXXXXX") - 1 == TemporaryNameExtra);
     path.assign(pattern.begin(), pattern.end());
     path.push_back('\0');
     fd_ = ::mkstemp(path.data());

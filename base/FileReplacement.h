@@ -9,6 +9,10 @@ namespace quillo {
 
 class FileReplacement {
 public:
+    // Bytes the temporary name adds to the target's name ("." in front, ".XXXXXX" behind): a
+    // target's name must leave that much room below the file system's longest name.
+    static constexpr size_t TemporaryNameExtra = 8;
+
     // Creates the temporary file ("." + name + ".XXXXXX" in the target's folder), with the
     // permissions the target has, or those a new file gets. Check Created().
     explicit FileReplacement(const std::string& target);

@@ -21,6 +21,14 @@ QSettings OpenStore() {
     return QSettings(file, QSettings::IniFormat);
 }
 
+int g_writeFailures = 0;
+
+// Puts the written value on disk and counts a failure.
+void Commit(QSettings& s) {
+    s.sync();
+    if (s.status() != QSettings::NoError) ++g_writeFailures;
+}
+
 QString Key(const std::string& section, const std::string& name) {
     return QString::fromStdString(section) + QLatin1Char('/') + QString::fromStdString(name);
 }
@@ -51,7 +59,7 @@ int32_t SettingsStore::ReadInt(const std::string& section, const std::string& na
 void SettingsStore::WriteInt(const std::string& section, const std::string& name, int32_t value) {
     QSettings s = OpenStore();
     s.setValue(Key(section, name), static_cast<int>(value));
-    s.sync();
+    Commit(s);
 }
 
 std::string SettingsStore::ReadString(const std::string& section, const std::string& name, const std::string& def) {
@@ -69,7 +77,9 @@ std::string SettingsStore::ReadString(const std::string& section, const std::str
 void SettingsStore::WriteString(const std::string& section, const std::string& name, const std::string& value) {
     QSettings s = OpenStore();
     s.setValue(Key(section, name), QString::fromStdString(value));
-    s.sync();
+    Commit(s);
 }
+
+int SettingsStore::WriteFailures() { return g_writeFailures; }
 
 }  // namespace quillo

@@ -15,6 +15,11 @@ public:
     // Strings are UTF-8 here (the INI file holds Unicode); Japanese text round-trips.
     static std::string ReadString(const std::string& section, const std::string& name, const std::string& def);
     static void WriteString(const std::string& section, const std::string& name, const std::string& value);
+
+    // How many writes have failed in this process (the file or its folder not writable, a folder
+    // in the file's place, a full disk). A failed write changes nothing; the windows that write
+    // tell the user (SettingsWriteWatch).
+    static int WriteFailures();
 };
 
 }  // namespace quillo

@@ -95,6 +95,16 @@ enum class StringId : int {
     ListTooLong = 34131,
     FirstRedRowWithoutText = 34132,
     NotARegularFile = 34133,
+    // Waits on the office suite, causes named, and settings that could not be kept.
+    OutputStopped = 34160,
+    ShowTimedOut = 34161,
+    SaveNotPermitted = 34162,
+    InputNotPermitted = 34163,
+    TemplateNameTooLong = 34164,
+    SettingsNotWritten = 34165,
+    SampleConversionStopped = 34166,
+    ConvertingSample = 34167,
+    StatusDelivering = 34168,
     MethodPdf = 34180,             // output method 3: the list as a PDF next to the input files
     CliShowRefused = 34181,        // command line: showing needs a desktop
     CliAnsweredYes = 34182,        // command line: appended to a question answered by its rule

@@ -382,6 +382,7 @@ void CSelDlg::StoreWindowState() {
     }
     WritePlacement(settings::SelDlgPlacement, r);
     settings::ListH.Write(list_->height());
+    settingsWatch_.Tell(messenger_, this);
 }
 
 void CSelDlg::resizeEvent(QResizeEvent* e) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "batch/RecordSelection.h"
+#include "base/SettingsWriteWatch.h"
 
 class QPushButton;
 
@@ -111,6 +112,7 @@ private:
     int SelectedRow() const;
 
     Messenger& messenger_;
+    SettingsWriteWatch settingsWatch_;
     RecordTable& table_;
     std::unique_ptr<RecordSelection> sel_;
     SelListModel* model_ = nullptr;

@@ -66,10 +66,13 @@ void CShoriDlg::PumpMessages() { QCoreApplication::processEvents(QEventLoop::All
 void CShoriDlg::EnableStopButton(bool enable) { stopButton_->setEnabled(enable); }
 
 void CShoriDlg::reject() {
-    // Esc and the close box would end the dialog under a run that is still working; the stop
-    // button is the way to interrupt it. Once the run has ended (after an error that left the
-    // dialog open) closing is allowed.
-    if (running_) return;
+    // Esc and the close box would end the dialog under a run that is still working: while the
+    // stop button is live they press it, otherwise they do nothing. Once the run has ended (after
+    // an error that left the dialog open) closing is allowed.
+    if (running_) {
+        if (stopButton_->isEnabled()) stopRequested_ = true;
+        return;
+    }
     QDialog::reject();
 }
 
@@ -137,11 +140,13 @@ void CShoriDlg::Run() {
         heading_ = run.Heading();
         stopButton_->setEnabled(false);
         messenger_.ShowText(this, failure_, ApplicationName().toStdString(), StyleStop);
+        settingsWatch_.Tell(messenger_, this);
         return;
     }
     running_ = false;
     end_ = run.End();
     heading_ = run.Heading();
+    settingsWatch_.Tell(messenger_, this);
     done(result);
 }
 

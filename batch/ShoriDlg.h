@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Progress.h"
+#include "base/SettingsWriteWatch.h"
 #include "batch/BatchRun.h"
 
 class QLabel;
@@ -63,6 +64,7 @@ private:
     void Run();
 
     Messenger& messenger_;
+    SettingsWriteWatch settingsWatch_;
     std::string heading_;
     int timerId_ = 0;
     bool stopRequested_ = false;

@@ -296,6 +296,11 @@ bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& mes
         Capture(session, model).Run(samplePath);
     } catch (const Refusal& r) {
         refusal = r.id;
+    } catch (const OutputStopped&) {
+        // The user stopped the conversion of the sample: no failure, only what was done.
+        messenger.ShowMessage(owner, "", StringId::SampleConversionStopped, StyleInformation);
+        EndSession(session);
+        return false;
     } catch (const ExcelCallRejected&) {
         // Also a sheet text with a character that CP932 cannot hold: the session refuses to hand
         // it over, and the capture stops rather than keep a text with the character gone.

@@ -1,6 +1,7 @@
 #include "data/CsvReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <cstdio>
@@ -19,6 +20,12 @@
 namespace quillo {
 
 namespace {
+
+// The message for an input file that could not be opened: a lack of permission is named as
+// such; any other failure asks whether another program holds the file.
+StringId OpenFailure(const LineFile& file) {
+    return file.OpenError() == EACCES || file.OpenError() == EPERM ? StringId::InputNotPermitted : StringId::InputOpenFailed;
+}
 
 // What a field cell puts into its slot.
 struct SlotSource {
@@ -118,7 +125,7 @@ bool CountRecordsIn(const std::vector<std::string>& files, int maxRecordCount, M
         if (path.empty() || fileIndex++ >= 20) break;
         LineFile file;
         if (!file.Open(path)) {
-            messenger.ShowMessage(owner, DisplayName(path), StringId::InputOpenFailed, StyleStop);
+            messenger.ShowMessage(owner, DisplayName(path), OpenFailure(file), StyleStop);
             continue;
         }
         std::string_view line;
@@ -191,7 +198,7 @@ bool ReadRecords(const std::vector<std::string>& files, const TemplateModel& mod
             if (path.empty() || fileIndex++ >= 20 || state.recordsRead >= recordCount) break;
             LineFile file;
             if (!file.Open(path)) {
-                messenger.ShowMessage(owner, DisplayName(path), StringId::InputOpenFailed, StyleStop);
+                messenger.ShowMessage(owner, DisplayName(path), OpenFailure(file), StyleStop);
                 continue;
             }
             std::string_view line;

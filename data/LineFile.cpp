@@ -21,6 +21,7 @@ bool LineFile::Open(const std::string& path) {
     // Opened without waiting, so that a FIFO without a writer cannot block the run; only a
     // regular file is read (a FIFO or device could block or never end).
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    openError_ = fd < 0 ? errno : 0;
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -19,6 +19,9 @@ public:
     // or is not a regular file (a folder, FIFO or device counts as a file that cannot be opened;
     // opening never waits).
     bool Open(const std::string& path);
+    // Why the last Open failed: errno of the refused open (EACCES without permission), or 0 when
+    // the name was opened but is not a regular file.
+    int OpenError() const { return openError_; }
     // The next line, valid until the next call; false at the end of the file. A read error
     // after opening ends the file early.
     bool NextLine(std::string_view& line);
@@ -39,6 +42,7 @@ private:
     bool Fill();
 
     int fd_ = -1;
+    int openError_ = 0;
     bool eof_ = false;
     std::unique_ptr<char[]> buf_;  // not zero-filled: only [0, size_) is ever read
     size_t capacity_ = 0;

@@ -20,6 +20,8 @@
 
 #include "base/Messenger.h"
 #include "base/ProcessState.h"
+#include "base/SettingsWriteWatch.h"
+#include "base/WaitingProgress.h"
 #include "base/WindowPlacement.h"
 #include "capture/CaptureSample.h"
 #include "capture/CheckDlg.h"
@@ -31,6 +33,7 @@
 #include "gui/DialogUnits.h"
 #include "gui/DragSaveBuffer.h"
 #include "gui/Images.h"
+#include "gui/WaitWindow.h"
 #include "gui/WindowPlacement.h"
 #include "office/DesktopSession.h"
 #include "template/TemplateFile.h"
@@ -212,6 +215,9 @@ bool CTemplateDlg::Open() {
         if (!LoadTemplate(TemplatePath(Process().templateFolder, templateName), model, messenger_, this)) return Fail();
     } else {
         const SessionMaker session = makeSession ? makeSession : SessionMaker(&StartDesktopSession);
+        // A sample the office suite converts first can take a while: that wait can be stopped.
+        WaitWindow wait(QString::fromUtf8(StringText(StringId::ConvertingSample)), parentWidget());
+        WaitingProgressScope waits(wait);
         if (!CaptureSample(this, samplePath, messenger_, model, session)) return Fail();
     }
     ClearSheet(picture_, 0, ClearPart::Whole);
@@ -233,11 +239,13 @@ int CTemplateDlg::exec() {
 
 void CTemplateDlg::reject() {
     StoreWindowPlacement(*this, settings::TemplateDlgPlacement);
+    settingsWatch_.Tell(messenger_, this);
     QDialog::reject();
 }
 
 void CTemplateDlg::Save() {
     StoreWindowPlacement(*this, settings::TemplateDlgPlacement);
+    settingsWatch_.Tell(messenger_, this);
     const std::string name = nameEdit_->text().toStdString();
     if (!SaveTemplate(Process().templateFolder, name, CurrentTemplate(), messenger_, this)) return;
     templateName = name;

@@ -23,6 +23,7 @@
 
 #include "editor/FieldPalette.h"
 #include "excel/ExcelSession.h"
+#include "base/SettingsWriteWatch.h"
 
 class QLabel;
 class QLineEdit;
@@ -115,6 +116,7 @@ private:
     std::optional<std::string> ChooseCodeFile();
 
     Messenger& messenger_;
+    SettingsWriteWatch settingsWatch_;
     QLineEdit* nameEdit_ = nullptr;
     EditorCanvas* canvas_ = nullptr;
     QLabel* offsetLabel_ = nullptr;

@@ -25,6 +25,8 @@ std::optional<StringId> NameRefusal(TemplateNameProblem problem) {
         return StringId::TemplateNameNotFileName;
     case TemplateNameProblem::NoCp932Form:
         return StringId::TemplateNameNotCp932;
+    case TemplateNameProblem::TooLong:
+        return StringId::TemplateNameTooLong;
     case TemplateNameProblem::None:
         break;
     }

@@ -18,7 +18,7 @@ bool ConfirmFieldAssignment(const TemplateModel& model, Messenger& messenger, QO
 
 // Saves `model` as `name` (UTF-8, as typed) in `folder`. Stops, with the editor left as it is,
 // on: a name empty but for blanks (EnterTemplateName), a name that is not one file name
-// (TemplateNameNotFileName) or has no CP932 form (TemplateNameNotCp932), no template folder
+// (TemplateNameNotFileName) or has no CP932 form (TemplateNameNotCp932), is too long for a file name (TemplateNameTooLong), no template folder
 // (NoTemplateFolder), a question answered no, or a failed write (WriteTemplate's message; an
 // existing file is then left as it was). True when the file was written.
 bool SaveTemplate(const std::string& folder, const std::string& name, const TemplateModel& model,

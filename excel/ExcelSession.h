@@ -23,11 +23,15 @@ struct ExcelCallFailed : std::runtime_error {
 struct ExcelCallRejected : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-// A list file that the file system refused (the folder not writable, the disk full): the file
-// that was there is left as it was. `error` is the errno that said why.
-struct ListFileNotWritten : ExcelCallRejected {
-    ListFileNotWritten(const std::string& what, int error) : ExcelCallRejected(what), error(error) {}
+// The user stopped the output while it waited (the stop button of the progress window); the
+// waiting step has ended its programs and removed its temporary files.
+struct OutputStopped : ExcelCallFailed {
+    using ExcelCallFailed::ExcelCallFailed;
+};
+// A file the system refused to write, with its reason (errno), so that the user can be told the
+// cause: no permission, a read-only place, or no room.
+struct FileRefused : ExcelCallRejected {
+    FileRefused(const std::string& what, int error) : ExcelCallRejected(what), error(error) {}
     int error;
 };
 
@@ -71,7 +75,7 @@ public:
     // Sheets.PrintOut of the workbook.
     virtual void PrintOut(int fromPage, int toPage, int copies, bool collate) = 0;
     // The workbook as a PDF at `path`, its pages exactly as PrintOut prints them. The file is
-    // replaced only by a complete new one: ListFileNotWritten when it cannot be written there
+    // replaced only by a complete new one: FileRefused when it cannot be written there
     // (checked before the conversion starts); a failed conversion throws as PrintOut does.
     virtual void ExportPdf(const std::string& path) {
         (void)path;

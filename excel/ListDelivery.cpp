@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "base/Cp932.h"
 #include "base/FileNames.h"
 #include "base/StringTable.h"
+#include "base/WaitingProgress.h"
 
 namespace quillo {
 
@@ -16,6 +18,10 @@ bool FileExists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;  // a link counts, even one that leads nowhere
 }
+
+// A save the system refused for want of permission or on a read-only file system; any other
+// refusal is taken for a full disk or quota.
+bool RefusedForPermission(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 enum class SavedForm { Workbook, Pdf };
 
@@ -44,8 +50,9 @@ void Save(ListJob& job, ExcelSession& xl, SavedForm kind) {
             xl.ExportPdf(fileName);  // a failed conversion passes on, as a failed print does
         else
             xl.SaveAs(fileName);
-    } catch (const ListFileNotWritten&) {
-        job.messenger.ShowMessage(owner, "", StringId::SaveNoSpace, StyleStop);
+    } catch (const FileRefused& e) {
+        job.messenger.ShowMessage(owner, "", RefusedForPermission(e.error) ? StringId::SaveNotPermitted : StringId::SaveNoSpace,
+                                  StyleStop);
         return;
     } catch (const ExcelCallRejected&) {
         if (kind == SavedForm::Pdf) throw;
@@ -78,7 +85,9 @@ std::string PdfFileName(const std::string& outputFolder, const std::string& head
     return outputFolder + heading + ".pdf";
 }
 
-void DeliverList(ListJob& job, ExcelSession& xl) {
+namespace {
+
+void Deliver(ListJob& job, ExcelSession& xl) {
     // A value outside the four methods shows the list but neither prints nor saves it.
     const OutputMethod method = job.output.method;
     const bool toFile = method == OutputMethod::SaveAsFile || method == OutputMethod::SaveAsPdf;
@@ -97,6 +106,25 @@ void DeliverList(ListJob& job, ExcelSession& xl) {
     }
     xl.Release();
     if (method == OutputMethod::Show) job.delivered = ListDelivered::Shown;
+}
+
+}  // namespace
+
+void DeliverList(ListJob& job, ExcelSession& xl) {
+    // Printing, showing and the PDF wait on other programs; those waits keep the progress window
+    // live and its stop button answers them. A stop pressed while the records were filled has
+    // been answered already: what was filled is delivered.
+    job.progress.ClearStopRequest();
+    job.progress.EnableStopButton(true);
+    if (job.output.method != OutputMethod::SaveAsFile) job.progress.SetStatus(StringText(StringId::StatusDelivering));
+    WaitingProgressScope waits(job.progress);
+    try {
+        Deliver(job, xl);
+    } catch (const OutputStopped&) {
+        xl.Quit();
+        xl.Release();
+        job.messenger.ShowMessage(job.progress.Owner(), "", StringId::OutputStopped, StyleInformation);
+    }
 }
 
 }  // namespace quillo

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QString>
 
@@ -40,6 +41,15 @@ std::vector<std::string> ListTemplateNames(const std::string& folder) {
     }
     ::closedir(dir);
     return names;
+}
+
+bool DeleteTemplateFile(const std::string& path) {
+    // Removing an entry needs only the folder's permission; a file the user marked read-only is
+    // kept all the same, as the user asked of it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    const bool readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+    return !readOnly && ::unlink(path.c_str()) == 0;
 }
 
 }  // namespace quillo

@@ -12,4 +12,9 @@ namespace quillo {
 // set cannot hold (or that is no text at all) cannot be a template name and is left out.
 std::vector<std::string> ListTemplateNames(const std::string& folder);
 
+// Deletes the template file `path`. A read-only file (no write permission for anyone, or none for
+// this user) is kept, whatever the rights of its folder and of the user: false, as for a file
+// that cannot be removed.
+bool DeleteTemplateFile(const std::string& path);
+
 }  // namespace quillo

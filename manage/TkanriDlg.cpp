@@ -8,8 +8,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include <unistd.h>
-
 #include "base/Messenger.h"
 #include "base/ProcessState.h"
 #include "editor/TemplateDlg.h"
@@ -125,7 +123,15 @@ int CTkanriDlg::RunEditor(const std::string& samplePath, std::string& templateNa
     return result;
 }
 
+bool CTkanriDlg::TemplateFolderSet() {
+    // Without a folder nothing made in the editor could be saved: say so before any work is done.
+    if (!Process().templateFolder.empty()) return true;
+    messenger_.ShowMessage(this, "", StringId::NoTemplateFolder, StyleInformation);
+    return false;
+}
+
 void CTkanriDlg::NewTemplate() {
+    if (!TemplateFolderSet()) return;
     const std::string sample = chooseSample ? chooseSample(this) : ChooseSampleFile(this);
     if (sample.empty()) return;
     // The proposed name: the file's name without its folder and extension.
@@ -146,6 +152,7 @@ void CTkanriDlg::ChangeTemplate() {
         messenger_.ShowMessage(this, "", StringId::SelectALine, StyleInformation);
         return;
     }
+    if (!TemplateFolderSet()) return;
     if (RunEditor("", name) != QDialog::Accepted) return;
     templatesChanged = true;
     Refill();
@@ -160,7 +167,7 @@ void CTkanriDlg::DeleteTemplate() {
     if (messenger_.ShowMessage(this, "[" + name + "] ", StringId::ConfirmDelete, StyleYesNoQuestion) != AnswerYes)
         return;
     const std::string path = TemplatePath(Process().templateFolder, name);
-    if (::unlink(path.c_str()) != 0) {
+    if (!DeleteTemplateFile(path)) {
         messenger_.ShowMessage(this, "", StringId::DeleteFailed, StyleStop);
         return;
     }

@@ -39,6 +39,8 @@ public:
 
 private:
     void Refill();
+    // False, after saying NoTemplateFolder, when no template folder is set.
+    bool TemplateFolderSet();
     void NewTemplate();
     void ChangeTemplate();
     void DeleteTemplate();

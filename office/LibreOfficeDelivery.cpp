@@ -23,14 +23,12 @@
 
 #include "base/StringTable.h"
 #include "excel/ExcelSession.h"
+#include "office/ChildProcess.h"
 #include "office/LibreOfficeRunner.h"
 
 namespace quillo {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // The user's message: the table text, then the detail after a blank line.
 std::string UserText(StringId id, const std::string& detail = {}) {
@@ -45,7 +43,8 @@ struct ToolResult {
     QString out, err;
 };
 
-// Runs a tool with the C locale, so that its messages can be recognised.
+// Runs a tool with the C locale, so that its messages can be recognised. A stop pressed while it
+// runs ends it and throws OutputStopped.
 ToolResult RunTool(const QString& program, const QStringList& args, int timeoutMs,
                    const QString& workingDir = {}) {
     ToolResult r;
@@ -56,15 +55,15 @@ ToolResult RunTool(const QString& program, const QStringList& args, int timeoutM
     p.setProcessEnvironment(env);
     if (!workingDir.isEmpty()) p.setWorkingDirectory(workingDir);
     p.setStandardInputFile(QProcess::nullDevice());
+    UseOwnProcessGroup(p);
     p.start(program, args);
     if (!p.waitForStarted(10000)) {
         r.err = p.errorString();
         return r;
     }
     r.started = true;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished(2000);
+    if (const WaitEnd end = WaitForChild(p, timeoutMs); end != WaitEnd::Done) {
+        if (end == WaitEnd::Stopped) throw OutputStopped(UserText(StringId::OutputStopped));
         r.err = QStringLiteral("%1 did not finish within %2 s").arg(program).arg(timeoutMs / 1000);
         return r;
     }
@@ -150,6 +149,14 @@ QString ShownFileName(const std::string& title) {
     return name + QStringLiteral(".xlsx");
 }
 
+// The engine's private folder of a list ("quillo-XXXXXX" in the temporary folder), once the
+// list has left it.
+void RemoveEngineFolder(const QString& list) {
+    const QFileInfo parent(QFileInfo(list).absolutePath());
+    if (parent.fileName().startsWith(QLatin1String("quillo-")) && parent.absolutePath() == QDir(QDir::tempPath()).absolutePath())
+        QDir().rmdir(parent.absoluteFilePath());
+}
+
 void RemoveOldEntries(const QString& folder, int keepSeconds) {
     const QDateTime limit = QDateTime::currentDateTime().addSecs(-keepSeconds);
     const auto entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -166,11 +173,7 @@ void RemoveOldEntries(const QString& folder, int keepSeconds) {
 
 LibreOfficeDelivery::LibreOfficeDelivery(DeliveryOptions options) : options_(std::move(options)) {}
 
-std::string LibreOfficeDelivery::DefaultShowFolder() {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (base.isEmpty()) base = QDir::tempPath() + QStringLiteral("/quillo-") + QString::number(getuid());
-    return S(base + QStringLiteral("/shown"));
-}
+std::string LibreOfficeDelivery::DefaultShowFolder() { return LibreOfficeRunner::CacheFolder() + "/shown"; }
 
 std::string LibreOfficeDelivery::PrintedPdf(const std::string& xlsxPath, const std::string& folder) const {
     try {
@@ -179,6 +182,7 @@ std::string LibreOfficeDelivery::PrintedPdf(const std::string& xlsxPath, const s
         switch (e.kind()) {
         case LibreOfficeError::Kind::NotInstalled: throw ExcelCallFailed(UserText(StringId::NoLibreOffice));
         case LibreOfficeError::Kind::TimedOut: throw ExcelCallRejected(UserText(StringId::ConversionTimedOut, e.what()));
+        case LibreOfficeError::Kind::Stopped: throw OutputStopped(UserText(StringId::OutputStopped));
         default: throw ExcelCallRejected(UserText(StringId::ConversionFailed, e.what()));
         }
     }
@@ -257,6 +261,19 @@ void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int t
 void LibreOfficeDelivery::Show(const std::string& xlsxPath, const std::string& title) {
     lastShownFile_.clear();
     lastShowPid_ = 0;
+    // A list that does not reach the screen leaves no copy behind: neither the engine's file nor
+    // the one made for the suite.
+    struct Leftovers {
+        QString source, own;
+        bool shown = false;
+        ~Leftovers() {
+            if (shown) return;
+            if (!own.isEmpty()) QDir(own).removeRecursively();
+            QFile::remove(source);
+            RemoveEngineFolder(source);
+        }
+    } leftovers{Q(xlsxPath)};
+
     const QString folder = Q(options_.showFolder.empty() ? DefaultShowFolder() : options_.showFolder);
     RemoveOldEntries(folder, options_.keepShownSeconds);
     if (!QDir().mkpath(folder)) throw ExcelCallRejected(UserText(StringId::CannotShow, "cannot create " + S(folder)));
@@ -267,33 +284,36 @@ void LibreOfficeDelivery::Show(const std::string& xlsxPath, const std::string& t
     QTemporaryDir own(folder + QStringLiteral("/XXXXXX"));
     if (!own.isValid()) throw ExcelCallRejected(UserText(StringId::CannotShow, "cannot create a folder in " + S(folder)));
     own.setAutoRemove(false);
+    leftovers.own = own.path();
     const QString target = own.filePath(ShownFileName(title));
     const QString source = Q(xlsxPath);
     if (!QFile::rename(source, target)) {
-        if (!QFile::copy(source, target)) {
-            own.remove();
+        if (!QFile::copy(source, target))
             throw ExcelCallRejected(UserText(StringId::CannotShow, "cannot copy " + xlsxPath + " to " + S(target)));
-        }
         QFile::remove(source);
     }
-    // The engine's private folder ("quillo-XXXXXX" in the temporary folder) is empty now.
-    const QFileInfo parent(QFileInfo(source).absolutePath());
-    if (parent.fileName().startsWith(QLatin1String("quillo-")) && parent.absolutePath() == QDir(QDir::tempPath()).absolutePath())
-        QDir().rmdir(parent.absoluteFilePath());
+    RemoveEngineFolder(source);
     lastShownFile_ = S(target);
 
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         throw ExcelCallFailed(UserText(StringId::CannotShow, "there is no display to show the list on"));
     try {
-        lastShowPid_ = LibreOfficeRunner::OpenAsNewDocument(S(target), options_.showProfileDir);
+        lastShowPid_ = LibreOfficeRunner::OpenAsNewDocument(S(target), options_.showProfileDir, options_.showTimeoutMs);
+        leftovers.shown = true;
         return;
     } catch (const LibreOfficeError& e) {
-        if (e.kind() != LibreOfficeError::Kind::NotInstalled) throw ExcelCallFailed(UserText(StringId::CannotShow, e.what()));
+        switch (e.kind()) {
+        case LibreOfficeError::Kind::NotInstalled: break;
+        case LibreOfficeError::Kind::Stopped: throw OutputStopped(UserText(StringId::OutputStopped));
+        case LibreOfficeError::Kind::TimedOut: throw ExcelCallFailed(UserText(StringId::ShowTimedOut, e.what()));
+        default: throw ExcelCallFailed(UserText(StringId::CannotShow, e.what()));
+        }
     }
     // No LibreOffice: whatever the desktop opens .xlsx files with.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
         !QDesktopServices::openUrl(QUrl::fromLocalFile(target)))
         throw ExcelCallFailed(UserText(StringId::CannotShow, "LibreOffice is not installed and no application opens .xlsx files"));
+    leftovers.shown = true;
 }
 
 

@@ -4,7 +4,8 @@
 //
 // Failures the user can meet (LibreOffice missing, conversion stuck or failed, no default
 // printer, CUPS not running or refusing the job, nothing to show the list with) are thrown as
-// ExcelCallFailed / ExcelCallRejected whose what() is the message for the user: a string-table
+// ExcelCallFailed / ExcelCallRejected (OutputStopped when the user stopped a wait) whose what()
+// is the message for the user: a string-table
 // text (NoLibreOffice ... CannotShow), followed by a technical detail after a blank line where there is one. The
 // list generator lets them pass and the batch driver shows what() in a stop box; nothing here
 // talks to the user directly.
@@ -28,6 +29,7 @@ struct DeliveryOptions {
     std::string showProfileDir;     // Calc profile for showing; empty: LibreOfficeRunner's
     int convertTimeoutMs = 120000;  // one LibreOffice conversion
     int printTimeoutMs = 30000;     // one lp / pdf tool run
+    int showTimeoutMs = 60000;      // until the shown list's window is up
     // Shown lists older than this are removed when the next list is shown: by then Calc has long
     // made its untitled copy of them.
     int keepShownSeconds = 3600;
@@ -46,8 +48,10 @@ public:
     void ConvertToPdf(const std::string& xlsxPath, const std::string& pdfPath) override;
 
     // Takes over the file (moved into the show folder as "<title>.xlsx", the engine's emptied
-    // private folder removed), opens it in Calc as a new untitled document and returns at once.
-    // Without LibreOffice the desktop's default application for .xlsx opens it.
+    // private folder removed), opens it in Calc as a new untitled document and returns once its
+    // window is up. Without LibreOffice the desktop's default application for .xlsx opens it.
+    // When the list cannot be shown (stopped, no window in time, no application) its copy is
+    // removed and nothing started for it keeps running.
     void Show(const std::string& xlsxPath, const std::string& title) override;
 
     // After a successful Print: the CUPS job id ("PDF-12"), and the number of pages sent (all

@@ -15,19 +15,18 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include <signal.h>
 #include <unistd.h>
 
 #include "base/FileNames.h"
+#include "office/ChildProcess.h"
 #include "office/OfficeEnvironment.h"
 
 namespace quillo {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 bool IsExecutableFile(const QString& path) {
     QFileInfo fi(path);
@@ -79,7 +78,9 @@ std::string Chatter(QProcess& p) {
 
 }  // namespace
 
-std::string LibreOfficeRunner::FindProgram() {
+namespace {
+
+std::string SearchProgram() {
     if (const char* forced = std::getenv("QUILLO_SOFFICE")) {
         QString p = QString::fromLocal8Bit(forced);
         return !p.isEmpty() && IsExecutableFile(p) ? S(p) : std::string();
@@ -89,6 +90,22 @@ std::string LibreOfficeRunner::FindProgram() {
     for (const char* p : {"/usr/bin/soffice", "/usr/lib/libreoffice/program/soffice"})
         if (IsExecutableFile(QString::fromLatin1(p))) return p;
     return {};
+}
+
+}  // namespace
+
+std::string LibreOfficeRunner::FindProgram() {
+    // What decides the search; a run looks it up once.
+    const auto setting = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? "=" + std::string(v) : std::string();
+    };
+    const std::string key = setting("QUILLO_SOFFICE") + '\n' + setting("PATH");
+    static std::mutex m;
+    static std::optional<std::pair<std::string, std::string>> found;  // key, program
+    std::lock_guard lock(m);
+    if (!found || found->first != key) found.emplace(key, SearchProgram());
+    return found->second;
 }
 
 std::string LibreOfficeRunner::SetupVersion(const std::string& program) {
@@ -111,20 +128,26 @@ std::string LibreOfficeRunner::SetupVersion(const std::string& program) {
             if (v >= 0 && e > v && v - at < 200) version = data.mid(v + 7, e - v - 7).trimmed().toStdString();
         }
     }
+    WaitEnd probe = WaitEnd::Done;
     if (version.empty()) {
         // "LibreOffice 7.4.7.2 40(Build:2)" -> "7.4"
         QProcess p;
+        UseOwnProcessGroup(p);
+        p.setStandardInputFile(QProcess::nullDevice());
         p.start(Q(program), {QStringLiteral("--version")});
-        if (p.waitForFinished(15000)) {
-            auto match = QRegularExpression(QStringLiteral("(\\d+)\\.(\\d+)")).match(QString::fromLocal8Bit(p.readAllStandardOutput()));
-            if (match.hasMatch()) version = S(match.captured(1) + QLatin1Char('.') + match.captured(2));
-        } else {
-            p.kill();
-            p.waitForFinished(1000);
+        if (p.waitForStarted(VersionProbeMs)) {
+            const qint64 pid = p.processId();
+            probe = WaitForChild(p, VersionProbeMs);
+            KillProcessGroup(pid);  // helpers it may have left
         }
+        auto match = QRegularExpression(QStringLiteral("(\\d+)\\.(\\d+)")).match(QString::fromLocal8Bit(p.readAllStandardOutput()));
+        if (probe == WaitEnd::Done && match.hasMatch()) version = S(match.captured(1) + QLatin1Char('.') + match.captured(2));
     }
-    cachedFor = program;
-    cached = version;
+    // A probe the user stopped says nothing about the suite: the next run asks again.
+    if (probe != WaitEnd::Stopped) {
+        cachedFor = program;
+        cached = version;
+    }
     return version;
 }
 
@@ -192,11 +215,13 @@ bool WriteSeed(const QString& profileDir, bool presetsCopied) {
 
 }  // namespace
 
-std::string LibreOfficeRunner::ShowProfileDir() {
+std::string LibreOfficeRunner::CacheFolder() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (base.isEmpty()) base = QDir::tempPath() + QStringLiteral("/quillo-") + QString::number(getuid());
-    return S(base + QStringLiteral("/calc-profile"));
+    return S(base);
 }
+
+std::string LibreOfficeRunner::ShowProfileDir() { return CacheFolder() + "/calc-profile"; }
 
 std::string LibreOfficeRunner::Convert(const std::string& input, const std::string& outDir,
                                        const std::string& format, int timeoutMs) {
@@ -245,7 +270,7 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
     QProcess p;
     // Its own process group, so that a stuck conversion can be killed with the office process
     // that the launcher started.
-    p.setChildProcessModifier([] { ::setsid(); });
+    UseOwnProcessGroup(p);
     p.setProgram(Q(program));
     p.setProcessEnvironment(OfficeEnvironment(QProcessEnvironment::systemEnvironment(), profile->path(),
                                               ext == "pdf" ? FontNames::DrawnOnly : FontNames::Kept));
@@ -256,16 +281,15 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
     if (!p.waitForStarted(10000))
         throw LibreOfficeError(K::Failed, "cannot start " + program + ": " + S(p.errorString()));
     const qint64 pid = p.processId();
-    if (!p.waitForFinished(timeoutMs)) {
-        if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
-        p.kill();
-        p.waitForFinished(5000);
+    if (const WaitEnd end = WaitForChild(p, timeoutMs); end != WaitEnd::Done) {
+        // A killed LibreOffice can leave its profile locked or half written.
         profile.reset();
+        if (end == WaitEnd::Stopped) throw LibreOfficeError(K::Stopped, "converting " + input + " was stopped");
         throw LibreOfficeError(K::TimedOut, "LibreOffice did not finish converting " + input + " within " +
                                                 std::to_string(timeoutMs / 1000) + " s");
     }
     // The launcher may leave helpers of its group behind after a failure; none of them is wanted.
-    if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    KillProcessGroup(pid);
     std::string chatter = Chatter(p);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw LibreOfficeError(K::Failed, "LibreOffice failed converting " + input + " (exit code " +
@@ -286,16 +310,23 @@ namespace {
 // and marks that document changed as soon as it is loaded. A document made from a file with `-n`
 // alone starts unchanged, and Calc would close it without asking whether to save the list.
 // (Loading it hidden and showing it after the mark leaves its window without menus or focus.)
+// Then it creates the file `shownUrl`, which tells the program that the window is up.
 const char kShowModule[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE script:module PUBLIC "-//OpenOffice.org//DTD OfficeDocument 1.0//EN" "module.dtd">
 <script:module xmlns:script="http://openoffice.org/2000/script" script:name="QuilloShow" script:language="StarBasic">
-Sub ShowList(url As String)
+Sub ShowList(url As String, Optional shownUrl As String)
   Dim args(0) As New com.sun.star.beans.PropertyValue
   args(0).Name = &quot;AsTemplate&quot;
   args(0).Value = True
   Dim doc As Object
   doc = StarDesktop.loadComponentFromURL(url, &quot;_blank&quot;, 0, args())
-  If Not IsNull(doc) Then doc.setModified(True)
+  If IsNull(doc) Then Exit Sub
+  doc.setModified(True)
+  If IsMissing(shownUrl) Then Exit Sub
+  Dim n As Integer
+  n = FreeFile
+  Open ConvertFromURL(shownUrl) For Output As #n
+  Close #n
 End Sub
 </script:module>
 )";
@@ -358,27 +389,43 @@ bool PrepareShowMacro(const QString& profile) {
 
 }  // namespace
 
-long long LibreOfficeRunner::OpenAsNewDocument(const std::string& file, const std::string& profileDir) {
+long long LibreOfficeRunner::OpenAsNewDocument(const std::string& file, const std::string& profileDir, int timeoutMs) {
     using K = LibreOfficeError::Kind;
     std::string program = FindProgram();
     if (program.empty()) throw LibreOfficeError(K::NotInstalled, "LibreOffice (soffice) is not installed");
     std::string profile = profileDir.empty() ? ShowProfileDir() : profileDir;
     if (!PrepareShowProfile(Q(profile), program) || !PrepareShowMacro(Q(profile)))
         throw LibreOfficeError(K::Failed, "cannot prepare the LibreOffice profile folder " + profile);
+    // The macro creates this file once the window is up.
+    QTemporaryDir signal(QDir::tempPath() + QStringLiteral("/quillo-shown-XXXXXX"));
+    if (!signal.isValid()) throw LibreOfficeError(K::Failed, "cannot create a folder in " + S(QDir::tempPath()));
+    const QString shown = signal.filePath(QStringLiteral("shown"));
 
-    // Every character that could end the macro's quoted argument is percent-encoded.
-    const QString url = FileUrl(file);
+    // Every character that could end the macro's quoted arguments is percent-encoded.
     QProcess p;
     p.setProgram(Q(program));
     p.setProcessEnvironment(OfficeEnvironment(QProcessEnvironment::systemEnvironment(), Q(profile)));
     p.setArguments({ProfileUrl(Q(profile)), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                    QStringLiteral("macro:///Standard.QuilloShow.ShowList(\"") + url + QStringLiteral("\")")});
+                    QStringLiteral("macro:///Standard.QuilloShow.ShowList(\"%1\",\"%2\")")
+                        .arg(FileUrl(file), FileUrl(S(shown)))});
     p.setStandardInputFile(QProcess::nullDevice());
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
+    // Started detached (Calc outlives this process) in a session of its own, whose group holds
+    // the launcher and the office process it starts.
+    UseOwnProcessGroup(p);
     qint64 pid = 0;
     if (!p.startDetached(&pid)) throw LibreOfficeError(K::Failed, "cannot start " + program + ": " + S(p.errorString()));
-    return pid;
+    const pid_t group = ::getpgid(static_cast<pid_t>(pid));
+
+    const WaitEnd end = WaitUntil([&] { return QFileInfo::exists(shown); }, timeoutMs);
+    if (end == WaitEnd::Done) return pid;
+    // A launcher that handed the list to a Calc already running has left the group; that Calc
+    // is not touched.
+    if (group != ::getpgrp()) KillProcessGroup(group);
+    if (end == WaitEnd::Stopped) throw LibreOfficeError(K::Stopped, "showing " + file + " was stopped");
+    throw LibreOfficeError(K::TimedOut, "LibreOffice did not show " + file + " within " +
+                                            std::to_string(timeoutMs / 1000) + " s");
 }
 
 }  // namespace quillo

@@ -27,6 +27,7 @@ public:
         TimedOut,      // the run did not finish in time and was killed
         Failed,        // the program could not be started or reported an error
         NoOutput,      // it ended, but the converted file is not there
+        Stopped,       // the user stopped the wait; the run was killed
     };
     LibreOfficeError(Kind kind, const std::string& detail) : std::runtime_error(detail), kind_(kind) {}
     Kind kind() const { return kind_; }
@@ -40,10 +41,19 @@ public:
     // Default time limit of one conversion. A cold start of LibreOffice on a busy machine can
     // take several seconds; a conversion that needs more than this is stuck.
     static constexpr int DefaultTimeoutMs = 60000;
+    // Default time for a shown list's window to come up (a first start makes its profile).
+    static constexpr int DefaultShowTimeoutMs = 60000;
+    // The longest the version probe may wait: it only speeds conversions up, and a suite that
+    // cannot say its version at once will not convert quickly either.
+    static constexpr int VersionProbeMs = 2000;
+
+    // Every wait below keeps the waiting progress window (base/WaitingProgress.h) painted and
+    // stoppable: a stop kills the run's whole process group, removes its temporary files and
+    // throws Stopped.
 
     // The soffice program: $QUILLO_SOFFICE when set (an empty value means "not installed"; used
     // by tests), else `soffice` on PATH, /usr/bin/soffice, /usr/lib/libreoffice/program/soffice.
-    // Empty when none is found.
+    // Empty when none is found. Looked up once for as long as those settings stay the same.
     static std::string FindProgram();
 
     // Converts `input` into folder `outDir` (created when missing) as `format`: "pdf" or "xlsx"
@@ -57,14 +67,19 @@ public:
 
     // Opens `file` in Calc as a new untitled document made from it and marked changed (a Basic
     // macro kept in the show profile loads it as a template), so that closing Calc asks whether
-    // to save it; returns at once, Calc runs on after this process ends. The file must stay
-    // until Calc has read it. `profileDir` is the Calc profile folder; empty
-    // means the per-user one (ShowProfileDir()). Throws NotInstalled or Failed. Returns the
-    // process id of the started launcher (it hands over to soffice.bin, which carries the profile
-    // folder on its command line).
-    static long long OpenAsNewDocument(const std::string& file, const std::string& profileDir = {});
+    // to save it. Returns once the document's window is up (the macro says so), at most
+    // timeoutMs; Calc runs on after this process ends. The file must stay until Calc has read
+    // it. `profileDir` is the Calc profile folder; empty means the per-user one
+    // (ShowProfileDir()). Throws NotInstalled, Failed, TimedOut or Stopped; the last two kill
+    // the processes this call started (a Calc already running with the profile is left alone).
+    // Returns the process id of the started launcher (it hands over to soffice.bin, which
+    // carries the profile folder on its command line).
+    static long long OpenAsNewDocument(const std::string& file, const std::string& profileDir = {},
+                                       int timeoutMs = DefaultShowTimeoutMs);
 
-    // The per-user profile folder used for showing documents (under the user's cache folder).
+    // The per-user cache folder of the program's office work.
+    static std::string CacheFolder();
+    // The per-user profile folder used for showing documents (in CacheFolder()).
     static std::string ShowProfileDir();
 
     // Writes a profile folder's seed (registrymodifications.xcu) when it has none yet. Returns

@@ -106,6 +106,24 @@ const std::unordered_map<int, const char*>& Table() {
         // Start-up: a dropped name that is a FIFO, a device or a socket is not read (it could
         // block the run or never end); the other files are.
         {34133, "は通常のファイルではないため、読み込みません"},
+        // The stop button pressed while the list waited to be printed or shown.
+        {34160, "途中終了により、一覧表の出力を中止しました"},
+        // The shown list's window did not come up in time; nothing started for it is left running.
+        {34161, "一覧表を表示するLibreOffice Calcが時間内に起動しませんでした\n表示を中止します"},
+        // A save refused for lack of permission or on a read-only file system (34068 stays for a full disk).
+        {34162, "保存先に書き込む権限がないため、保存できませんでした\n保存先のフォルダの書き込み権限を確認してください"},
+        // A CSV file the user may not read (34025 stays for the other cases); the path goes in front.
+        {34163, "のオープンに失敗\n\nファイルを読み込む権限がありません"},
+        // A template name whose file name the file system cannot hold.
+        {34164, "テンプレート名が長すぎるため、ファイル名にできません\n短い名前を入力してください"},
+        // A settings write that failed; told once per window.
+        {34165, "設定を保存できませんでした\n設定ファイルに書き込めません(書き込み権限やディスクの空き容量を確認してください)"},
+        // The stop button pressed while a sample workbook was being converted for capture.
+        {34166, "見本ファイルの変換を中止しました"},
+        // The line of the small window shown while a sample workbook is converted.
+        {34167, "見本ファイルをLibreOfficeで変換しています…"},
+        // The status line while a finished list goes to the printer or to the screen.
+        {34168, "一覧表を出力中…　途中終了(C)で中止できます"},
         // Output method 3, on the progress window's method line.
         {34180, "PDFファイルとして保存する"},
         // Command line: showing opens a window on the desktop, which a script does not have.

@@ -367,6 +367,7 @@ void CQuilloDlg::BuildTips() {
 bool CQuilloDlg::Open() {
     opened_ = true;
     folderLine_->setText(QString::fromStdString(LoadTemplateFolder(messenger_, this)));
+    settingsWatch_.Tell(messenger_, this);
     FillTemplateList();
     const WindowChoices choices = ReadWindowChoices();
     if (LoadKeyLists()) {
@@ -429,7 +430,7 @@ bool CQuilloDlg::LoadKeyLists() {
     for (const std::string& key : lists.second) key2_->addItem(QString::fromStdString(key));
     key1_->setCurrentIndex(-1);
     key2_->setCurrentIndex(-1);
-    keysOf_ = name;
+    keysOf_ = KeysSource{Process().templateFolder, name};
     return true;
 }
 
@@ -486,7 +487,9 @@ void CQuilloDlg::UpdateHeaderFooterControls() {
 }
 
 void CQuilloDlg::Save() {
-    if (SaveWindowChoices(TakeChoices(), templates_->count() > 0, messenger_, this) == SaveResult::Saved) accept();
+    const SaveResult result = SaveWindowChoices(TakeChoices(), templates_->count() > 0, messenger_, this);
+    settingsWatch_.Tell(messenger_, this);
+    if (result == SaveResult::Saved) accept();
 }
 
 bool CQuilloDlg::ManageTemplates() {
@@ -501,7 +504,7 @@ bool CQuilloDlg::ManageTemplates() {
 }
 
 void CQuilloDlg::RefillTemplates() {
-    const std::optional<std::string> before = keysOf_;
+    const std::optional<KeysSource> before = keysOf_;
     const int key1 = key1_->currentIndex();
     const int key2 = key2_->currentIndex();
     FillTemplateList();
@@ -514,7 +517,7 @@ void CQuilloDlg::RefillTemplates() {
         return;
     }
     if (!LoadKeyLists()) return;
-    const bool same = before && UpperCaseName(*keysOf_) == UpperCaseName(*before);
+    const bool same = before && keysOf_->folder == before->folder && UpperCaseName(keysOf_->name) == UpperCaseName(before->name);
     key1_->setCurrentIndex(same && key1 < key1_->count() ? key1 : 0);
     key2_->setCurrentIndex(same && key2 < key2_->count() ? key2 : 0);
 }
@@ -522,7 +525,9 @@ void CQuilloDlg::RefillTemplates() {
 void CQuilloDlg::ChangeFolder() {
     const std::string start = FolderDialogStart(folderLine_->text().toStdString());
     const std::string chosen = chooseFolder ? chooseFolder(this, start) : ChooseFolder(this, start);
-    if (ChangeTemplateFolder(chosen, messenger_, this) != FolderChange::Changed) return;
+    const FolderChange change = ChangeTemplateFolder(chosen, messenger_, this);
+    settingsWatch_.Tell(messenger_, this);
+    if (change != FolderChange::Changed) return;
     folderLine_->setText(QString::fromStdString(Process().templateFolder));
     RefillTemplates();
 }
@@ -534,6 +539,7 @@ void CQuilloDlg::ToggleNotes(bool shown) { setFixedSize(shown ? WideWidth(narrow
 void CQuilloDlg::ToggleTips(bool on) {
     if (tips_) tips_->SetActive(on);
     settings::DspTip.Write(on ? 1 : 0);
+    settingsWatch_.Tell(messenger_, this);
 }
 
 void CQuilloDlg::ShowManual() {

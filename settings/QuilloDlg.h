@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include "base/SettingsWriteWatch.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -91,11 +92,17 @@ private:
     void ShowVersion();
 
     Messenger& messenger_;
+    SettingsWriteWatch settingsWatch_;
     bool opened_ = false;
     bool closedAtOpening_ = false;
     int narrowWidth_ = 0;
     int openHeight_ = 0;
-    std::optional<std::string> keysOf_;  // the template whose headings the key lists hold
+    // The template whose headings the key lists hold: its folder and its name. A template of the
+    // same name in another folder is another template, with other headings.
+    struct KeysSource {
+        std::string folder, name;
+    };
+    std::optional<KeysSource> keysOf_;
     BalloonTips* tips_ = nullptr;
     QMenu* windowMenu_ = nullptr;
 

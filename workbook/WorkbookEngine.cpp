@@ -231,7 +231,7 @@ bool CopyInto(const std::string& from, FileReplacement& to) {
 }
 
 [[noreturn]] void ThrowNotWritten(const std::string& path, int error) {
-    throw ListFileNotWritten("cannot write " + path + ": " + std::strerror(error), error);
+    throw FileRefused("cannot write " + path + ": " + std::strerror(error), error);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ bool WritePackage(const WorkbookModel& model, const std::function<bool(const cha
 }
 
 [[noreturn]] void Refused(const std::string& what, int err) {
-    throw ExcelCallRejected(what + ": " + std::strerror(err));
+    throw FileRefused(what + ": " + std::strerror(err), err);
 }
 
 }  // namespace

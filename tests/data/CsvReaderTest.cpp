@@ -13,6 +13,7 @@
 #include "data/IntakeFixture.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
+#include "support/Unprivileged.h"
 
 namespace quillo {
 namespace {
@@ -200,6 +201,26 @@ TEST(CountRecords, CountsLimitsAndChecks) {
         for (const auto& m : messenger.shown)
             EXPECT_EQ(m.style, m.id == 34027 ? 36 : (m.id == 34025 ? 16 : 64));
     }
+}
+
+// A file the user may not read is named as such, not taken for one another program holds.
+TEST(CountRecords, FileWithoutReadPermissionSaysSo) {
+    TempFolder dir;
+    const std::string locked = dir.Write("locked.csv", "x,y\n");
+    const std::string open = dir.Write("open.csv", "a,b\n");
+    ::chmod(dir.Path().c_str(), 0755);
+    ::chmod(locked.c_str(), 0);
+    ScriptedMessenger messenger;
+    int count = -1;
+    {
+        test::Unprivileged nobody;
+        ASSERT_TRUE(nobody.Effective());
+        EXPECT_TRUE(CountRecords({locked, open}, 1000, messenger, nullptr, count));
+    }
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(messenger.Ids(), (std::vector<int>{static_cast<int>(StringId::InputNotPermitted)}));
+    EXPECT_EQ(messenger.shown.at(0).prefix, locked);
+    EXPECT_EQ(messenger.shown.at(0).style, StyleStop);
 }
 
 TEST(CountRecords, UnlimitedWhenNoLimitIsSet) {

@@ -89,6 +89,7 @@ TEST_F(SaveTest, NamesThatCannotBeSavedStopBeforeAnyQuestion) {
         {"/", StringId::TemplateNameNotFileName},
         {"../escaped", StringId::TemplateNameNotFileName},
         {"名簿\u2603", StringId::TemplateNameNotCp932},
+        {[] { std::string n; for (int i = 0; i < 83; ++i) n += "漢"; return n; }(), StringId::TemplateNameTooLong},
     };
     for (const auto& c : cases) {
         messenger_.shown.clear();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/ReadOnlyFolder.h"
 #include "tests/excel/ListFixture.h"
 
 namespace quillo {
@@ -96,6 +97,19 @@ TEST_F(SaveListTest, FailedWriteKeepsTheOldFileAndSays34068) {
         EXPECT_EQ(EntriesIn(folder.path), 1u);
         std::filesystem::remove(target);
     }
+}
+
+// A folder the user may not write to is named as the cause, not a full disk.
+TEST_F(SaveListTest, FolderWithoutWritePermissionSaysSo) {
+    ListRun run(SmallTemplate(3), 2);
+    run.folder = folder.Folder();
+    run.heading = "名簿";
+    test::ReadOnlyFolder readOnly(folder.path.string());
+    if (!readOnly.Usable()) GTEST_SKIP() << "cannot make a folder read-only here";
+    ASSERT_TRUE(run.Run());
+    EXPECT_EQ(run.messenger.Ids(), std::vector<int>{static_cast<int>(StringId::SaveNotPermitted)});
+    EXPECT_EQ(run.messenger.shown.at(0).style, StyleStop);
+    EXPECT_EQ(EntriesIn(folder.path), 0u);
 }
 
 TEST_F(SaveListTest, HeadingThatIsNoFileNameIsRefused) {

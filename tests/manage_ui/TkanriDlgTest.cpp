@@ -186,6 +186,44 @@ TEST_F(TkanriDlgTest, DeleteAsksRemovesAndReportsFailure) {
     EXPECT_EQ(Entries(dlg), QStringList{"KEEP"});
 }
 
+// A read-only template file in a writable folder is kept, as a read-only file is; both as root,
+// whose rights would remove it, and as a user without them.
+TEST_F(TkanriDlgTest, ReadOnlyTemplateFileIsNotDeleted) {
+    Write("Fixed.TLT");
+    const QString file = dir.path() + "/Fixed.TLT";
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    CTkanriDlg dlg(messenger);
+    Select(dlg, "FIXED");
+    messenger.answers = {AnswerYes};
+    QTest::mouseClick(dlg.Button(1003), Qt::LeftButton);
+    EXPECT_EQ(messenger.Ids(), (std::vector<int>{34017, 34018}));
+    EXPECT_EQ(messenger.shown.at(1).style, StyleStop);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(Entries(dlg), QStringList{"FIXED"});
+    EXPECT_FALSE(dlg.templatesChanged);
+}
+
+// Without a template folder nothing made in the editor could be saved: new and change say so
+// before the file dialog or the editor is opened.
+TEST_F(TkanriDlgTest, NoTemplateFolderIsSaidBeforeAnyWork) {
+    Write("A.TLT");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));  // an empty folder lists the current one
+    Process().templateFolder.clear();
+    CTkanriDlg dlg(messenger);
+    int chosen = 0;
+    dlg.chooseSample = [&](QWidget*) { return ++chosen, std::string("/s/x.xls"); };
+    EditorSaves(dlg);
+    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);
+    Select(dlg, "A");
+    QTest::mouseClick(dlg.Button(1002), Qt::LeftButton);
+    QDir::setCurrent(before);
+    EXPECT_EQ(messenger.Ids(), (std::vector<int>{34075, 34075}));
+    EXPECT_EQ(chosen, 0);
+    EXPECT_TRUE(editorCalls.empty());
+    EXPECT_FALSE(dlg.templatesChanged);
+}
+
 TEST_F(TkanriDlgTest, ResultsOfTheTwoButtonsAndEscape) {
     for (const auto& [id, result] : {std::pair{1, int(QDialog::Accepted)}, std::pair{2, int(QDialog::Rejected)}}) {
         CTkanriDlg dlg(messenger);

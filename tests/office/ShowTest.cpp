@@ -48,7 +48,7 @@ std::set<std::string> EngineTemporaries() {
 
 }  // namespace
 
-TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWait) {
+TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWaitForCalcToEnd) {
     ASSERT_FALSE(LibreOfficeRunner::FindProgram().empty()) << "LibreOffice is missing (scripts/setup installs it)";
     PrivateDisplay display;
     ASSERT_EQ(display.Start(), "");
@@ -69,6 +69,7 @@ TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWait) {
     timer.start();
     ASSERT_TRUE(list.Run(delivery, /*show*/ 2));
     const qint64 runMs = timer.elapsed();
+    const std::vector<std::string> shownAtReturn = WindowNames("LibreOffice Calc");
     EXPECT_TRUE(list.messenger.shown.empty());
     // Shown, not saved, not quit: closing Calc is what asks about saving.
     EXPECT_TRUE(list.out.visible);
@@ -93,8 +94,10 @@ TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWait) {
         },
         90000))
         << "no Calc window appeared on " << display.Name();
-    // The generator returned long before Calc had a window: it does not wait for Calc.
-    EXPECT_LT(runMs, 5000);
+    // The generator returned once the window was up, with Calc still running: it waits for the
+    // window to appear, never for Calc to end.
+    EXPECT_LT(runMs, LibreOfficeRunner::DefaultShowTimeoutMs);
+    EXPECT_FALSE(shownAtReturn.empty()) << "returned before Calc had a window";
     bool untitled = false;
     for (const auto& w : windows) {
         if (w.find("Untitled") != std::string::npos || w.find("無題") != std::string::npos) untitled = true;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -527,6 +528,54 @@ TEST_F(QuilloDlgTest, ChangingTheFolderCopiesOnlyTheMissingSamples) {
     Click(*dlg, 1006);
     EXPECT_EQ(starts.back(), QDir::homePath().toStdString());
     EXPECT_EQ(messenger.Ids(), std::vector<int>{34076});
+}
+
+// A template of the same name in another folder is another template: after the folder change
+// its own keys are offered from the first, not the old template's choice.
+TEST_F(QuilloDlgTest, KeysChosenForATemplateDoNotFollowItsNameIntoAnotherFolder) {
+    StoreTemplates({"A.TLT"}, "A");
+    QTemporaryDir other;
+    WriteFile(other.path() + "/A.TLT", TemplateBytes({"コード", "名称", "区分"}));
+    auto dlg = Window();
+    dlg->chooseFolder = [&](QWidget*, const std::string&) { return other.path().toStdString(); };
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    auto* key1 = C<QComboBox>(*dlg, 1013);
+    auto* key2 = C<QComboBox>(*dlg, 1014);
+    key1->setCurrentIndex(1);
+    key2->setCurrentIndex(2);
+    Click(*dlg, 1006);
+    EXPECT_EQ(Entries(key1), (QStringList{"コード", "名称", "区分"}));
+    EXPECT_EQ(key1->currentIndex(), 0);
+    EXPECT_EQ(key2->currentIndex(), 0);
+
+    // The same template after management changed nothing about it keeps the choice.
+    key1->setCurrentIndex(2);
+    managementChanges = true;
+    Click(*dlg, 1000);
+    EXPECT_EQ(key1->currentIndex(), 2);
+}
+
+// Settings that cannot be written (here the settings file's folder refuses changes) are told once
+// for the window; the window goes on as before.
+TEST_F(QuilloDlgTest, SettingsThatCannotBeWrittenAreToldOncePerWindow) {
+    StoreTemplates({"A.TLT"}, "A");
+    test::ReadOnlyFolder readOnly(QFileInfo(ConfigFile()).absolutePath().toStdString());
+    if (!readOnly.Usable()) GTEST_SKIP() << "this machine cannot make a folder refuse changes";
+    for (int window = 0; window < 2; ++window) {
+        SCOPED_TRACE(window);
+        messenger.shown.clear();
+        auto dlg = Window();
+        ASSERT_TRUE(dlg->Open());
+        dlg->show();
+        Click(*dlg, 1043);
+        Click(*dlg, 1044);  // the tooltip choice is written at once
+        Click(*dlg, 1044);
+        Click(*dlg, 1);     // and everything at saving
+        EXPECT_EQ(messenger.Ids(), (std::vector<int>{static_cast<int>(StringId::SettingsNotWritten)}));
+        EXPECT_EQ(messenger.shown.at(0).style, StyleStop);
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    }
 }
 
 TEST_F(QuilloDlgTest, ManagementFinishClosesTheOpenWindowAndItsChangesRefillTheList) {

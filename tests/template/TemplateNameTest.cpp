@@ -8,6 +8,12 @@
 namespace quillo {
 namespace {
 
+std::string Repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
 TEST(TemplateName, NamesThatCannotBeOneTemplateFile) {
     using P = TemplateNameProblem;
     const struct {
@@ -29,6 +35,12 @@ TEST(TemplateName, NamesThatCannotBeOneTemplateFile) {
         {"...", P::None},
         {"a.b", P::None},
         {"a\\b", P::NotOneFileName},  // a separator in paths that came from elsewhere
+        // The file name and its temporary name ("." + name + ".TLT" + ".XXXXXX") must fit 255 bytes.
+        {Repeat("漢", 81), P::None},        // 243 bytes
+        {Repeat("漢", 82), P::TooLong},     // 246 bytes: the temporary name would not fit
+        {Repeat("漢", 83), P::TooLong},     // 249 bytes: not even the file itself
+        {Repeat("a", 243), P::None},
+        {Repeat("a", 244), P::TooLong},
     };
     for (const auto& c : cases) EXPECT_EQ(CheckTemplateName(c.name), c.problem) << c.name;
 }
