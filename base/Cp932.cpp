@@ -3,6 +3,10 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <memory>
+
+#include "base/Utf8.h"
 
 namespace quillo::cp932 {
 
@@ -80,7 +84,68 @@ std::optional<std::string> Convert(iconv_t cd, std::string_view in, const char* 
     return out;
 }
 
+// The CP932 form of each character of the Basic Multilingual Plane, found through iconv the first
+// time the character is met and remembered: converting a whole file character by character
+// through iconv would cost several times the rest of the reading.
+class BmpTable {
+public:
+    static constexpr uint16_t NotLooked = 0;
+    static constexpr uint16_t NoForm = 0xFFFF;  // never a CP932 code (trail bytes end at 0xFC)
+
+    // The code for the character `bytes` (one well-formed UTF-8 character) with code point cp:
+    // a single byte below 0x100, a double-byte code as lead * 256 + trail, or NoForm.
+    uint16_t Code(char32_t cp, std::string_view bytes) {
+        uint16_t& code = codes_[cp];
+        if (code == NotLooked) code = LookUp(bytes);
+        return code;
+    }
+
+private:
+    static uint16_t LookUp(std::string_view bytes) {
+        const std::optional<std::string> one = Convert(FromUtf8Handle(), bytes, nullptr);
+        if (!one || one->empty() || one->size() > 2) return NoForm;
+        const auto b0 = static_cast<unsigned char>((*one)[0]);
+        return one->size() == 1 ? b0 : static_cast<uint16_t>(b0 << 8 | static_cast<unsigned char>((*one)[1]));
+    }
+
+    std::unique_ptr<uint16_t[]> codes_{new uint16_t[0x10000]()};
+};
+
 }  // namespace
+
+void AppendFromUtf8(std::string_view utf8, std::string& out, std::vector<std::string_view>* lost) {
+    static thread_local BmpTable table;
+    out.reserve(out.size() + utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        // Runs of ASCII are copied as they are.
+        size_t ascii = i;
+        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+        out.append(utf8.data() + i, ascii - i);
+        i = ascii;
+        if (i == utf8.size()) break;
+
+        const std::string_view rest = utf8.substr(i);
+        const size_t length = utf8::CharLength(rest);
+        const std::string_view bytes = rest.substr(0, length == 0 ? 1 : length);
+        uint16_t code = BmpTable::NoForm;
+        if (length > 0) {
+            const char32_t cp = utf8::CodePoint(rest, length);
+            // CP932 has no character beyond the Basic Multilingual Plane.
+            if (cp < 0x10000) code = table.Code(cp, bytes);
+        }
+        if (code == BmpTable::NoForm) {
+            out += Substitute;
+            if (lost) lost->push_back(bytes);
+        } else if (code < 0x100) {
+            out += static_cast<char>(code);
+        } else {
+            out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+        }
+        i += bytes.size();
+    }
+}
 
 std::optional<std::string> ToUtf8(std::string_view cp932) {
     if (IsAscii(cp932)) return std::string(cp932);

@@ -11,6 +11,7 @@ TEST(StringTable, EveryMessageIdHasACp932Text) {
     // Ids 34015, 34021, 34047, 34048 and 34050-34063 are not used by the program.
     std::vector<int> ids = {101, 103, 30200, 30201, 30202, 34078, 34079, 34100, 34101, 34102, 34103,
                             34130, 34131, 34132, 34133};
+    ids.insert(ids.end(), {34140, 34141});  // files read in UTF-8
     for (int id = 34001; id <= 34077; ++id)
         if (id != 34015 && id != 34021 && id != 34047 && id != 34048 && (id < 34050 || id > 34063)) ids.push_back(id);
     for (int id : ids) {
