@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "base/Utf8.h"
@@ -113,19 +115,29 @@ private:
 
 }  // namespace
 
-void AppendFromUtf8(std::string_view utf8, std::string& out, std::vector<std::string_view>* lost) {
+size_t FromUtf8Into(std::string_view utf8, char* out, std::vector<std::string_view>* lost) {
     static thread_local BmpTable table;
-    out.reserve(out.size() + utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        // Runs of ASCII are copied as they are.
-        size_t ascii = i;
-        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
-        out.append(utf8.data() + i, ascii - i);
-        i = ascii;
-        if (i == utf8.size()) break;
-
-        const std::string_view rest = utf8.substr(i);
+    char* dst = out;
+    const char* src = utf8.data();
+    const char* const end = src + utf8.size();
+    while (src < end) {
+        // Runs of ASCII are copied eight bytes at a time.
+        while (end - src >= 8) {
+            uint64_t word;
+            std::memcpy(&word, src, 8);
+            if (word & 0x8080808080808080ULL) break;
+            std::memcpy(dst, src, 8);
+            src += 8;
+            dst += 8;
+        }
+        if (src == end) break;
+        const auto b = static_cast<unsigned char>(*src);
+        if (b < 0x80) {
+            *dst++ = static_cast<char>(b);
+            ++src;
+            continue;
+        }
+        const std::string_view rest(src, static_cast<size_t>(end - src));
         const size_t length = utf8::CharLength(rest);
         const std::string_view bytes = rest.substr(0, length == 0 ? 1 : length);
         uint16_t code = BmpTable::NoForm;
@@ -135,16 +147,23 @@ void AppendFromUtf8(std::string_view utf8, std::string& out, std::vector<std::st
             if (cp < 0x10000) code = table.Code(cp, bytes);
         }
         if (code == BmpTable::NoForm) {
-            out += Substitute;
+            dst = std::copy(Substitute.begin(), Substitute.end(), dst);
             if (lost) lost->push_back(bytes);
         } else if (code < 0x100) {
-            out += static_cast<char>(code);
+            *dst++ = static_cast<char>(code);
         } else {
-            out += static_cast<char>(code >> 8);
-            out += static_cast<char>(code & 0xFF);
+            *dst++ = static_cast<char>(code >> 8);
+            *dst++ = static_cast<char>(code & 0xFF);
         }
-        i += bytes.size();
+        src += bytes.size();
     }
+    return static_cast<size_t>(dst - out);
+}
+
+void AppendFromUtf8(std::string_view utf8, std::string& out, std::vector<std::string_view>* lost) {
+    const size_t start = out.size();
+    out.resize(start + MaxCp932Bytes(utf8.size()));
+    out.resize(start + FromUtf8Into(utf8, out.data() + start, lost));
 }
 
 std::optional<std::string> ToUtf8(std::string_view cp932) {

@@ -32,6 +32,13 @@ inline constexpr std::string_view Substitute = "\x81\xAC";
 // conversion as before.
 void AppendFromUtf8(std::string_view utf8, std::string& out, std::vector<std::string_view>* lost = nullptr);
 
+// The same written to out, which must have room for MaxCp932Bytes(utf8.size()) bytes; returns the
+// bytes written. For a reader that converts line after line into one buffer.
+size_t FromUtf8Into(std::string_view utf8, char* out, std::vector<std::string_view>* lost = nullptr);
+
+// No character grows beyond two bytes (a stray byte becomes the two of 〓).
+constexpr size_t MaxCp932Bytes(size_t utf8Bytes) { return 2 * utf8Bytes; }
+
 // For display of outside data that may hold stray bytes: invalid bytes become U+FFFD.
 std::string ToUtf8Lossy(std::string_view cp932);
 

@@ -47,14 +47,14 @@ std::vector<SlotSource> SlotSources(const TemplateModel& model) {
     return out;
 }
 
-// Calls onSep(position) for every separator of text, found character-wise. A separator byte
-// (below 0x40, so never a valid trail byte) found by memchr is a real separator unless the byte
-// before it starts a double-byte character. Any byte that cannot start one ends a character, so
-// only the run of lead-byte values directly before the hit needs looking at: an odd run means its
-// last byte is a lead byte and the separator byte is its trail.
-// onSep returns false to stop the scan.
+// Calls onByte(position, isSeparator) for every separator byte of text, telling whether it is a
+// separator character-wise. A separator byte (below 0x40, so never a valid trail byte) found by
+// memchr is a real separator unless the byte before it starts a double-byte character. Any byte
+// that cannot start one ends a character, so only the run of lead-byte values directly before the
+// hit needs looking at: an odd run means its last byte is a lead byte and the separator byte is
+// its trail. onByte returns false to stop the scan.
 template <class F>
-inline void ScanSeparators(std::string_view text, char sep, F&& onSep) {
+inline void ScanSeparatorBytes(std::string_view text, char sep, F&& onByte) {
     const char* p = text.data();
     const size_t n = text.size();
     size_t boundary = 0;  // a known character start
@@ -65,9 +65,27 @@ inline void ScanSeparators(std::string_view text, char sep, F&& onSep) {
         const size_t j = static_cast<const char*>(hit) - p;
         size_t run = 0;
         while (j - run > boundary && cp932::IsLeadByte(static_cast<unsigned char>(p[j - run - 1]))) ++run;
-        if (run % 2 == 0 && !onSep(j)) return;
+        if (!onByte(j, run % 2 == 0)) return;
         boundary = from = j + 1;
     }
+}
+
+// Calls onSep(position) for every separator of text, found character-wise; onSep returns false to
+// stop the scan.
+template <class F>
+inline void ScanSeparators(std::string_view text, char sep, F&& onSep) {
+    ScanSeparatorBytes(text, sep, [&](size_t pos, bool isSeparator) { return !isSeparator || onSep(pos); });
+}
+
+// The commas of line read as UTF-8 (every comma byte, as in its CP932 text) and read as CP932, in
+// one scan: until a file's bytes tell its encoding, its lines are counted both ways.
+void CountCommasBothWays(std::string_view line, int& asUtf8, int& asCp932) {
+    asUtf8 = asCp932 = 0;
+    ScanSeparatorBytes(line, ',', [&](size_t, bool isSeparator) {
+        ++asUtf8;
+        asCp932 += isSeparator;
+        return true;
+    });
 }
 
 }  // namespace
@@ -161,10 +179,20 @@ public:
     // Counts the next line; false when the file need not be read any further.
     bool Count(std::string_view line) {
         line = recognizer_.Take(line);
-        if (recognizer_.Encoding() == TextEncoding::Utf16) return false;
-        if (recognizer_.Encoding() == TextEncoding::Utf8)
-            AddLine(utf8_, static_cast<int>(std::count(line.begin(), line.end(), ',')));
-        if (!recognizer_.ByMark()) AddLine(cp932_, CountSeparators(line));
+        switch (recognizer_.Encoding()) {
+            case TextEncoding::Utf16: return false;
+            case TextEncoding::Utf8:
+                if (recognizer_.ByMark()) {
+                    AddLine(utf8_, static_cast<int>(std::count(line.begin(), line.end(), ',')));
+                } else {
+                    int asUtf8, asCp932;
+                    CountCommasBothWays(line, asUtf8, asCp932);
+                    AddLine(utf8_, asUtf8);
+                    AddLine(cp932_, asCp932);
+                }
+                break;
+            default: AddLine(cp932_, CountSeparators(line)); break;
+        }
         return !Full(Current());
     }
 

@@ -1,5 +1,7 @@
 #include "data/TextEncoding.h"
 
+#include <algorithm>
+
 #include "base/Cp932.h"
 #include "base/Utf8.h"
 #include "data/LostCharacters.h"
@@ -30,12 +32,16 @@ LineDecoder::LineDecoder(TextEncoding encoding, std::string fileName, LostCharac
 
 std::string_view LineDecoder::Decode(std::string_view line, int lineNumber) {
     if (encoding_ != TextEncoding::Utf8) return line;
-    text_.clear();
+    const size_t needed = cp932::MaxCp932Bytes(line.size());
+    if (needed > capacity_) {
+        capacity_ = std::max(needed, 2 * capacity_);
+        text_.reset(new char[capacity_]);
+    }
     lostHere_.clear();
-    cp932::AppendFromUtf8(line, text_, &lostHere_);
+    const size_t length = cp932::FromUtf8Into(line, text_.get(), &lostHere_);
     if (lost_)
         for (std::string_view character : lostHere_) lost_->Add(fileName_, lineNumber, character);
-    return text_;
+    return std::string_view(text_.get(), length);
 }
 
 }  // namespace quillo

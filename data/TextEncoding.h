@@ -5,6 +5,7 @@
 // well-formed UTF-8 (Japanese CP932 text practically never is, and plain ASCII reads the same
 // either way), and CP932 when not. Whatever the file had, the rest of the program sees CP932.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,8 @@ private:
     TextEncoding encoding_;
     std::string fileName_;
     LostCharacters* lost_;
-    std::string text_;
+    std::unique_ptr<char[]> text_;  // grown as lines need, never cleared
+    size_t capacity_ = 0;
     std::vector<std::string_view> lostHere_;
 };
 
