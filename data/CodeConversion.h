@@ -37,8 +37,8 @@ private:
 // opened as is, else (when it has a folder part, '\' or '/') as templateFolder + its file name.
 // When neither opens, OpenFailed (prefix: path + "\n") is shown once per run, governed by
 // codeFileWarning (1 = not shown yet), and values stay unchanged; a code file in UTF-16 is told
-// the same way with Utf16NotRead (prefix: the path). A code file may be CP932 or UTF-8 (see TextEncoding.h); the
-// characters of a UTF-8 one that CP932 cannot hold go to lost (when given).
+// the same way with Utf16NotRead (prefix: the path). A code file may be CP932 or UTF-8 (see
+// TextEncoding.h); the characters of a UTF-8 one that CP932 cannot hold go to lost (when given).
 class CodeConverter {
 public:
     CodeConverter(std::string templateFolder, Messenger& messenger, QObject* owner, int& codeFileWarning,
