@@ -18,9 +18,18 @@ bool IsValid(std::string_view text) {
             left -= 8;
         }
         if (left == 0) break;
-        if (static_cast<unsigned char>(*p) < 0x80) {
+        const auto b = static_cast<unsigned char>(*p);
+        if (b < 0x80) {
             ++p;
             --left;
+            continue;
+        }
+        // Japanese text is mostly three-byte characters whose lead byte puts no limit on the
+        // second byte (all but E0 and ED): checked here without the general rules.
+        if (left >= 3 && (b & 0xF0) == 0xE0 && b != 0xE0 && b != 0xED &&
+            (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80 && (static_cast<unsigned char>(p[2]) & 0xC0) == 0x80) {
+            p += 3;
+            left -= 3;
             continue;
         }
         const size_t n = CharLength(std::string_view(p, left));
