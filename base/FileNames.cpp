@@ -24,6 +24,11 @@ std::string DisplayName(std::string_view bytes) {
     return text.toStdString();
 }
 
+std::string DisplayFileName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return DisplayName(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 FileKind KindOf(const std::string& path) {
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return FileKind::Missing;

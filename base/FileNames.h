@@ -11,6 +11,9 @@ namespace quillo {
 // else with the bytes that fit neither shown as U+FFFD.
 std::string DisplayName(std::string_view bytes);
 
+// The file name of path (what follows its last '/') as text for the screen, as DisplayName.
+std::string DisplayFileName(std::string_view path);
+
 enum class FileKind {
     Missing,  // nothing of that name (or it cannot be looked at)
     Regular,  // a regular file, or a link to one

@@ -95,6 +95,9 @@ enum class StringId : int {
     ListTooLong = 34131,
     FirstRedRowWithoutText = 34132,
     NotARegularFile = 34133,
+    // Files read in UTF-8: characters CP932 cannot hold, and files in UTF-16.
+    NoCp932Form = 34140,
+    Utf16NotRead = 34141,
     // Waits on the office suite, causes named, and settings that could not be kept.
     OutputStopped = 34160,
     ShowTimedOut = 34161,

@@ -91,7 +91,8 @@ BatchEnd BatchRun::RunBatch() {
     const TemplateModel& tpl = CurrentTemplate();
     const ProcessState& proc = Process();
 
-    if (!CountRecords(proc.inputFileList, proc.maxRecordCount, messenger_, progress_.Owner(), recordCount_))
+    InputEncodings encodings;
+    if (!CountRecords(proc.inputFileList, proc.maxRecordCount, messenger_, progress_.Owner(), recordCount_, encodings))
         return end_ = BatchEnd::CountFailed;
     // A list longer than the sheet is refused now, before anything is read or built; the
     // selection can only make it shorter.
@@ -120,7 +121,7 @@ BatchEnd BatchRun::RunBatch() {
     progress_.SetStatus(StringText(StringId::StatusReading));
 
     ReadState state;
-    const bool read = ReadRecords(proc.inputFileList, tpl, *table_, progress_, messenger_, proc.templateFolder, state);
+    const bool read = ReadRecords(proc.inputFileList, encodings, tpl, *table_, progress_, messenger_, proc.templateFolder, state);
     recordsRead_ = state.recordsRead;
     codeFileWarning_ = state.codeFileWarning;
     if (!read) {

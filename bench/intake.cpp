@@ -2,7 +2,10 @@
 // field cells of which 5 convert through a code file of 1,800 lines, sorted by two keys.
 // Times count + read + convert + sort, reports peak memory, then runs the straightforward
 // versions (code file re-read per value, selection sort rebuilding keys per comparison) on the
-// same data and checks that both give the same table.
+// same data and checks that both give the same table. Then the same records and code file in
+// UTF-8 (without the byte-order mark, so that each file is recognised by its bytes): timed the
+// same way, compared with the CP932 time, and checked to give the same table.
+// Run: build/bench_intake
 #include <sys/resource.h>
 
 #include <QDir>
@@ -14,6 +17,8 @@
 #include <cstdlib>
 #include <string>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 
 #include "base/Cp932.h"
@@ -67,6 +72,16 @@ long PeakKiB() {
 
 std::string Sj(const char* utf8) { return cp932::FromUtf8(utf8).value(); }
 
+// Writes a UTF-8 copy of the CP932 file `from` at `to`.
+bool WriteUtf8Copy(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> utf8 = cp932::ToUtf8(bytes);
+    if (!utf8) return false;
+    std::ofstream(to, std::ios::binary) << *utf8;
+    return true;
+}
+
 bool SameTables(const RecordTable& a, const RecordTable& b) {
     if (a.RecordCount() != b.RecordCount()) return false;
     for (int r = 0; r < a.RecordCount(); ++r)
@@ -78,7 +93,7 @@ bool SameTables(const RecordTable& a, const RecordTable& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // "--fast-only N": run only the program's intake N times (for profiling).
+    // "--fast-only N": run only the program's intake N times (for profiling), then the UTF-8 case.
     const bool fastOnly = argc > 1 && std::string(argv[1]) == "--fast-only";
     const int repeats = fastOnly && argc > 2 ? std::atoi(argv[2]) : 1;
     constexpr int Files = 20, Records = 10000, Fields = 100, CodeLines = 1800;
@@ -144,21 +159,23 @@ int main(int argc, char** argv) {
     NullProgress progress;
     for (int i = 1; i < repeats; ++i) {
         int n = 0;
-        CountRecords(inputs, Records, messenger, nullptr, n);
+        InputEncodings enc;
+        CountRecords(inputs, Records, messenger, nullptr, n, enc);
         RecordTable t(n);
         ReadState rs;
-        ReadRecords(inputs, model, t, progress, messenger, dir, rs);
+        ReadRecords(inputs, enc, model, t, progress, messenger, dir, rs);
         SortRecords(t, first, second, false, progress, messenger);
     }
     const double c0 = CpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     int count = 0;
-    if (!CountRecords(inputs, Records, messenger, nullptr, count)) return 1;
+    InputEncodings encodings;
+    if (!CountRecords(inputs, Records, messenger, nullptr, count, encodings)) return 1;
     const auto t1 = std::chrono::steady_clock::now();
     const double c1 = CpuSeconds();
     RecordTable table(count);
     ReadState state;
-    if (!ReadRecords(inputs, model, table, progress, messenger, dir, state)) return 1;
+    if (!ReadRecords(inputs, encodings, model, table, progress, messenger, dir, state)) return 1;
     const auto t2 = std::chrono::steady_clock::now();
     const double c2 = CpuSeconds();
     if (!SortRecords(table, first, second, false, progress, messenger)) return 1;
@@ -173,13 +190,55 @@ int main(int argc, char** argv) {
                 c3 - c2, c3 - c0);
     std::printf("peak memory after intake: %ld KiB (ru_maxrss)\n", peakFast);
     std::fflush(stdout);
-    if (fastOnly) return 0;
+
+    // ---- the same records and code file in UTF-8
+    const std::string utf8Dir = dir + "utf8/";
+    QDir().mkpath(QString::fromStdString(utf8Dir));
+    if (!WriteUtf8Copy(dir + "codes.txt", utf8Dir + "codes.txt")) return 1;
+    std::vector<std::string> utf8Inputs;
+    for (const std::string& path : inputs) {
+        utf8Inputs.push_back(utf8Dir + path.substr(dir.size()));
+        if (!WriteUtf8Copy(path, utf8Inputs.back())) return 1;
+    }
+    for (int i = 1; i < repeats; ++i) {  // warmed up as often as the CP932 case
+        int n = 0;
+        InputEncodings enc;
+        CountRecords(utf8Inputs, Records, messenger, nullptr, n, enc);
+        RecordTable t(n);
+        ReadState rs;
+        ReadRecords(utf8Inputs, enc, model, t, progress, messenger, utf8Dir, rs);
+        SortRecords(t, first, second, false, progress, messenger);
+    }
+    const double uc0 = CpuSeconds();
+    const auto u0 = std::chrono::steady_clock::now();
+    int utf8Count = 0;
+    InputEncodings utf8Encodings;
+    if (!CountRecords(utf8Inputs, Records, messenger, nullptr, utf8Count, utf8Encodings)) return 1;
+    const auto u1 = std::chrono::steady_clock::now();
+    const double uc1 = CpuSeconds();
+    RecordTable utf8Table(utf8Count);
+    ReadState utf8State;
+    if (!ReadRecords(utf8Inputs, utf8Encodings, model, utf8Table, progress, messenger, utf8Dir, utf8State)) return 1;
+    const auto u2 = std::chrono::steady_clock::now();
+    const double uc2 = CpuSeconds();
+    if (!SortRecords(utf8Table, first, second, false, progress, messenger)) return 1;
+    const auto u3 = std::chrono::steady_clock::now();
+    const double uc3 = CpuSeconds();
+    const bool sameUtf8 = SameTables(table, utf8Table);
+    std::printf("UTF-8 intake: count %.3f s + read/convert %.3f s + sort %.3f s = %.3f s (%.2fx the CP932 intake)\n",
+                Seconds(u0, u1), Seconds(u1, u2), Seconds(u2, u3), Seconds(u0, u3), Seconds(u0, u3) / Seconds(t0, t3));
+    std::printf("UTF-8 intake CPU time: count %.3f s + read/convert %.3f s + sort %.3f s = %.3f s (%.2fx the CP932 intake)\n",
+                uc1 - uc0, uc2 - uc1, uc3 - uc2, uc3 - uc0, (uc3 - uc0) / (c3 - c0));
+    std::printf("UTF-8 table identical to the CP932 one: %s\n", sameUtf8 ? "yes" : "NO");
+    std::fflush(stdout);
+    if (fastOnly) return sameUtf8 ? 0 : 2;
 
     // ---- the straightforward versions on the same data
     const double lc0 = CpuSeconds();
     const auto l0 = std::chrono::steady_clock::now();
     int count2 = 0;
-    CountRecords(inputs, Records, messenger, nullptr, count2);
+    InputEncodings encodings2;
+    CountRecords(inputs, Records, messenger, nullptr, count2, encodings2);
     RecordTable slow(count2);
     literal::CodeState st{dir};
     literal::ReadRecords(inputs, model, slow, st);
@@ -195,5 +254,5 @@ int main(int argc, char** argv) {
     const bool same = SameTables(table, slow);
     std::printf("literal total %.3f s; speed-up %.0fx; tables identical: %s\n", lit, lit / fast, same ? "yes" : "NO");
     std::printf("peak memory at end: %ld KiB\n", PeakKiB());
-    return same ? 0 : 2;
+    return same && sameUtf8 ? 0 : 2;
 }

@@ -3,8 +3,9 @@
 #include <new>
 
 #include "base/Cp932.h"
+#include "base/FileNames.h"
 #include "base/Messenger.h"
-#include "data/LineFile.h"
+#include "data/TextFile.h"
 
 namespace quillo {
 
@@ -50,34 +51,50 @@ std::string CodeFileFallbackPath(const std::string& storedPath, const std::strin
 }
 
 CodeConverter::CodeConverter(std::string templateFolder, Messenger& messenger, QObject* owner,
-                             int& codeFileWarning)
+                             int& codeFileWarning, LostCharacters* lost)
     : templateFolder_(std::move(templateFolder)),
       messenger_(messenger),
       owner_(owner),
-      codeFileWarning_(codeFileWarning) {}
+      codeFileWarning_(codeFileWarning),
+      lost_(lost) {}
 
 CodeConverter::~CodeConverter() = default;
 
 const CodeTable* CodeConverter::TableFor(const std::string& codeFilePath) {
     auto it = tables_.find(codeFilePath);
-    if (it == tables_.end()) {
-        auto table = std::make_unique<CodeTable>();
-        auto add = [&](std::string_view line) { table->AddLine(line); };
-        bool opened = LineFile::ForEachLine(CodeFilePrimaryPath(codeFilePath), add);
-        const bool hasFolder = CodeFileName(codeFilePath).size() != codeFilePath.size();
-        if (!opened && hasFolder)
-            opened = LineFile::ForEachLine(CodeFileFallbackPath(codeFilePath, templateFolder_), add);
-        if (opened) ++filesLoaded_;
-        it = tables_.emplace(codeFilePath, opened ? std::move(table) : nullptr).first;
+    if (it != tables_.end()) {
+        if (!it->second) ReportMissing(codeFilePath);
+        return it->second.get();
     }
-    if (!it->second) ReportMissing(codeFilePath);
+    std::string path = CodeFilePrimaryPath(codeFilePath);
+    TextLines file = ReadTextLines(path, lost_);
+    const bool hasFolder = CodeFileName(codeFilePath).size() != codeFilePath.size();
+    if (file.status == TextLines::Status::OpenFailed && hasFolder) {
+        path = CodeFileFallbackPath(codeFilePath, templateFolder_);
+        file = ReadTextLines(path, lost_);
+    }
+    std::unique_ptr<CodeTable> table;
+    if (file.status == TextLines::Status::Read) {
+        table = std::make_unique<CodeTable>();
+        for (const std::string& line : file.lines) table->AddLine(line);
+        ++filesLoaded_;
+    }
+    it = tables_.emplace(codeFilePath, std::move(table)).first;
+    if (file.status == TextLines::Status::Utf16)
+        Report(DisplayName(path), StringId::Utf16NotRead);
+    else if (file.status == TextLines::Status::OpenFailed)
+        ReportMissing(codeFilePath);
     return it->second.get();
 }
 
 void CodeConverter::ReportMissing(const std::string& codeFilePath) {
+    Report(cp932::ToUtf8Lossy(codeFilePath) + "\n", StringId::OpenFailed);
+}
+
+void CodeConverter::Report(const std::string& prefix, StringId id) {
     if (codeFileWarning_ != 1) return;
     codeFileWarning_ = 0;
-    messenger_.ShowMessage(owner_, cp932::ToUtf8Lossy(codeFilePath) + "\n", StringId::OpenFailed, StyleStop);
+    messenger_.ShowMessage(owner_, prefix, id, StyleStop);
 }
 
 std::string CodeConverter::ConvertCode(const std::string& codeFilePath, const std::string& value) {

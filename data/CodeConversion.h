@@ -7,10 +7,13 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/StringTable.h"
+
 class QObject;
 
 namespace quillo {
 
+class LostCharacters;
 class Messenger;
 
 // The code-to-text pairs of one code file, reduced to "value -> result" with the first matching
@@ -33,10 +36,13 @@ private:
 // Converts values through code files for one run. The stored code-file path is CP932 bytes; it is
 // opened as is, else (when it has a folder part, '\' or '/') as templateFolder + its file name.
 // When neither opens, OpenFailed (prefix: path + "\n") is shown once per run, governed by
-// codeFileWarning (1 = not shown yet), and values stay unchanged.
+// codeFileWarning (1 = not shown yet), and values stay unchanged; a code file in UTF-16 is told
+// the same way with Utf16NotRead (prefix: the path). A code file may be CP932 or UTF-8 (see
+// TextEncoding.h); the characters of a UTF-8 one that CP932 cannot hold go to lost (when given).
 class CodeConverter {
 public:
-    CodeConverter(std::string templateFolder, Messenger& messenger, QObject* owner, int& codeFileWarning);
+    CodeConverter(std::string templateFolder, Messenger& messenger, QObject* owner, int& codeFileWarning,
+                  LostCharacters* lost = nullptr);
     ~CodeConverter();
 
     // The value converted through the code file at codeFilePath (stored CP932 bytes).
@@ -52,12 +58,16 @@ public:
     int FilesLoaded() const { return filesLoaded_; }
 
 private:
+    // Shows id with prefix unless a code-file failure was already shown in this run.
+    void Report(const std::string& prefix, StringId id);
+
     std::string templateFolder_;
     Messenger& messenger_;
     QObject* owner_;
     int& codeFileWarning_;
+    LostCharacters* lost_;
     int filesLoaded_ = 0;
-    // nullptr marks a code file that could not be opened in this run.
+    // nullptr marks a code file that could not be read in this run.
     std::unordered_map<std::string, std::unique_ptr<CodeTable>> tables_;
 };
 

@@ -299,7 +299,8 @@ void CTemplateDlg::DropUrls(const QList<QUrl>& urls) {
     if (dropped.kind == DroppedFile::Kind::Nothing) return;
     // A file without commas leaves no F box; the palette is drawn again all the same, so that
     // the picture never offers boxes that can no longer be dragged.
-    if (ReadCsvSample(dropped.path, palette_, messenger_, this) == CsvSampleResult::OpenFailed) return;
+    const CsvSampleResult read = ReadCsvSample(dropped.path, palette_, messenger_, this);
+    if (read == CsvSampleResult::OpenFailed || read == CsvSampleResult::Utf16) return;
     DrawPalette(picture_, palette_, sheetBottom_);
     canvas_->repaint();
 }

@@ -1,7 +1,8 @@
 // The two passes over the input files with code files: the input is cut into a CSV file, a code
 // file and a field map. Each byte of the map makes one field cell: 0 nothing assigned, 255 the
 // running number, else a CSV field (byte % 101); an odd byte converts through the code file. The
-// split helpers must agree with each other on every line.
+// split helpers must agree with each other on every line, and a line read as UTF-8 must keep its
+// commas, and no more, in its CP932 text.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "base/Cp932.h"
 #include "data/CsvReader.h"
 #include "data/RecordTable.h"
 #include "support/RecordingProgress.h"
@@ -38,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SplitFields(line, ',', fields, 3);
         if (fields.size() != std::min<size_t>(3, all.size()) || !std::equal(fields.begin(), fields.end(), all.begin()))
             std::abort();
+        std::string converted;
+        cp932::AppendFromUtf8(line, converted);
+        if (CountSeparators(converted, ',') != std::count(line.begin(), line.end(), ',')) std::abort();
         start = end + 1;
     }
 
@@ -57,11 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     test::ScriptedMessenger messenger;
     int count = 0;
-    if (!CountRecords({csv, csv}, 1000, messenger, nullptr, count)) return 0;
+    InputEncodings encodings;
+    if (!CountRecords({csv, csv}, 1000, messenger, nullptr, count, encodings)) return 0;
     RecordTable table(count);
     test::RecordingProgress progress;
     ReadState state;
-    ReadRecords({csv, csv}, model, table, progress, messenger, fuzz::Folder(), state);
+    ReadRecords({csv, csv}, encodings, model, table, progress, messenger, fuzz::Folder(), state);
     if (state.recordsRead > count) std::abort();
     return 0;
 }

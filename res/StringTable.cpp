@@ -106,6 +106,11 @@ const std::unordered_map<int, const char*>& Table() {
         // Start-up: a dropped name that is a FIFO, a device or a socket is not read (it could
         // block the run or never end); the other files are.
         {34133, "は通常のファイルではないため、読み込みません"},
+        // Reading UTF-8 files: the count and first places of characters that become 〓, asked
+        // once per run (no ends it with nothing written).
+        {34140, "シフトJISで表せない文字が、上の数だけあります\n一覧表では、これらの文字は「〓」になります\nこのまま一覧表を作成しますか"},
+        // A file saved as Unicode (UTF-16) text is not read; the path comes in front.
+        {34141, "はUnicode(UTF-16)のテキストのため、読み込みません\nCSV形式(UTF-8 またはシフトJIS)で保存し直してください"},
         // The stop button pressed while the list waited to be printed or shown.
         {34160, "途中終了により、一覧表の出力を中止しました"},
         // The shown list's window did not come up in time; nothing started for it is left running.

@@ -129,11 +129,12 @@ struct SampleRun {
         if (!LoadTemplate(folder + SampleTemplate + ".TLT", model, messenger)) Fail("no sample template");
         const std::vector<std::string> files = {folder + SampleCsv};
         int count = 0;
-        if (!CountRecords(files, 1000, messenger, nullptr, count)) Fail("the sample CSV cannot be counted");
+        InputEncodings encodings;
+        if (!CountRecords(files, 1000, messenger, nullptr, count, encodings)) Fail("the sample CSV cannot be counted");
         table = std::make_unique<RecordTable>(count);
         QuietProgress progress;
         ReadState state;
-        if (!ReadRecords(files, model, *table, progress, messenger, folder, state)) Fail("the sample CSV cannot be read");
+        if (!ReadRecords(files, encodings, model, *table, progress, messenger, folder, state)) Fail("the sample CSV cannot be read");
     }
 };
 

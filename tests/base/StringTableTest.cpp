@@ -12,6 +12,7 @@ TEST(StringTable, EveryMessageIdHasACp932Text) {
     std::vector<int> ids = {101, 103, 30200, 30201, 30202, 34078, 34079, 34100, 34101, 34102, 34103,
                             34130, 34131, 34132, 34133};
     for (int id = 34160; id <= 34168; ++id) ids.push_back(id);
+    ids.insert(ids.end(), {34140, 34141});  // files read in UTF-8
     for (int id = 34001; id <= 34077; ++id)
         if (id != 34015 && id != 34021 && id != 34047 && id != 34048 && (id < 34050 || id > 34063)) ids.push_back(id);
     for (int id = 34180; id <= 34191; ++id) ids.push_back(id);  // the PDF method and the command line

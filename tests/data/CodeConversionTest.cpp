@@ -109,7 +109,7 @@ TEST(ConvertCode, EachCodeFileIsReadOncePerRunAndMissingOnesReportedOnce) {
     RecordingProgress progress;
     ReadState state;
     RecordTable table(50);
-    ASSERT_TRUE(ReadRecords(files, model, table, progress, messenger, dir.Path(), state));
+    ASSERT_TRUE(ReadRecords(files, {}, model, table, progress, messenger, dir.Path(), state));
     EXPECT_EQ(messenger.Ids(), (std::vector<int>{34008}));
     EXPECT_EQ(messenger.shown[0].prefix, dir.Path() + "missing1.txt\n");
     EXPECT_EQ(messenger.shown[0].style, 16);
@@ -122,7 +122,7 @@ TEST(ConvertCode, EachCodeFileIsReadOncePerRunAndMissingOnesReportedOnce) {
     // A new run reports again, and a run that already reported stays silent.
     RecordTable again(50);
     ScriptedMessenger second;
-    ASSERT_TRUE(ReadRecords(files, model, again, progress, second, dir.Path(), state));
+    ASSERT_TRUE(ReadRecords(files, {}, model, again, progress, second, dir.Path(), state));
     EXPECT_EQ(second.Ids(), (std::vector<int>{34008}));
     int warning = 0;
     CodeConverter converter(dir.Path(), second, nullptr, warning);
@@ -165,11 +165,12 @@ TEST(ConvertCode, SameResultsAsLineByLineLookup) {
     const auto model = MakeTemplate({{1, codes}, {2, ""}, {RunningNumberField, ""}, {3, codes}, {0, ""},
                                      {4, "C:\\elsewhere\\codes.txt"}, {7, codes}, {5, ""}});
     int count = 0;
-    ASSERT_TRUE(CountRecords(files, 1000, messenger, nullptr, count));
+    InputEncodings encodings;
+    ASSERT_TRUE(CountRecords(files, 1000, messenger, nullptr, count, encodings));
     RecordTable fast(count), slow(count);
     RecordingProgress progress;
     ReadState state;
-    ASSERT_TRUE(ReadRecords(files, model, fast, progress, messenger, dir.Path(), state));
+    ASSERT_TRUE(ReadRecords(files, encodings, model, fast, progress, messenger, dir.Path(), state));
     literal::ReadRecords(files, model, slow, st);
     for (int r = 0; r < count; ++r)
         for (int k = 0; k < SlotsPerRecord; ++k) ASSERT_EQ(fast.Slot(r, k), slow.Slot(r, k)) << r << "/" << k;

@@ -189,7 +189,8 @@ TEST(CountRecords, CountsLimitsAndChecks) {
         ScriptedMessenger messenger;
         messenger.answers.assign(c.answers.begin(), c.answers.end());
         int count = -1;
-        EXPECT_EQ(CountRecords(paths, c.max, messenger, nullptr, count), c.ok);
+        InputEncodings encodings;
+        EXPECT_EQ(CountRecords(paths, c.max, messenger, nullptr, count, encodings), c.ok);
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(messenger.Ids(), c.ids);
         ASSERT_EQ(messenger.shown.size(), c.prefixes.size());
@@ -227,7 +228,8 @@ TEST(CountRecords, UnlimitedWhenNoLimitIsSet) {
     TempFolder dir;
     ScriptedMessenger messenger;
     int count = 0;
-    EXPECT_TRUE(CountRecords({dir.Write("a.csv", Repeat("a,b\n", 50))}, 0, messenger, nullptr, count));
+    InputEncodings encodings;
+    EXPECT_TRUE(CountRecords({dir.Write("a.csv", Repeat("a,b\n", 50))}, 0, messenger, nullptr, count, encodings));
     EXPECT_EQ(count, 50);
     EXPECT_TRUE(messenger.shown.empty());
 }
@@ -239,15 +241,16 @@ struct IntakeRun {
     ScriptedMessenger messenger;
     RecordingProgress progress;
     ReadState state;
+    InputEncodings encodings;
     RecordTable table;
     bool counted = false, read = false;
 
     IntakeRun(const std::vector<std::string>& files, const TemplateModel& model, int max = 1000,
         const std::string& templateFolder = "") {
         int count = 0;
-        counted = CountRecords(files, max, messenger, nullptr, count);
+        counted = CountRecords(files, max, messenger, nullptr, count, encodings);
         table = RecordTable(count);
-        if (counted) read = ReadRecords(files, model, table, progress, messenger, templateFolder, state);
+        if (counted) read = ReadRecords(files, encodings, model, table, progress, messenger, templateFolder, state);
     }
     std::vector<std::string> Row(int r, int width = 6) const {
         std::vector<std::string> v;
@@ -272,11 +275,10 @@ TEST(ReadRecords, SlotsFollowTheFieldCells) {
 
 TEST(ReadRecords, ValuesKeepTheirBytes) {
     TempFolder dir;
-    const std::string bom = "\xEF\xBB\xBF";
-    const std::vector<std::string> files = {dir.Write("a.csv", bom + "\"x,y\", " + Sj("山田") + " ,\r\n")};
+    const std::vector<std::string> files = {dir.Write("a.csv", "\"x,y\", " + Sj("山田") + " ,\r\n")};
     IntakeRun run(files, MakeTemplate({{1, ""}, {2, ""}, {3, ""}, {4, ""}}));
     ASSERT_TRUE(run.read);
-    EXPECT_EQ(run.Row(0, 4), (std::vector<std::string>{bom + "\"x", "y\"", " " + Sj("山田") + " ", ""}));
+    EXPECT_EQ(run.Row(0, 4), (std::vector<std::string>{"\"x", "y\"", " " + Sj("山田") + " ", ""}));
 }
 
 TEST(ReadRecords, TemplateWithoutFieldCellsGivesEmptyRows) {

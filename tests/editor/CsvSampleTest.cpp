@@ -118,5 +118,30 @@ TEST_F(CsvSampleTest, NothingOfAnEarlierFileStays) {
     EXPECT_TRUE(messenger_.shown.empty());
 }
 
+TEST_F(CsvSampleTest, Utf8FilesShowTheValuesOfTheSameFileInCp932) {
+    // ヤマト ends in 0x88, a CP932 lead byte that would hide the comma after it.
+    const std::string rows = "1,サトウ　ミサキ,ヤマト,青森市\r\n2,髙橋,ｹﾝ,𠮷野\r\n";
+    ASSERT_EQ(Read(Write("cp.csv", cp932::FromUtf8("1,サトウ　ミサキ,ヤマト,青森市\r\n2,髙橋,ｹﾝ,〓野\r\n").value())),
+              CsvSampleResult::Read);
+    const auto cp932Values = palette_->sampleValues;
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        ASSERT_EQ(Read(Write("utf8.csv", mark + rows)), CsvSampleResult::Read) << mark.size();
+        EXPECT_EQ(palette_->fieldCount, 4);
+        EXPECT_EQ(palette_->sampleValues, cp932Values) << mark.size();
+    }
+    EXPECT_TRUE(messenger_.shown.empty());
+}
+
+TEST_F(CsvSampleTest, AUtf16FileIsRefusedAndChangesNothing) {
+    ASSERT_EQ(Read(Write("a.csv", "1,2\n")), CsvSampleResult::Read);
+    const std::string path = Write("unicode.txt", std::string("\xFF\xFE" "1\0,\0" "2\0\n\0", 10));
+    EXPECT_EQ(Read(path), CsvSampleResult::Utf16);
+    EXPECT_EQ(palette_->fieldCount, 2);
+    EXPECT_EQ(Value(0, 2), "2");
+    ASSERT_EQ(messenger_.shown.size(), 1u);
+    EXPECT_EQ(messenger_.shown[0].id, static_cast<int>(StringId::Utf16NotRead));
+    EXPECT_EQ(messenger_.shown[0].prefix, path);
+}
+
 }  // namespace
 }  // namespace quillo
