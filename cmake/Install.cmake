@@ -20,7 +20,7 @@ set(QUILLO_INSTALL_DIR lib/quillo)
 set(QUILLO_FONTCONFIG_DIR /etc/fonts/conf.d CACHE STRING
     "Folder of the font configurations fontconfig reads (the aliases are installed there)")
 
-install(TARGETS Quillo RUNTIME DESTINATION ${QUILLO_INSTALL_DIR})
+install(TARGETS Quillo quillo-notify RUNTIME DESTINATION ${QUILLO_INSTALL_DIR})
 
 # The files beside the executable, as the build made them beside Quillo. The sample templates
 # name their code file by its path: the installed copies name the one beside the installed
@@ -79,10 +79,10 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 # The shared libraries (Qt, libzip, zlib, pugixml, the C++ runtime) are found by dpkg-shlibdeps;
 # what the program starts or reads rather than links is named here: the office suite prints,
 # shows and converts, the CUPS client sends the print, the IPA fonts stand in for the office
-# fonts, and fontconfig reads the aliases.
+# fonts, fontconfig reads the aliases, and Qt's Japanese translation gives Qt's own texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libreoffice-calc, cups-client, fonts-ipafont-gothic, fonts-ipafont-mincho, fontconfig")
+    "libreoffice-calc, cups-client, fonts-ipafont-gothic, fonts-ipafont-mincho, fontconfig, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 # A file under /etc is the administrator's to change: dpkg keeps a changed one on an upgrade.
 if(IS_ABSOLUTE ${QUILLO_FONTCONFIG_DIR})
