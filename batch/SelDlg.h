@@ -15,6 +15,7 @@
 
 #include "batch/RecordSelection.h"
 
+class QKeyEvent;
 class QPushButton;
 
 namespace quillo {
@@ -106,6 +107,7 @@ private:
     void MoveSelected(bool up);
     void Output();
     void StoreWindowState();
+    bool ListKey(QKeyEvent* e);  // the table's own keys; true when handled
     bool NearSplitter(const QPoint& p) const;
     void ReleaseSplitterPointer();
     int SelectedRow() const;
