@@ -17,6 +17,7 @@
 #include "base/Cp932.h"
 #include "workbook/ColumnUnits.h"
 #include "excel/ColumnName.h"
+#include "workbook/PrintStamp.h"
 #include "workbook/WorkbookWriter.h"
 #include "workbook/XlsxReader.h"
 
@@ -198,10 +199,22 @@ std::string WorkbookEngine::SaveToPrivateTemp(const std::string& baseName) {
     return path;
 }
 
+std::string WorkbookEngine::SavePrintableCopy(const std::string& baseName) {
+    // Only the copy carries the time as text: the model keeps its codes for a later save.
+    const PageSetupModel kept = model_.page;
+    StampPrintTime(model_.page, QDateTime::currentDateTime());
+    struct Restore {
+        PageSetupModel& page;
+        const PageSetupModel& kept;
+        ~Restore() { page = kept; }
+    } restore{model_.page, kept};
+    return SaveToPrivateTemp(baseName);
+}
+
 void WorkbookEngine::PrintOut(int fromPage, int toPage, int copies, bool collate) {
     RequireWorkbook();
     if (!delivery_) throw ExcelCallFailed("印刷できません: 印刷の仕組みが用意されていません");
-    const std::string path = SaveToPrivateTemp("list");
+    const std::string path = SavePrintableCopy("list");
     struct Cleanup {
         std::string path;
         ~Cleanup() {

@@ -89,6 +89,11 @@ public:
 
     void Release() override;
 
+    // The workbook as it goes to paper or into a PDF: saved to a private temporary .xlsx (its
+    // path returned) with the date and time of printing written into the header and footer in
+    // place of their codes. The workbook itself keeps the codes.
+    std::string SavePrintableCopy(const std::string& baseName);
+
     // Direct access for the capture (a model its reader filled) and for tests.
     void LoadModel(WorkbookModel model);
     const WorkbookModel& Model() const { return model_; }
