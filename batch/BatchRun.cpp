@@ -131,7 +131,8 @@ BatchEnd BatchRun::RunBatch() {
             if (hooks_.setCountLine) hooks_.setCountLine(countText);
             settings::DspCntPage.Write(countText);
 
-            ListJob job{tpl, *table_, pageCount_, heading_, proc.outputFolder, progress_, messenger_, hooks_.makeSession, ReadListOutput()};
+            ListJob job{tpl,       *table_,    pageCount_,          heading_,          proc.outputFolder,
+                        progress_, messenger_, hooks_.makeSession, ReadListOutput(), hooks_.listSaved};
             end_ = BatchEnd::ListFailed;  // stays so when an error escapes
             GenerateList(job);  // its result is not used; an error that escapes ends the run here
             end_ = BatchEnd::Generated;

@@ -54,6 +54,8 @@ struct BatchHooks {
     SessionMaker makeSession;
     // Seconds on a steady clock; empty: the system clock. Tests give their own.
     std::function<long long()> clock;
+    // Told the full name (UTF-8) of a list saved next to the input files; may be empty.
+    std::function<void(const std::string& savedFile)> listSaved;
 };
 
 class BatchRun {

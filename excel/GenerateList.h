@@ -2,6 +2,7 @@
 // Builds the list of one batch run in a new workbook: page 1 from the template, copied to every
 // page, filled record by record; then page setup, header and footer, and delivery (print, save
 // or show, as the job's output says).
+#include <functional>
 #include <string>
 
 #include "base/Messenger.h"
@@ -23,6 +24,8 @@ struct ListJob {
     Messenger& messenger;
     SessionMaker makeSession;       // the session the list is built in
     ListOutput output;              // output method, copies, header and footer
+    // Told the file's full name (UTF-8) once the list has been saved; may be empty.
+    std::function<void(const std::string& savedFile)> listSaved = {};
 };
 
 // True once a session could be started, whatever became of the delivery; false (after

@@ -41,9 +41,12 @@ void Save(ListJob& job, ExcelSession& xl) {
         xl.SaveAs(fileName);
     } catch (const ExcelCallFailed&) {
         job.messenger.ShowMessage(owner, "", StringId::SaveError, StyleStop);
+        return;
     } catch (const ExcelCallRejected&) {
         job.messenger.ShowMessage(owner, "", StringId::SaveNoSpace, StyleStop);
+        return;
     }
+    if (job.listSaved) job.listSaved(fileName);
 }
 
 }  // namespace
