@@ -90,8 +90,11 @@ TEST_F(PrintDate, HeaderDateIsJapaneseWhateverTheLocale) {
         const QDateTime startMinute(start.date(), QTime(start.time().hour(), start.time().minute()));
         EXPECT_LE(startMinute, printed) << stamp.captured(1).toStdString();
         EXPECT_LE(printed, end) << stamp.captured(1).toStdString();
-        EXPECT_NE(page1.find("1 / 3"), std::string::npos) << page1;
-        EXPECT_NE(PdfText(pdf, 3, 3).find("3 / 3"), std::string::npos);
+        // The page numbers stay the office suite's own ("1 / 3"; the text extraction may drop the
+        // narrow blanks).
+        const auto pages = [](int page) { return QRegularExpression(QStringLiteral("\\b%1 ?/ ?3\\b").arg(page)); };
+        EXPECT_TRUE(pages(1).match(QString::fromStdString(page1)).hasMatch()) << page1;
+        EXPECT_TRUE(pages(3).match(QString::fromStdString(PdfText(pdf, 3, 3))).hasMatch());
         QFile::remove(QString::fromStdString(pdf));
         messenger.shown.clear();
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/StringTable.h"
+#include "office/NoticeLaunch.h"
 #include "office/SavedListNotice.h"
 
 namespace quillo {
