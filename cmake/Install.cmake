@@ -79,11 +79,13 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 # The shared libraries (Qt, libzip, zlib, pugixml, the C++ runtime) are found by dpkg-shlibdeps;
 # what the program starts or reads rather than links is named here: the office suite prints,
 # shows and converts, the CUPS client sends the print, the IPA fonts stand in for the office
-# fonts, fontconfig reads the aliases, and Qt's Japanese translation gives Qt's own texts.
+# fonts, and fontconfig reads the aliases.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libreoffice-calc, cups-client, fonts-ipafont-gothic, fonts-ipafont-mincho, fontconfig, qt6-translations-l10n")
+    "libreoffice-calc, cups-client, fonts-ipafont-gothic, fonts-ipafont-mincho, fontconfig")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Qt's own texts (standard buttons, file dialogs, context menus) come from its Japanese translation.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-translations-l10n")
 # A file under /etc is the administrator's to change: dpkg keeps a changed one on an upgrade.
 if(IS_ABSOLUTE ${QUILLO_FONTCONFIG_DIR})
   file(WRITE ${CMAKE_BINARY_DIR}/install/conffiles "${QUILLO_FONTCONFIG_DIR}/60-quillo.conf\n")

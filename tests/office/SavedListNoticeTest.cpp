@@ -131,14 +131,12 @@ TEST_F(SavedListNoticeTest, SaysWhatWasSavedWhereAndItsActionOpensTheFolder) {
     EXPECT_TRUE(n.actions.contains(QString::fromLatin1(OpenFolderActionKey)));
     EXPECT_TRUE(n.actions.contains(QString::fromStdString(StringText(StringId::OpenFolderAction))));
 
-    // Another program's notice and its action are not this one's.
-    emit notifications.ActionInvoked(notice.Id() + 1, QString::fromLatin1(OpenFolderActionKey));
     emit notifications.ActionInvoked(notice.Id(), QString::fromLatin1(OpenFolderActionKey));
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }));
     EXPECT_EQ(opened, QStringList{folder.path()});
 }
 
-TEST_F(SavedListNoticeTest, EndsWhenClosedOrWhenNoServiceAnswers) {
+TEST_F(SavedListNoticeTest, EndsWhenClosedOrWhenNoServiceAnswersAndHeedsOnlyItsOwnSignals) {
     {
         SCOPED_TRACE("no notification service on the bus");
         bool finished = false;
@@ -149,12 +147,17 @@ TEST_F(SavedListNoticeTest, EndsWhenClosedOrWhenNoServiceAnswers) {
     }
     OfferService();
     bool finished = false;
-    SavedListNotice notice(bus.Connect(QStringLiteral("client")), "/tmp/a.xlsx", nullptr);
+    QStringList opened;
+    SavedListNotice notice(bus.Connect(QStringLiteral("client")), "/tmp/a.xlsx", [&](const QString& f) { opened << f; });
     QObject::connect(&notice, &SavedListNotice::Finished, [&] { finished = true; });
     ASSERT_TRUE(notice.Send());
     ASSERT_TRUE(QTest::qWaitFor([&] { return notice.Id() != 0; }));
+    // Another program's notice, its action and its closing are not this one's.
+    emit notifications.ActionInvoked(notice.Id() + 1, QString::fromLatin1(OpenFolderActionKey));
+    emit notifications.NotificationClosed(notice.Id() + 1, 2);
     emit notifications.NotificationClosed(notice.Id(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }));
+    EXPECT_TRUE(opened.isEmpty()) << "closed without its action: no folder opens";
 }
 
 // The helper beside the executable, started detached as a run starts it, reaches the service.
