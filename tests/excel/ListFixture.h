@@ -224,6 +224,7 @@ struct ListRun {
     std::string folder;
     int pageCount = 0;
     bool result = false;
+    std::vector<std::string> saved;  // the files the run said it saved
 
     ListRun(TemplateModel t, int recordCount) : tpl(std::move(t)), records(SmallRecords(recordCount)) {
         pageCount = PageCount(recordCount, tpl.layout.tiersPerPage);
@@ -231,7 +232,8 @@ struct ListRun {
 
     bool Run() {
         ListJob job{tpl, records, pageCount, heading, folder, progress, messenger,
-                    [this]() -> std::unique_ptr<ExcelSession> { return std::make_unique<KeptEngine>(out, delivery); }, ReadListOutput()};
+                    [this]() -> std::unique_ptr<ExcelSession> { return std::make_unique<KeptEngine>(out, delivery); }, ReadListOutput(),
+                    [this](const std::string& file) { saved.push_back(file); }};
         result = GenerateList(job);
         return result;
     }
