@@ -29,9 +29,9 @@ struct StringSetting {
     void Write(const std::string& value) const;
 };
 
-// How a finished list leaves the program (OutHouhou). A stored value outside the three shows
+// How a finished list leaves the program (OutHouhou). A stored value outside the four shows
 // the list and neither prints nor saves it.
-enum class OutputMethod : int32_t { PrintOnly = 0, SaveAsFile = 1, Show = 2 };
+enum class OutputMethod : int32_t { PrintOnly = 0, SaveAsFile = 1, Show = 2, SaveAsPdf = 3 };
 
 // Header and footer places of the print date and the page numbers (InsatuNichijiPos,
 // InsatuPagePos): header left, centre, right, footer left, centre, right.

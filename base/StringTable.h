@@ -95,6 +95,18 @@ enum class StringId : int {
     ListTooLong = 34131,
     FirstRedRowWithoutText = 34132,
     NotARegularFile = 34133,
+    MethodPdf = 34180,             // output method 3: the list as a PDF next to the input files
+    CliShowRefused = 34181,        // command line: showing needs a desktop
+    CliAnsweredYes = 34182,        // command line: appended to a question answered by its rule
+    CliUnknownOption = 34183,      // command line: prefix is the option
+    CliMissingValue = 34184,       // command line: prefix is the option
+    CliNoFiles = 34185,            // command line: --run without files
+    CliTemplateNotFound = 34186,   // command line: prefix is the name
+    CliBadSortKey = 34187,         // command line: prefix is the key
+    CliBadOutput = 34188,          // command line: prefix is the value
+    CliNeedsRun = 34189,           // command line: options or files without --run
+    CliListNotMade = 34190,        // command line: the last line when no list was made
+    CliTitleNotFileName = 34191,   // command line: prefix is the --title
     // Record selection: what the icon buttons do, as their tooltips say it.
     SelectAllTip = 34150,
     DeselectAllTip = 34151,

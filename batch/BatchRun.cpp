@@ -29,7 +29,10 @@ std::string FormatElapsed(long long seconds) {
 }
 
 std::string OutputMethodLine(int outHouhou) {
-    const StringId id = outHouhou == 1 ? StringId::MethodSave : outHouhou == 2 ? StringId::MethodShow : StringId::MethodPrint;
+    const StringId id = outHouhou == static_cast<int>(OutputMethod::SaveAsFile) ? StringId::MethodSave
+                        : outHouhou == static_cast<int>(OutputMethod::Show)     ? StringId::MethodShow
+                        : outHouhou == static_cast<int>(OutputMethod::SaveAsPdf) ? StringId::MethodPdf
+                                                                                 : StringId::MethodPrint;
     return "【 出力方法 】" + StringText(id);
 }
 
@@ -46,6 +49,12 @@ BatchRun::BatchRun(Messenger& messenger, Progress& progress, BatchHooks hooks, s
 
 BatchRun::~BatchRun() = default;
 
+bool BatchRun::Sort(const TemplateModel& tpl) {
+    if (!choices_.sort) return SortStepFromSettings(*table_, tpl, progress_, messenger_);
+    const SortChoice& c = *choices_.sort;
+    return SortStep(*table_, tpl.FieldHeadings(), c.key1Cmb, c.key2Cmb, c.sortJun, progress_, messenger_);
+}
+
 long long BatchRun::Now() const {
     if (hooks_.clock) return hooks_.clock();
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -53,7 +62,7 @@ long long BatchRun::Now() const {
 }
 
 int BatchRun::Start() {
-    const std::string name = settings::TemplateName.Read();
+    const std::string name = choices_.templateName ? *choices_.templateName : settings::TemplateName.Read();
     if (name.empty()) {
         messenger_.ShowMessage(progress_.Owner(), "", StringId::NoTemplate, StyleInformation);
         end_ = BatchEnd::NoTemplateName;
@@ -71,7 +80,8 @@ int BatchRun::Start() {
         end_ = BatchEnd::NoTiersPerPage;
         return BatchResultCancel;
     }
-    if (hooks_.setMethodLine) hooks_.setMethodLine(OutputMethodLine(settings::OutHouhou.Read()));
+    const int method = choices_.method ? static_cast<int>(*choices_.method) : settings::OutHouhou.Read();
+    if (hooks_.setMethodLine) hooks_.setMethodLine(OutputMethodLine(method));
     RunBatch();
     return BatchResultOk;
 }
@@ -106,7 +116,7 @@ BatchEnd BatchRun::RunBatch() {
     }
 
     const long long start = Now();
-    const int sort = settings::Sort.Read();
+    const bool sort = choices_.sort ? choices_.sort->on : settings::Sort.Read() != 0;
     progress_.SetStatus(StringText(StringId::StatusReading));
 
     ReadState state;
@@ -117,7 +127,7 @@ BatchEnd BatchRun::RunBatch() {
         end_ = BatchEnd::ReadFailed;
     } else {
         progress_.SetStatus(StringText(StringId::StatusReadDone));
-        if (sort != 0 && !SortStepFromSettings(*table_, tpl, progress_, messenger_)) {
+        if (sort && !Sort(tpl)) {
             end_ = BatchEnd::SortFailed;
         } else {
             if (select) {
@@ -131,11 +141,15 @@ BatchEnd BatchRun::RunBatch() {
             if (hooks_.setCountLine) hooks_.setCountLine(countText);
             settings::DspCntPage.Write(countText);
 
-            ListJob job{tpl,       *table_,    pageCount_,          heading_,          proc.outputFolder,
-                        progress_, messenger_, hooks_.makeSession, ReadListOutput(), hooks_.listSaved};
+            ListOutput output = ReadListOutput();
+            if (choices_.method) output.method = *choices_.method;
+            ListJob job{tpl, *table_, pageCount_, heading_, proc.outputFolder, progress_, messenger_, hooks_.makeSession, output};
             end_ = BatchEnd::ListFailed;  // stays so when an error escapes
             GenerateList(job);  // its result is not used; an error that escapes ends the run here
             end_ = BatchEnd::Generated;
+            delivered_ = job.delivered;
+            savedFile_ = job.savedFile;
+            if (delivered_ == ListDelivered::Saved && hooks_.listSaved) hooks_.listSaved(savedFile_);
         }
     }
 

@@ -4,6 +4,7 @@
 // (Progress), the message boxes (Messenger) and the two dialogs of the run as callbacks.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "excel/GenerateList.h"
@@ -13,6 +14,7 @@ namespace quillo {
 class Messenger;
 class Progress;
 class RecordTable;
+struct TemplateModel;
 
 // Answers of the heading confirmation.
 enum HeadingAnswer : int {
@@ -58,6 +60,22 @@ struct BatchHooks {
     std::function<void(const std::string& savedFile)> listSaved;
 };
 
+// The sort of a run as the settings hold it: keys as indexes of the two key lists (the second
+// list's entry 0 is "no second key"), direction 0 ascending, 1 descending.
+struct SortChoice {
+    bool on = false;
+    int key1Cmb = 0;
+    int key2Cmb = 0;
+    int sortJun = 0;
+};
+
+// What a run takes from the settings unless whoever starts it says otherwise (the command line).
+struct BatchChoices {
+    std::optional<std::string> templateName;  // UTF-8, as the template list shows it
+    std::optional<OutputMethod> method;
+    std::optional<SortChoice> sort;
+};
+
 class BatchRun {
 public:
     BatchRun(Messenger& messenger, Progress& progress, BatchHooks hooks, std::string heading);
@@ -73,7 +91,13 @@ public:
     // written.
     BatchEnd RunBatch();
 
+    // Overrides of the settings; set before Start.
+    void SetChoices(BatchChoices choices) { choices_ = std::move(choices); }
+
     BatchEnd End() const { return end_; }
+    // What became of the list, and the file it was saved as (UTF-8), once it was generated.
+    ListDelivered Delivered() const { return delivered_; }
+    const std::string& SavedFile() const { return savedFile_; }
     const std::string& Heading() const { return heading_; }
     int PageCount() const { return pageCount_; }
     int RecordCount() const { return recordCount_; }
@@ -83,6 +107,8 @@ public:
 
 private:
     long long Now() const;
+    // The sort step with the choices' keys, else the settings'.
+    bool Sort(const TemplateModel& tpl);
 
     Messenger& messenger_;
     Progress& progress_;
@@ -94,13 +120,16 @@ private:
     int recordsRead_ = 0;
     int codeFileWarning_ = 1;
     std::unique_ptr<RecordTable> table_;
+    BatchChoices choices_;
+    ListDelivered delivered_ = ListDelivered::Nothing;
+    std::string savedFile_;
 };
 
 // "%Hh%Mm%Ss" of a duration: hours within the day (whole days dropped), minutes, seconds, two
 // digits each.
 std::string FormatElapsed(long long seconds);
 
-// "【 出力方法 】" + the text of the output method OutHouhou (1 save, 2 show, else print).
+// "【 出力方法 】" + the text of the output method OutHouhou (1 save, 2 show, 3 PDF, else print).
 std::string OutputMethodLine(int outHouhou);
 
 // "%d 件、%d ページ"

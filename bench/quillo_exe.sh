@@ -6,9 +6,13 @@
 #     dialog (answered at once by the test hook QUILLO_HEADING_ANSWER=2), then the exit;
 #   - heading confirmed: the whole run up to the saved list and the exit.
 # The difference of the medians is the time from the answer to the saved list.
+#   - command line: `Quillo --run --output save` on the same files, without any display, with
+#     its peak memory (maximum resident set size); and `Quillo --version`, the bare start-up and
+#     exit of the command-line program.
 #
 #   bench/quillo_exe.sh [RUNS]              (QUILLO_BUILD_DIR: the build folder, default build/)
 #   bench/quillo_exe.sh --perf              one confirmed run under perf, then its profile
+#   bench/quillo_exe.sh --perf-run          one command-line run under perf: the share of each step
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,7 +22,11 @@ exe="$build/Quillo"
 
 profile=0
 runs=5
-if [ "${1:-}" = "--perf" ]; then profile=1; else runs="${1:-5}"; fi
+case "${1:-}" in
+  --perf) profile=1 ;;
+  --perf-run) profile=2 ;;
+  *) runs="${1:-5}" ;;
+esac
 
 case_dir="$(mktemp -d "${TMPDIR:-/tmp}/quillo-exe-bench.XXXXXX")"
 trap 'rm -rf "$case_dir"' EXIT
@@ -45,6 +53,43 @@ run_once() {
 spread() { sort -n | awk '{v[NR]=$1} END {printf "%.3f / %.3f / %.3f", v[1], v[int((NR+1)/2)], v[NR]}'; }
 median() { sort -n | awk '{v[NR]=$1} END {printf "%.3f", v[int((NR+1)/2)]}'; }
 
+# One command-line run without a display; prints "wall-seconds peak-MB".
+run_cli_once() {
+  rm -f "$list"
+  local t0=$EPOCHREALTIME
+  env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORM \
+    /usr/bin/time -f '%M' -o "$case_dir/rss" "$exe" --run --output save "${files[@]}" >/dev/null 2>"$case_dir/err" ||
+    { echo "the command-line run failed: $(cat "$case_dir/err")" >&2; exit 1; }
+  local t1=$EPOCHREALTIME
+  if [ -s "$case_dir/err" ]; then echo "unexpected message: $(cat "$case_dir/err")" >&2; exit 1; fi
+  [ -s "$list" ] || { echo "no list was saved" >&2; exit 1; }
+  echo "$t0 $t1 $(tail -n 1 "$case_dir/rss")" | awk '{printf "%.3f %.1f\n", $2 - $1, $3 / 1024}'
+}
+
+# The bare start-up and exit of the command-line program.
+run_version_once() {
+  local t0=$EPOCHREALTIME
+  env -u DISPLAY -u QT_QPA_PLATFORM "$exe" --version >/dev/null
+  local t1=$EPOCHREALTIME
+  echo "$t0 $t1" | awk '{printf "%.3f\n", $2 - $1}'
+}
+
+if [ "$profile" = 2 ]; then
+  rm -f "$list"
+  env -u DISPLAY -u QT_QPA_PLATFORM perf record -F 4999 -g -o "$case_dir/perf.data" \
+    "$exe" --run --output save "${files[@]}" >/dev/null 2>&1
+  # The build has no frame pointers, so the steps are told apart by where the samples fall: the
+  # dynamic loader is start-up, libz and the writer's functions are saving, the kernel is page
+  # faults of the new list's memory and file work, the program's own functions are counting,
+  # reading and building.
+  echo "samples by library:"
+  perf report -i "$case_dir/perf.data" --no-children --sort dso --stdio -g none 2>/dev/null | grep -v '^#' | grep -v '^$' | head -n 8
+  echo "heaviest functions:"
+  perf report -i "$case_dir/perf.data" --no-children --sort dso,symbol --stdio -g none 2>/dev/null |
+    grep -v '^#' | grep -v '^$' | head -n 15 | cut -c1-110
+  exit 0
+fi
+
 if [ "$profile" = 1 ]; then
   rm -f "$list"
   QUILLO_HEADING_ANSWER=0 QUILLO_MESSAGE_LOG="$log" perf record -F 999 -g -o "$case_dir/perf.data" \
@@ -55,10 +100,15 @@ if [ "$profile" = 1 ]; then
 fi
 
 run_once 0 >/dev/null  # a first start warms the caches and the font configuration
-cancelled=() confirmed=()
+run_cli_once >/dev/null
+cancelled=() confirmed=() cli=() cli_mb=() version=()
 for ((i = 0; i < runs; i++)); do
   cancelled+=("$(run_once 2)")
   confirmed+=("$(run_once 0)")
+  read -r wall mb < <(run_cli_once)
+  cli+=("$wall")
+  cli_mb+=("$mb")
+  version+=("$(run_version_once)")
 done
 c=$(printf '%s\n' "${cancelled[@]}" | spread)
 f=$(printf '%s\n' "${confirmed[@]}" | spread)
@@ -67,3 +117,6 @@ echo "Quillo, ${#files[@]} CSV files, 10000 records, $runs runs each (min / medi
 echo "  start to the heading dialog and exit (cancelled): $c"
 echo "  whole run to the saved list and exit (confirmed):  $f"
 echo "  from the answer to the saved list (difference of the medians): $d"
+echo "  command line --run --output save, no display:      $(printf '%s\n' "${cli[@]}" | spread)"
+echo "    its peak memory (MB):                            $(printf '%s\n' "${cli_mb[@]}" | spread)"
+echo "  command line --version (start-up and exit):        $(printf '%s\n' "${version[@]}" | spread)"

@@ -24,6 +24,13 @@ struct ExcelCallRejected : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A list file that the file system refused (the folder not writable, the disk full): the file
+// that was there is left as it was. `error` is the errno that said why.
+struct ListFileNotWritten : ExcelCallRejected {
+    ListFileNotWritten(const std::string& what, int error) : ExcelCallRejected(what), error(error) {}
+    int error;
+};
+
 // A rectangle of the first sheet, 0-based, inclusive.
 struct CellRange {
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
@@ -63,6 +70,13 @@ public:
 
     // Sheets.PrintOut of the workbook.
     virtual void PrintOut(int fromPage, int toPage, int copies, bool collate) = 0;
+    // The workbook as a PDF at `path`, its pages exactly as PrintOut prints them. The file is
+    // replaced only by a complete new one: ListFileNotWritten when it cannot be written there
+    // (checked before the conversion starts); a failed conversion throws as PrintOut does.
+    virtual void ExportPdf(const std::string& path) {
+        (void)path;
+        throw ExcelCallFailed("this session cannot make a PDF");
+    }
 
     // Worksheet (always the first sheet)
     virtual CellRange Range(const std::string& a1, const std::string& a2) = 0;

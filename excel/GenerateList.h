@@ -14,7 +14,25 @@
 
 namespace quillo {
 
+// What became of a list once it was handed over; a run without dialogs tells its caller by it.
+enum class ListDelivered {
+    Nothing,    // not delivered: no session, stopped before delivery, or an error escaped
+    Printed,
+    Saved,      // as a workbook or a PDF: ListJob::savedFile
+    Shown,
+    Declined,   // the file existed and the answer was not to overwrite it
+    NotSaved,   // the save failed; its message has been shown
+};
+
 struct ListJob {
+    // The job's inputs in member order; what became of the list starts empty.
+    ListJob(const TemplateModel& tpl, const RecordTable& records, int pageCount, std::string heading,
+            std::string outputFolder, Progress& progress, Messenger& messenger, SessionMaker makeSession,
+            ListOutput output)
+        : tpl(tpl), records(records), pageCount(pageCount), heading(std::move(heading)),
+          outputFolder(std::move(outputFolder)), progress(progress), messenger(messenger),
+          makeSession(std::move(makeSession)), output(output) {}
+
     const TemplateModel& tpl;
     const RecordTable& records;     // RecordCount rows; slot l = l-th field cell
     int pageCount;                  // (RecordCount - 1) / tiersPerPage + 1, set by the driver
@@ -24,8 +42,8 @@ struct ListJob {
     Messenger& messenger;
     SessionMaker makeSession;       // the session the list is built in
     ListOutput output;              // output method, copies, header and footer
-    // Told the file's full name (UTF-8) once the list has been saved; may be empty.
-    std::function<void(const std::string& savedFile)> listSaved = {};
+    ListDelivered delivered = ListDelivered::Nothing;  // set by the delivery
+    std::string savedFile;          // UTF-8: the file the list was saved as
 };
 
 // True once a session could be started, whatever became of the delivery; false (after
@@ -39,5 +57,11 @@ bool GenerateList(ListJob& job);
 // ".xlsx".
 std::string ListFileName(const std::string& outputFolder, const std::string& heading,
                          const std::string& version);
+
+// The file name a list is saved under as a PDF: folder + heading + ".pdf".
+std::string PdfFileName(const std::string& outputFolder, const std::string& heading);
+
+// True when the heading can name one file in the output folder.
+bool UsableFileName(const std::string& heading);
 
 }  // namespace quillo

@@ -172,6 +172,27 @@ std::string LibreOfficeDelivery::DefaultShowFolder() {
     return S(base + QStringLiteral("/shown"));
 }
 
+std::string LibreOfficeDelivery::PrintedPdf(const std::string& xlsxPath, const std::string& folder) const {
+    try {
+        return LibreOfficeRunner::Convert(xlsxPath, folder, "pdf", options_.convertTimeoutMs);
+    } catch (const LibreOfficeError& e) {
+        switch (e.kind()) {
+        case LibreOfficeError::Kind::NotInstalled: throw ExcelCallFailed(UserText(StringId::NoLibreOffice));
+        case LibreOfficeError::Kind::TimedOut: throw ExcelCallRejected(UserText(StringId::ConversionTimedOut, e.what()));
+        default: throw ExcelCallRejected(UserText(StringId::ConversionFailed, e.what()));
+        }
+    }
+}
+
+void LibreOfficeDelivery::ConvertToPdf(const std::string& xlsxPath, const std::string& pdfPath) {
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/quillo-pdf-XXXXXX"));
+    if (!work.isValid()) throw ExcelCallRejected(UserText(StringId::ConversionFailed, "cannot create a temporary folder"));
+    const QString pdf = Q(PrintedPdf(xlsxPath, S(work.filePath(QStringLiteral("pdf")))));
+    QFile::remove(Q(pdfPath));
+    if (!QFile::rename(pdf, Q(pdfPath)) && !QFile::copy(pdf, Q(pdfPath)))
+        throw ExcelCallRejected(UserText(StringId::ConversionFailed, "cannot move " + S(pdf) + " to " + pdfPath));
+}
+
 void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int toPage, int copies, bool collate) {
     lastJobId_.clear();
     lastSheetsSent_ = 0;
@@ -186,17 +207,7 @@ void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int t
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/quillo-print-XXXXXX"));
     if (!work.isValid()) throw ExcelCallRejected(UserText(StringId::ConversionFailed, "cannot create a temporary folder"));
 
-    std::string pdf;
-    try {
-        pdf = LibreOfficeRunner::Convert(xlsxPath, S(work.filePath(QStringLiteral("pdf"))), "pdf",
-                                         options_.convertTimeoutMs);
-    } catch (const LibreOfficeError& e) {
-        switch (e.kind()) {
-        case LibreOfficeError::Kind::NotInstalled: throw ExcelCallFailed(UserText(StringId::NoLibreOffice));
-        case LibreOfficeError::Kind::TimedOut: throw ExcelCallRejected(UserText(StringId::ConversionTimedOut, e.what()));
-        default: throw ExcelCallRejected(UserText(StringId::ConversionFailed, e.what()));
-        }
-    }
+    const std::string pdf = PrintedPdf(xlsxPath, S(work.filePath(QStringLiteral("pdf"))));
 
     // The job is named after the workbook, so that it can be told apart in the queue.
     QStringList args;

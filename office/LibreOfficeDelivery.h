@@ -42,6 +42,9 @@ public:
     // is removed before it returns.
     void Print(const std::string& xlsxPath, int fromPage, int toPage, int copies, bool collate) override;
 
+    // The PDF that Print would submit (before copies and page ranges), moved to pdfPath.
+    void ConvertToPdf(const std::string& xlsxPath, const std::string& pdfPath) override;
+
     // Takes over the file (moved into the show folder as "<title>.xlsx", the engine's emptied
     // private folder removed), opens it in Calc as a new untitled document and returns at once.
     // Without LibreOffice the desktop's default application for .xlsx opens it.
@@ -60,6 +63,10 @@ public:
     static std::string DefaultShowFolder();
 
 private:
+    // The printed form of the workbook: LibreOffice's PDF of it, made in `folder`; its path.
+    // Failures are thrown with the user's text.
+    std::string PrintedPdf(const std::string& xlsxPath, const std::string& folder) const;
+
     DeliveryOptions options_;
     std::string lastJobId_;
     int lastSheetsSent_ = 0;

@@ -106,6 +106,30 @@ const std::unordered_map<int, const char*>& Table() {
         // Start-up: a dropped name that is a FIFO, a device or a socket is not read (it could
         // block the run or never end); the other files are.
         {34133, "は通常のファイルではないため、読み込みません"},
+        // Output method 3, on the progress window's method line.
+        {34180, "PDFファイルとして保存する"},
+        // Command line: showing opens a window on the desktop, which a script does not have.
+        {34181, "一覧表の表示(show)はデスクトップで使う出力方法のため、コマンドラインでは使えません\n--output で print、save、pdf のどれかを指定してください"},
+        // Command line: said after a question that the run answers itself.
+        {34182, "(コマンドラインのため「はい」として続けます)"},
+        // Command line: an option the program does not know.
+        {34183, "というオプションはありません\n使い方は quillo --help で表示します"},
+        // Command line: an option given without its value.
+        {34184, "には値を指定してください\n使い方は quillo --help で表示します"},
+        // Command line: --run with nothing to read.
+        {34185, "ＣＳＶファイルが指定されていません\n使い方は quillo --help で表示します"},
+        // Command line: --template names no template of the template folder.
+        {34186, "というテンプレートは、テンプレートの保存場所にありません"},
+        // Command line: a --sort key that names no field heading of the template.
+        {34187, "は並べ替えのキーにできません\nテンプレートの項目名(設定画面の第１キーの一覧にある名前)か、その番号(1から)を指定してください"},
+        // Command line: an --output value that is no output method.
+        {34188, "は出力方法にできません\nprint、save、pdf のどれかを指定してください"},
+        // Command line: run options or files given without --run.
+        {34189, "一覧表を作成するには --run を指定してください\n使い方は quillo --help で表示します"},
+        // Command line: the run ended without a list.
+        {34190, "一覧表は作成されませんでした"},
+        // Command line: a --title that cannot be the saved file's name.
+        {34191, "は見出しにできません\n見出しは保存するファイルの名前になるため、「/」を含む名前や「.」「..」は使えません"},
         // Record selection: tooltip of the button that marks every row ○.
         {34150, "すべての行を○（出力する）にします"},
         // Record selection: tooltip of the button that marks every row ×.

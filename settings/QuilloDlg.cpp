@@ -56,6 +56,7 @@ enum Control {
     IdSaveAsFile = 1016,
     IdShow = 1017,
     IdCopies = 1018,
+    IdSaveAsPdf = 1045,
     IdLastRun = 1019,
     IdTemplates = 1020,
     IdNoDate = 1021,
@@ -75,7 +76,11 @@ enum Control {
 
 constexpr int kFontPoints = 12;
 constexpr int kWidthDu = 414;
-constexpr int kHeightDu = 260;
+// The fourth output method adds one row under the other three: everything from the row it
+// takes downwards sits one row lower, and the window is one row taller.
+constexpr int kPdfRowY = 143;
+constexpr int kPdfRowDu = 12;
+constexpr int kHeightDu = 260 + kPdfRowDu;
 constexpr int kComboRows = 16;  // rows the drop-down lists show at once
 constexpr int kBitmapPixels = 16;
 constexpr int kOneLineDu = 10;  // the tallest static of one line
@@ -111,6 +116,7 @@ const Tip kTips[] = {
     {IdCopies, "自動印刷で、印刷出力する部数をセットします\n※ 「部数」とは頁数ではなく、同じ一覧表を何組出力するかという意味です"},
     {IdSaveAsFile, "ドラッグ＆ドロップしたＣＳＶファイルと同じ場所に\n一覧表がＥｘｃｅｌファイルとして保存されます\n※ この時、処理をしたパソコンにインストールされている\nＥｘｃｅｌが2007以降のバージョンであれば\n拡張子は、XLSXとなりますので、ご注意ください"},
     {IdShow, "ＣＳＶファイルからデータを読み込んだ後で\nＥｘｃｅｌを表示します"},
+    {IdSaveAsPdf, "ドラッグ＆ドロップしたＣＳＶファイルと同じ場所に\n一覧表がPDFファイルとして保存されます\n※ ページ、ヘッダー・フッターは印刷したときと同じになります"},
     {IdNoHeaderFooter, "ヘッダー・フッターに「印刷日時」\n「現在頁と総頁数」をセットしません\n※ テンプレートの元になった見本のＥｘｃｅｌ\nにセットされていても無視します"},
     {IdHeaderFooter, "ヘッダー・フッターに「印刷日時」\n「現在頁と総頁数」をセットします\n※ 見本のＥｘｃｅｌにセットされていたものを使用するときは、この下のチェックを「しない」「しない」にしてください"},
     {IdNoDate, "ヘッダー・フッターに「印刷日時」\nをセットしません"},
@@ -183,6 +189,7 @@ void CQuilloDlg::BuildControls() {
     const DialogBaseUnits du = BaseUnitsOf(font());
     const auto place = [&](QWidget* w, int id, int x, int y, int cx, int cy) {
         if (id) w->setObjectName(QString::number(id));
+        if (y >= kPdfRowY) y += kPdfRowDu;
         w->setGeometry(DialogRectToPixels(du, x, y, cx, cy));
     };
     const auto label = [&](const char* text, int x, int y, int cx, int cy, bool centred = false) {
@@ -269,6 +276,11 @@ void CQuilloDlg::BuildControls() {
     radio(methodGroup_, "自動で印刷のみをする(&P)", IdPrintOnly, 11, 107, 97, 10);
     radio(methodGroup_, "Ｅｘｃｅｌファイルとして保存する(&B)", IdSaveAsFile, 11, 119, 117, 10);
     radio(methodGroup_, "Ｅｘｃｅｌを起動して表示する(&E)", IdShow, 11, 131, 107, 10);
+    // Placed by hand: it is the row that moves the controls below it.
+    auto* pdf = new QRadioButton(QStringLiteral("PDFファイルとして保存する(&R)"), this);
+    pdf->setObjectName(QString::number(IdSaveAsPdf));
+    pdf->setGeometry(DialogRectToPixels(du, 11, kPdfRowY, 107, 10));
+    methodGroup_->addButton(pdf, IdSaveAsPdf);
     label("印刷部数：", 134, 108, 35, 8, true);
     // The edit and its arrows are one box, at the edit's place (the arrows sit on its right end).
     copies_ = spin(IdCopies, IdCopiesEdit, CopiesMin, CopiesMax, 172, 106, 31, 12);
@@ -314,7 +326,7 @@ void CQuilloDlg::BuildControls() {
     auto* border = new QFrame(this);
     border->setFrameShape(QFrame::VLine);
     border->setFrameShadow(QFrame::Sunken);
-    place(border, 0, 294, 2, 1, 255);
+    place(border, 0, 294, 2, 1, 255 + kPdfRowDu);
     border->setGeometry(border->geometry().adjusted(0, 0, 1, 0));
     notesToggle_ = pushLike(nullptr, "", IdNotes, 184, 3, 19, 19);
     auto* tips = new WrappingCheckBox(QStringLiteral("ツールチップ(各部の説明)を表示する(&O)"), this);
@@ -428,6 +440,7 @@ void CQuilloDlg::ShowChoices(const WindowChoices& c) {
     copies_->setValue(c.copies);
     const int method = c.method == OutputMethod::PrintOnly    ? IdPrintOnly
                        : c.method == OutputMethod::SaveAsFile ? IdSaveAsFile
+                       : c.method == OutputMethod::SaveAsPdf  ? IdSaveAsPdf
                                                               : IdShow;
     Control<QRadioButton>(method)->setChecked(true);
     Control<QRadioButton>(c.headerFooter ? IdHeaderFooter : IdNoHeaderFooter)->setChecked(true);
@@ -449,6 +462,7 @@ WindowChoices CQuilloDlg::TakeChoices() const {
     c.copies = copies_->value();
     c.method = methodGroup_->checkedId() == IdShow         ? OutputMethod::Show
                : methodGroup_->checkedId() == IdSaveAsFile ? OutputMethod::SaveAsFile
+               : methodGroup_->checkedId() == IdSaveAsPdf  ? OutputMethod::SaveAsPdf
                                                            : OutputMethod::PrintOnly;
     c.headerFooter = headerFooterGroup_->checkedId() == IdHeaderFooter;
     c.dateSet = dateGroup_->checkedId() == IdDate;

@@ -40,6 +40,7 @@ WindowChoices ReadWindowChoices() {
     const int32_t method = settings::OutHouhou.ReadInWindow();
     c.method = method == static_cast<int32_t>(OutputMethod::PrintOnly)    ? OutputMethod::PrintOnly
                : method == static_cast<int32_t>(OutputMethod::SaveAsFile) ? OutputMethod::SaveAsFile
+               : method == static_cast<int32_t>(OutputMethod::SaveAsPdf)  ? OutputMethod::SaveAsPdf
                                                                            : OutputMethod::Show;
     c.headerFooter = settings::HeaderFooter.ReadInWindow() != 0;
     c.dateSet = settings::InsatuNichijiSet.ReadInWindow() != 0;

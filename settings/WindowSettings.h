@@ -40,8 +40,8 @@ struct WindowChoices {
 // signed number, brought into the range.
 int SpinPosition(int32_t stored, int low, int high);
 
-// Every stored choice with the window's defaults: an output method other than 0 and 1 shows the
-// list; a position code outside 0-5 is header centre for the date and footer centre for the
+// Every stored choice with the window's defaults: an output method other than 0, 1 and 3 shows
+// the list; a position code outside 0-5 is header centre for the date and footer centre for the
 // page numbers; copies and the record limit as their spin controls take them.
 WindowChoices ReadWindowChoices();
 

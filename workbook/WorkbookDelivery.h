@@ -4,6 +4,8 @@
 // temporary .xlsx and hands it here.
 #include <string>
 
+#include "excel/ExcelSession.h"
+
 namespace quillo {
 
 class WorkbookDelivery {
@@ -12,6 +14,13 @@ public:
     // Prints pages fromPage..toPage, `copies` copies. Throws ExcelCallFailed / ExcelCallRejected
     // with a text for the user when it cannot.
     virtual void Print(const std::string& xlsxPath, int fromPage, int toPage, int copies, bool collate) = 0;
+    // Converts the workbook into the PDF that Print would send, written at pdfPath (a private
+    // temporary file of the caller). Throws as Print does.
+    virtual void ConvertToPdf(const std::string& xlsxPath, const std::string& pdfPath) {
+        (void)xlsxPath;
+        (void)pdfPath;
+        throw ExcelCallFailed("PDFを作成できません: 変換の仕組みが用意されていません");
+    }
     // Opens the workbook as a new untitled document in the spreadsheet application and returns
     // without waiting for it. `title` is UTF-8. The file is taken over: the delivery moves it to
     // where the application can still read it after this returns, so the caller leaves it alone.

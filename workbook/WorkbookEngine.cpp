@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "base/Cp932.h"
+#include "base/FileReplacement.h"
 #include "workbook/ColumnUnits.h"
 #include "excel/ColumnName.h"
 #include "workbook/PrintStamp.h"
@@ -199,8 +200,72 @@ std::string WorkbookEngine::SaveToPrivateTemp(const std::string& baseName) {
     return path;
 }
 
-std::string WorkbookEngine::SavePrintableCopy(const std::string& baseName) {
-    // Only the copy carries the time as text: the model keeps its codes for a later save.
+namespace {
+
+// Removes a private temporary folder with everything in it when the scope ends.
+struct PrivateFolderCleanup {
+    std::string folder;
+    ~PrivateFolderCleanup() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+// Copies the bytes of `from` into the replacement, as one whole file.
+bool CopyInto(const std::string& from, FileReplacement& to) {
+    FILE* f = std::fopen(from.c_str(), "rb");
+    if (!f) return false;
+    std::array<char, 1 << 16> buf;
+    bool ok = true;
+    while (ok) {
+        const size_t n = std::fread(buf.data(), 1, buf.size(), f);
+        if (n > 0) ok = to.WriteAll(buf.data(), n);
+        if (n < buf.size()) {
+            ok = ok && !std::ferror(f);
+            break;
+        }
+    }
+    std::fclose(f);
+    return ok;
+}
+
+[[noreturn]] void ThrowNotWritten(const std::string& path, int error) {
+    throw ListFileNotWritten("cannot write " + path + ": " + std::strerror(error), error);
+}
+
+}  // namespace
+
+void WorkbookEngine::PrintOut(int fromPage, int toPage, int copies, bool collate) {
+    RequireWorkbook();
+    if (!delivery_) throw ExcelCallFailed("印刷できません: 印刷の仕組みが用意されていません");
+    const std::string path = SaveCopyForPrinting();
+    PrivateFolderCleanup cleanup{FolderOf(path)};
+    delivery_->Print(path, fromPage, toPage, copies, collate);
+}
+
+void WorkbookEngine::ExportPdf(const std::string& target) {
+    RequireWorkbook();
+    if (!delivery_) throw ExcelCallFailed("PDFを作成できません: 変換の仕組みが用意されていません");
+    // The place is taken first: a folder that cannot hold the file is known before the slow
+    // conversion, and the old file stays until the new one is whole.
+    FileReplacement out(target);
+    if (!out.Created()) ThrowNotWritten(target, out.Error());
+    const std::string xlsx = SaveCopyForPrinting();
+    PrivateFolderCleanup cleanup{FolderOf(xlsx)};
+    const std::string pdf = FolderOf(xlsx) + "/list.pdf";
+    delivery_->ConvertToPdf(xlsx, pdf);
+    if (!CopyInto(pdf, out)) {
+        if (out.Error() == 0) throw ExcelCallRejected("cannot read the converted PDF " + pdf);
+        ThrowNotWritten(target, out.Error());
+    }
+    if (!out.Commit()) ThrowNotWritten(target, out.Error());
+}
+
+std::string WorkbookEngine::SaveCopyForPrinting() {
+    // Only the copy carries the time of printing as text: the model keeps its codes for a later
+    // save.
     const PageSetupModel kept = model_.page;
     StampPrintTime(model_.page, QDateTime::currentDateTime());
     struct Restore {
@@ -208,21 +273,7 @@ std::string WorkbookEngine::SavePrintableCopy(const std::string& baseName) {
         const PageSetupModel& kept;
         ~Restore() { page = kept; }
     } restore{model_.page, kept};
-    return SaveToPrivateTemp(baseName);
-}
-
-void WorkbookEngine::PrintOut(int fromPage, int toPage, int copies, bool collate) {
-    RequireWorkbook();
-    if (!delivery_) throw ExcelCallFailed("印刷できません: 印刷の仕組みが用意されていません");
-    const std::string path = SavePrintableCopy("list");
-    struct Cleanup {
-        std::string path;
-        ~Cleanup() {
-            std::error_code ec;
-            std::filesystem::remove_all(std::filesystem::path(path).parent_path(), ec);
-        }
-    } cleanup{path};
-    delivery_->Print(path, fromPage, toPage, copies, collate);
+    return SaveToPrivateTemp("list");
 }
 
 void WorkbookEngine::Release() {

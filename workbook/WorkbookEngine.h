@@ -39,6 +39,7 @@ public:
     void SaveAs(const std::string& path) override;
     void SetTitle(const std::string& title) override;
     void PrintOut(int fromPage, int toPage, int copies, bool collate) override;
+    void ExportPdf(const std::string& path) override;
 
     // Worksheet
     CellRange Range(const std::string& a1, const std::string& a2) override;
@@ -89,11 +90,6 @@ public:
 
     void Release() override;
 
-    // The workbook as it goes to paper or into a PDF: saved to a private temporary .xlsx (its
-    // path returned) with the date and time of printing written into the header and footer in
-    // place of their codes. The workbook itself keeps the codes.
-    std::string SavePrintableCopy(const std::string& baseName);
-
     // Direct access for the capture (a model its reader filled) and for tests.
     void LoadModel(WorkbookModel model);
     const WorkbookModel& Model() const { return model_; }
@@ -132,6 +128,10 @@ private:
     int MaxDigitWidth() const;
     // Saves the model to a private temporary .xlsx and returns its path.
     std::string SaveToPrivateTemp(const std::string& baseName);
+    // The workbook as printing and the PDF export hand it to the delivery: a private temporary
+    // .xlsx (its folder is the caller's to remove) with the date and time of printing written
+    // into the header and footer in place of their codes; the workbook itself keeps the codes.
+    std::string SaveCopyForPrinting();
 
     std::shared_ptr<WorkbookDelivery> delivery_;
     std::shared_ptr<SampleConverter> converter_;

@@ -13,6 +13,7 @@ TEST(StringTable, EveryMessageIdHasACp932Text) {
                             34130, 34131, 34132, 34133};
     for (int id = 34001; id <= 34077; ++id)
         if (id != 34015 && id != 34021 && id != 34047 && id != 34048 && (id < 34050 || id > 34063)) ids.push_back(id);
+    for (int id = 34180; id <= 34191; ++id) ids.push_back(id);  // the PDF method and the command line
     for (int id : ids) {
         const char* t = LoadStringText(StringId{id});
         ASSERT_NE(t, nullptr) << id;

@@ -232,9 +232,9 @@ struct ListRun {
 
     bool Run() {
         ListJob job{tpl, records, pageCount, heading, folder, progress, messenger,
-                    [this]() -> std::unique_ptr<ExcelSession> { return std::make_unique<KeptEngine>(out, delivery); }, ReadListOutput(),
-                    [this](const std::string& file) { saved.push_back(file); }};
+                    [this]() -> std::unique_ptr<ExcelSession> { return std::make_unique<KeptEngine>(out, delivery); }, ReadListOutput()};
         result = GenerateList(job);
+        if (job.delivered == ListDelivered::Saved) saved.push_back(job.savedFile);
         return result;
     }
 

@@ -318,6 +318,8 @@ TEST_F(QuilloDlgTest, StoredValuesOpenTheirButtons) {
          "1", "1,000"},
         {1, 5, 2, 0, 1, 1, 0, 0, 1000, 70000, {1016, 1033, 1036, 1025}, {}, {1021, 1024, 1028, 1039}, "999",
          "4,464"},
+        // The PDF method; the copies box stays usable, as it does for the other methods.
+        {3, 0, 1, 0, 0, 0, 0, 0, 2, 1000, {1045, 1028, 1035, 1025}, {1018}, {1021}, "2", "1,000"},
     };
     StoreTemplates({"A.TLT"}, "A");
     for (const auto& c : cases) {
@@ -559,6 +561,25 @@ TEST_F(QuilloDlgTest, HelpAndVersionAreInTheWindowsMenu) {
     Click(*dlg, 1001);
     dlg->WindowMenu()->actions().front()->trigger();
     EXPECT_EQ(messenger.Ids(), (std::vector<int>{34064, 34064}));
+}
+
+TEST_F(QuilloDlgTest, PdfMethodIsTheFourthButtonUnderTheOthersAndIsStoredAsThree) {
+    StoreTemplates({"A.TLT"}, "A");
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    auto* pdf = C<QRadioButton>(*dlg, 1045);
+    ASSERT_NE(pdf, nullptr);
+    EXPECT_EQ(pdf->text(), "PDFファイルとして保存する(&R)");
+    // Under "show", and clear of the header and footer group that moved down for it.
+    const QRect show = C<QWidget>(*dlg, 1017)->geometry();
+    EXPECT_GE(pdf->geometry().top(), show.bottom());
+    EXPECT_EQ(pdf->geometry().left(), show.left());
+    EXPECT_LT(pdf->geometry().bottom(), C<QWidget>(*dlg, 1025)->geometry().top());
+    Click(*dlg, 1045);
+    Click(*dlg, 1);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(settings::OutHouhou.Read(), 3);
 }
 
 // The notes panel's check box lies outside the narrow window: neither Tab nor its mnemonic may

@@ -1,0 +1,116 @@
+// The command-line run of the real executable as a scheduled job meets it: no display, no session
+// bus. The sample list as a PDF and as a workbook, and the ways a run is refused, each with its
+// exit status and its message on the error stream.
+#include <QLockFile>
+
+#include "support/ReadOnlyFolder.h"
+#include "tests/app/ExecutableWorld.h"
+#include "tests/office/DeliveryTestSupport.h"
+
+namespace quillo::test {
+namespace {
+
+class CommandLineRun : public ExecutableWorld {};
+
+TEST_F(CommandLineRun, PdfOfTheSampleListWithoutAnyDisplay) {
+    const ExeResult r = Run({QStringLiteral("--run"), QStringLiteral("--output"), QStringLiteral("pdf"), Csv()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string pdf = Data(QStringLiteral("受講希望者.pdf")).toStdString();
+    EXPECT_EQ(r.out, pdf + "\n");
+    ASSERT_EQ(PdfInfo(pdf).pages, 3);
+    const std::string text = PdfText(pdf);
+    const int phone = 7;  // unique per applicant and plain ASCII in the PDF's text
+    for (const auto& applicant : Applicants()) EXPECT_NE(text.find(applicant[phone]), std::string::npos) << applicant[phone];
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_NE(PageText(pdf, page).find(std::to_string(page) + " / 3"), std::string::npos) << page;
+}
+
+TEST_F(CommandLineRun, SavedListIsTheOneTheWindowedRunSaves) {
+    Settings({{"OutHouhou", 1}});
+    const ExeResult windowed = Run({Csv()}, true);
+    ASSERT_EQ(windowed.exitCode, 0);
+    ASSERT_FALSE(QFileInfo::exists(MessageLog()));
+    const QString list = Data(QStringLiteral("受講希望者.xlsx"));
+    const QString fromWindow = Data(QStringLiteral("window.xlsx"));
+    ASSERT_TRUE(QFile::rename(list, fromWindow));
+
+    Settings({{"OutHouhou", 0}});  // the option wins over the stored method
+    const ExeResult r = Run({QStringLiteral("--run"), QStringLiteral("--output=save"), Csv()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, list.toStdString() + "\n");
+    QFile a(list), b(fromWindow);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll() == b.readAll()) << "the two lists differ";
+
+    // Run again: the list of the same name is replaced, and the answer is said.
+    const ExeResult again = Run({QStringLiteral("--run"), QStringLiteral("--output=save"), Csv()});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_NE(again.err.find("上書きしますか " + StringText(StringId::CliAnsweredYes)), std::string::npos) << again.err;
+}
+
+TEST_F(CommandLineRun, RefusedRunsSayWhyAndEndWithTheirStatus) {
+    const struct {
+        const char* name;
+        QStringList args;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"bad template name", {"--run", "--output=save", "--template", "無いテンプレート", Csv()}, 1, "「無いテンプレート」というテンプレート"},
+        {"missing file", {"--run", "--output=save", Data("無い.csv")}, 1, "無い.csvが見つかりません"},
+        {"show needs a desktop", {"--run", Csv()}, 1, "コマンドラインでは使えません"},
+        {"unknown sort key", {"--run", "--output=save", "--sort", "勤務先", Csv()}, 1, "「勤務先」は並べ替えのキーにできません"},
+        {"unknown option", {"--run", "--copies=2", Csv()}, 1, "--copies=2というオプションはありません"},
+        {"title that is no file name", {"--run", "--output=pdf", "--title", "4/1", Csv()}, 1, "「4/1」は見出しにできません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExeResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("quillo: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(QDir(Data({})).entryList(QDir::Files) == QStringList{QString::fromStdString(ApplicantsCsv)});
+}
+
+TEST_F(CommandLineRun, UnwritableFolderKeepsTheOldPdfAndEndsWithTwo) {
+    const QString pdf = Data(QStringLiteral("受講希望者.pdf"));
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ReadOnlyFolder readOnly(Data({}).toStdString());
+    if (!readOnly.Usable()) GTEST_SKIP() << "the folder cannot be made read-only here";
+    const ExeResult r = Run({QStringLiteral("--run"), QStringLiteral("--output"), QStringLiteral("pdf"), Csv()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(StringText(StringId::SaveNoSpace).substr(0, 12)), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+}
+
+TEST_F(CommandLineRun, HeldLockEndsWithThree) {
+    QLockFile lock(runtime.filePath(QStringLiteral("Quillo.lock")));
+    ASSERT_TRUE(lock.tryLock(0));
+    const ExeResult r = Run({QStringLiteral("--run"), QStringLiteral("--output=save"), Csv()});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.err.find("quillo: 既に起動しています"), std::string::npos) << r.err;
+    EXPECT_FALSE(QFileInfo::exists(Data(QStringLiteral("受講希望者.xlsx"))));
+}
+
+TEST_F(CommandLineRun, HelpAndVersionNeedNoLockAndNoDisplay) {
+    QLockFile lock(runtime.filePath(QStringLiteral("Quillo.lock")));
+    ASSERT_TRUE(lock.tryLock(0));
+    const ExeResult help = Run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("quillo --run [オプション] ファイル…"), std::string::npos);
+    const ExeResult version = Run({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("quillo (クイロ) ", 0), 0u) << version.out;
+}
+
+}  // namespace
+}  // namespace quillo::test

@@ -1,0 +1,43 @@
+// The PDF output method in the windowed run of the real executable: the applicants CSV dropped
+// with OutHouhou 3 gives a PDF beside it; when the folder refuses the new file, the older PDF of
+// that name stays and the user is told.
+#include "support/ReadOnlyFolder.h"
+#include "tests/app/ExecutableWorld.h"
+#include "tests/office/DeliveryTestSupport.h"
+
+namespace quillo::test {
+namespace {
+
+class PdfDrop : public ExecutableWorld {
+protected:
+    QString Messages() const {
+        QFile f(MessageLog());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+TEST_F(PdfDrop, ListBesideTheCsvAndAnOlderPdfKeptWhenTheNewCannotBeWritten) {
+    Settings({{"OutHouhou", static_cast<int>(OutputMethod::SaveAsPdf)}});
+    const QString pdf = Data(QStringLiteral("受講希望者.pdf"));
+    ASSERT_EQ(Run({Csv()}, true).exitCode, 0);
+    EXPECT_EQ(Messages(), QString());
+    ASSERT_EQ(PdfInfo(pdf.toStdString()).pages, 3);
+    EXPECT_NE(PageText(pdf.toStdString(), 1).find("1 / 3"), std::string::npos);
+
+    const QByteArray older = [&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ReadOnlyFolder readOnly(Data({}).toStdString());
+    if (!readOnly.Usable()) GTEST_SKIP() << "the folder cannot be made read-only here";
+    Run({Csv()}, true);
+    // The overwrite question (answered yes by the log), then the failed save.
+    EXPECT_TRUE(Messages().startsWith(QStringLiteral("34013|36|"))) << Messages().toStdString();
+    EXPECT_TRUE(Messages().contains(QStringLiteral("\n34068|16|"))) << Messages().toStdString();
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll() == older);
+}
+
+}  // namespace
+}  // namespace quillo::test
