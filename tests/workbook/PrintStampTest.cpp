@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <functional>
 
 #include "tests/excel/ListFixture.h"
 #include "workbook/PrintStamp.h"
@@ -33,32 +37,43 @@ TEST(PrintStamp, CodesOfDateAndTimeBecomeTheJapaneseForm) {
     for (const auto& c : cases) EXPECT_EQ(StampPrintTime(c.text, c.when), c.stamped) << c.text;
 }
 
-// A delivery that keeps what it was given to print.
+// A delivery that keeps the page setup of what it was given to print or to turn into a PDF.
 class KeepingDelivery : public WorkbookDelivery {
 public:
     void Print(const std::string& xlsxPath, int, int, int, bool) override {
         printed = ReadWorkbookFile(xlsxPath, nullptr).page;
     }
+    void ConvertToPdf(const std::string& xlsxPath, const std::string& pdfPath) override {
+        printed = ReadWorkbookFile(xlsxPath, nullptr).page;
+        std::ofstream(pdfPath, std::ios::binary) << "%PDF-1.4\n";
+    }
     void Show(const std::string&, const std::string&) override {}
     PageSetupModel printed;
 };
 
-TEST(PrintStamp, PrintedCopyIsStampedAndTheWorkbookKeepsItsCodes) {
-    auto delivery = std::make_shared<KeepingDelivery>();
-    WorkbookEngine xl(delivery);
-    xl.AddWorkbook();
-    xl.SetValue(xl.Range("A1", "A1"), "x");
-    xl.SetPageText(PageMember::CenterHeader, "&D &T");
-    xl.SetPageText(PageMember::RightFooter, "&P / &N");
-    const QDateTime before = QDateTime::currentDateTime();
-    xl.PrintOut(1, 1, 1, false);
-    const QDateTime after = QDateTime::currentDateTime();
+TEST(PrintStamp, PrintedAndExportedCopiesAreStampedAndTheWorkbookKeepsItsCodes) {
+    const QTemporaryDir dir;
+    const std::function<void(WorkbookEngine&)> ways[] = {
+        [](WorkbookEngine& xl) { xl.PrintOut(1, 1, 1, false); },
+        [&dir](WorkbookEngine& xl) { xl.ExportPdf(dir.filePath("list.pdf").toStdString()); },
+    };
+    for (const auto& deliver : ways) {
+        auto delivery = std::make_shared<KeepingDelivery>();
+        WorkbookEngine xl(delivery);
+        xl.AddWorkbook();
+        xl.SetValue(xl.Range("A1", "A1"), "x");
+        xl.SetPageText(PageMember::CenterHeader, "&D &T");
+        xl.SetPageText(PageMember::RightFooter, "&P / &N");
+        const QDateTime before = QDateTime::currentDateTime();
+        deliver(xl);
+        const QDateTime after = QDateTime::currentDateTime();
 
-    const std::string header = delivery->printed.headerFooter[1];
-    EXPECT_TRUE(header == StampPrintTime("&D &T", before) || header == StampPrintTime("&D &T", after)) << header;
-    EXPECT_EQ(delivery->printed.headerFooter[5], "&P / &N");
-    EXPECT_EQ(xl.Model().page.headerFooter[1], "&D &T");
-    EXPECT_EQ(xl.PageText(PageMember::CenterHeader), "&D &T");
+        const std::string header = delivery->printed.headerFooter[1];
+        EXPECT_TRUE(header == StampPrintTime("&D &T", before) || header == StampPrintTime("&D &T", after)) << header;
+        EXPECT_EQ(delivery->printed.headerFooter[5], "&P / &N");
+        EXPECT_EQ(xl.Model().page.headerFooter[1], "&D &T");
+        EXPECT_EQ(xl.PageText(PageMember::CenterHeader), "&D &T");
+    }
 }
 
 }  // namespace
