@@ -9,6 +9,7 @@
 #include "gui/MessageBox.h"
 #include "app/Startup.h"
 #include "gui/FontSubstitutes.h"
+#include "gui/JapaneseUi.h"
 #include "batch/BatchEntry.h"
 #include "settings/SettingsEntry.h"
 #include "template/TemplateModel.h"
@@ -18,6 +19,9 @@ CQuilloApp::CQuilloApp(int& argc, char** argv, std::vector<std::string> args)
     setQuitOnLastWindowClosed(false);
     // The installed launcher's name: the desktop matches the program's windows to its icon.
     setDesktopFileName(QStringLiteral("com.vantorel.quillo"));
+    quillo::InstallQtJapanese(*this);
+    quillo::InstallFontSubstitutes();
+    quillo::InstallApplicationFont(*this);
 }
 
 CQuilloApp::~CQuilloApp() = default;
@@ -30,7 +34,6 @@ int CQuilloApp::Run(quillo::Messenger& messenger) {
         messenger.ShowMessage(nullptr, "", quillo::StringId::AlreadyRunning, quillo::StyleStop);
         return 1;
     }
-    quillo::InstallFontSubstitutes();
     try {
         quillo::CurrentTemplate();  // the cell table, allocated once for the whole process
     } catch (const std::bad_alloc&) {

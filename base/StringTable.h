@@ -120,6 +120,15 @@ enum class StringId : int {
     CliNeedsRun = 34189,           // command line: options or files without --run
     CliListNotMade = 34190,        // command line: the last line when no list was made
     CliTitleNotFileName = 34191,   // command line: prefix is the --title
+    // Record selection: what the icon buttons do, as their tooltips say it.
+    SelectAllTip = 34150,
+    DeselectAllTip = 34151,
+    InvertMarksTip = 34152,
+    MoveRowUpTip = 34153,
+    MoveRowDownTip = 34154,
+    // The desktop notification after a list was saved, and its action.
+    ListSavedNotice = 34155,
+    OpenFolderAction = 34156,
 };
 
 // The text of string `id` (UTF-8), or nullptr when the table has no such string.

@@ -150,6 +150,7 @@ BatchEnd BatchRun::RunBatch() {
             end_ = BatchEnd::Generated;
             delivered_ = job.delivered;
             savedFile_ = job.savedFile;
+            if (delivered_ == ListDelivered::Saved && hooks_.listSaved) hooks_.listSaved(savedFile_);
         }
     }
 

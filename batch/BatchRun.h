@@ -56,6 +56,8 @@ struct BatchHooks {
     SessionMaker makeSession;
     // Seconds on a steady clock; empty: the system clock. Tests give their own.
     std::function<long long()> clock;
+    // Told the full name (UTF-8) of a list saved next to the input files; may be empty.
+    std::function<void(const std::string& savedFile)> listSaved;
 };
 
 // The sort of a run as the settings hold it: keys as indexes of the two key lists (the second

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include "gui/DragSaveBuffer.h"
 #include "base/Messenger.h"
 #include "base/Settings.h"
+#include "base/StringTable.h"
 #include "data/RecordTable.h"
 #include "gui/Images.h"
 #include "gui/WindowPlacement.h"
@@ -183,16 +185,18 @@ void CSelDlg::BuildControls() {
         int id;
         int icon;
         int x;
+        StringId tip;  // the icons alone do not say what they do
     };
-    const IconButton icons[] = {{1020, images::IconAllOn, 150},
-                                {1021, images::IconAllOff, 174},
-                                {1022, images::IconInvert, 198},
-                                {1023, images::IconUp, 230},
-                                {1024, images::IconDown, 254}};
+    const IconButton icons[] = {{1020, images::IconAllOn, 150, StringId::SelectAllTip},
+                                {1021, images::IconAllOff, 174, StringId::DeselectAllTip},
+                                {1022, images::IconInvert, 198, StringId::InvertMarksTip},
+                                {1023, images::IconUp, 230, StringId::MoveRowUpTip},
+                                {1024, images::IconDown, 254, StringId::MoveRowDownTip}};
     for (const auto& ib : icons) {
         auto* b = button(ib.id, QString(), ib.x, 3, 22, 16);
         b->setIcon(QIcon(QPixmap::fromImage(images::Icon(ib.icon, 20))));
         b->setIconSize(QSize(20, 20));
+        b->setToolTip(QString::fromStdString(StringText(ib.tip)));
         connect(b, &QPushButton::clicked, this, [this, id = ib.id] { ClickButton(id); });
     }
     auto* legend = new QLabel(QStringLiteral("○ 出力する　× 出力しない\n※ 一覧表へは下の順番に出力されます"), this);
@@ -207,6 +211,9 @@ void CSelDlg::BuildControls() {
     list_->setWordWrap(false);
     list_->setIconSize(QSize(20, 20));
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One stop in the Tab order, as a list of rows: Tab leaves it, the arrows move the row.
+    list_->setTabKeyNavigation(false);
+    list_->installEventFilter(this);
     list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->verticalHeader()->hide();
     list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -465,7 +472,23 @@ void CSelDlg::mouseReleaseEvent(QMouseEvent* e) {
     ReleaseSplitterPointer();
 }
 
+bool CSelDlg::ListKey(QKeyEvent* e) {
+    // Space flips the mark of the selected row, as a click on its mark does.
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
+        const int row = SelectedRow();
+        if (row >= 0) FlipRow(row);
+        return true;
+    }
+    // Ctrl+Tab leaves the table too, the way it leaves a multi-line box.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier)) {
+        focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    return false;
+}
+
 bool CSelDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == list_ && e->type() == QEvent::KeyPress && ListKey(static_cast<QKeyEvent*>(e))) return true;
     if (watched == list_->viewport() && e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);
         const QPoint p = me->position().toPoint();

@@ -16,6 +16,7 @@
 #include "batch/RecordSelection.h"
 #include "base/SettingsWriteWatch.h"
 
+class QKeyEvent;
 class QPushButton;
 
 namespace quillo {
@@ -107,6 +108,7 @@ private:
     void MoveSelected(bool up);
     void Output();
     void StoreWindowState();
+    bool ListKey(QKeyEvent* e);  // the table's own keys; true when handled
     bool NearSplitter(const QPoint& p) const;
     void ReleaseSplitterPointer();
     int SelectedRow() const;

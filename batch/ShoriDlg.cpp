@@ -16,7 +16,9 @@
 #include "batch/SelDlg.h"
 #include "batch/TitleDlg.h"
 #include "gui/Images.h"
+#include "base/ProcessState.h"
 #include "office/DesktopSession.h"
+#include "office/NoticeLaunch.h"
 #include "template/TemplateModel.h"
 
 namespace quillo {
@@ -61,7 +63,15 @@ CShoriDlg::~CShoriDlg() = default;
 
 void CShoriDlg::SetRange(int low, int high) { bar_->setRange(low, std::max(low, high)); }
 void CShoriDlg::SetPosition(int pos) { bar_->setValue(pos); }
-void CShoriDlg::SetStatus(const std::string& text) { statusLine_->setText(QString::fromStdString(text)); }
+void CShoriDlg::SetStatus(const std::string& text) {
+    statusLine_->setText(QString::fromStdString(text));
+    statusLine_->repaint();  // the step it names may run without pumping messages
+}
+void CShoriDlg::RepaintNow() {
+    // The uncovered part is announced by the window system; take those notices before painting.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
+}
 void CShoriDlg::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 void CShoriDlg::EnableStopButton(bool enable) { stopButton_->setEnabled(enable); }
 
@@ -110,6 +120,18 @@ void CShoriDlg::Run() {
             return dlg.exec() == QDialog::Accepted;
         };
     }
+    // The dialogs closed over this window leave their picture on it until it is painted again,
+    // and reading and sorting pump no messages: paint it before the work goes on.
+    hooks.confirmHeading = [this, ask = std::move(hooks.confirmHeading)](std::string& heading, int count) {
+        const int answer = ask(heading, count);
+        RepaintNow();
+        return answer;
+    };
+    hooks.selectRecords = [this, select = std::move(hooks.selectRecords)](RecordTable& table) {
+        const bool chosen = select(table);
+        RepaintNow();
+        return chosen;
+    };
     hooks.setMethodLine = [this](const std::string& t) { methodLine_->setText(QString::fromStdString(t)); };
     hooks.setCountLine = [this](const std::string& t) { countLine_->setText(QString::fromStdString(t)); };
     hooks.setWaitCursor = [this](bool on) {
@@ -119,6 +141,9 @@ void CShoriDlg::Run() {
             unsetCursor();
     };
     hooks.makeSession = makeSession ? makeSession : SessionMaker(&StartDesktopSession);
+    hooks.listSaved = listSaved ? listSaved : [](const std::string& savedFile) {
+        LaunchSavedListNotice(Process().programFolder + NoticeHelperName, savedFile);
+    };
 
     BatchRun run(messenger_, *this, std::move(hooks), heading_);
     running_ = true;

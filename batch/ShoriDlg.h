@@ -31,6 +31,8 @@ public:
     std::function<int(std::string& heading, int recordCount)> confirmHeading;
     std::function<bool(RecordTable& table)> selectRecords;
     SessionMaker makeSession;
+    // Told the name of a saved list; unset: the desktop's notice of it.
+    std::function<void(const std::string& savedFile)> listSaved;
 
     // Progress
     QObject* Owner() override { return this; }
@@ -62,6 +64,7 @@ protected:
 
 private:
     void Run();
+    void RepaintNow();  // paints the whole window at once
 
     Messenger& messenger_;
     SettingsWriteWatch settingsWatch_;

@@ -25,7 +25,7 @@ set(QUILLO_INSTALL_DIR lib/quillo)
 set(QUILLO_FONTCONFIG_DIR /etc/fonts/conf.d CACHE STRING
     "Folder of the font configurations fontconfig reads (the aliases are installed there)")
 
-install(TARGETS Quillo RUNTIME DESTINATION ${QUILLO_INSTALL_DIR})
+install(TARGETS Quillo quillo-notify RUNTIME DESTINATION ${QUILLO_INSTALL_DIR})
 
 # The files beside the executable, as the build made them beside Quillo. The sample templates
 # name their code file by its path: the installed copies name the one beside the installed
@@ -132,6 +132,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libreoffice-calc, cups-client, poppler-utils, fonts-ipafont-gothic, fonts-ipafont-mincho, fontconfig")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Qt's own texts (standard buttons, file dialogs, context menus) come from its Japanese translation.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-translations-l10n")
 # A file under /etc is the administrator's to change: dpkg keeps a changed one on an upgrade.
 if(IS_ABSOLUTE ${QUILLO_FONTCONFIG_DIR})
   file(WRITE ${CMAKE_BINARY_DIR}/install/conffiles "${QUILLO_FONTCONFIG_DIR}/60-quillo.conf\n")

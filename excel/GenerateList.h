@@ -2,6 +2,7 @@
 // Builds the list of one batch run in a new workbook: page 1 from the template, copied to every
 // page, filled record by record; then page setup, header and footer, and delivery (print, save
 // or show, as the job's output says).
+#include <functional>
 #include <string>
 
 #include "base/Messenger.h"

@@ -4,22 +4,33 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
-#include "gui/DialogUnits.h"
 #include "manage/RulesPicture.h"
 
 namespace quillo {
 
 CRuleDlg::CRuleDlg(QWidget* parent) : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint) {
     setObjectName("CRuleDlg");
-    setFixedSize(DialogRectToPixels(QFont(QStringLiteral("MS Shell Dlg"), 8), 0, 0, 416, 302).size());
+    // The window is the picture, no larger: nothing empty beside it, nothing of it cut off.
+    setFixedSize(RulesPictureWidth, RulesPictureHeight);
     picture_ = new QLabel(this);
     picture_->setObjectName("147");
-    const QImage image(QString::fromLatin1(RulesPictureResource));
+    picture_->setGeometry(rect());
+    ShowPictureFor(devicePixelRatioF());
+}
+
+void CRuleDlg::ShowPictureFor(qreal ratio) {
+    // A scaled screen gets the picture painted at twice the size, not the small one enlarged.
+    QImage image;
+    if (ratio > 1) {
+        image.load(QString::fromLatin1(RulesPicture2xResource));
+        image.setDevicePixelRatio(2);
+    }
+    if (image.isNull()) image.load(QString::fromLatin1(RulesPictureResource));
     picture_->setPixmap(QPixmap::fromImage(image));
-    picture_->setGeometry(QRect(QPoint(0, 0), image.size()));  // at its real size
 }
 
 void CRuleDlg::showEvent(QShowEvent* event) {
+    ShowPictureFor(devicePixelRatioF());  // the screen it opens on is known now
     if (QWidget* owner = parentWidget()) {
         const QPoint centre = owner->mapToGlobal(owner->rect().center());
         move(centre - QPoint(width() / 2, height() / 2));

@@ -20,6 +20,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void ShowPictureFor(qreal devicePixelRatio);
+
     QLabel* picture_ = nullptr;
 };
 

@@ -12,6 +12,8 @@ namespace quillo {
 
 inline constexpr int RulesPictureWidth = 630, RulesPictureHeight = 496;
 inline constexpr const char* RulesPictureResource = ":/rules_picture.png";
+// The same picture painted at two device pixels per pixel, for screens scaled by 2.
+inline constexpr const char* RulesPicture2xResource = ":/rules_picture@2x.png";
 
 // The seven rules, in the order of their numbers.
 const std::array<QString, 7>& SampleRules();

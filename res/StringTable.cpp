@@ -153,6 +153,20 @@ const std::unordered_map<int, const char*>& Table() {
         {34190, "一覧表は作成されませんでした"},
         // Command line: a --title that cannot be the saved file's name.
         {34191, "は見出しにできません\n見出しは保存するファイルの名前になるため、「/」を含む名前や「.」「..」は使えません"},
+        // Record selection: tooltip of the button that marks every row ○.
+        {34150, "すべての行を○（出力する）にします"},
+        // Record selection: tooltip of the button that marks every row ×.
+        {34151, "すべての行を×（出力しない）にします"},
+        // Record selection: tooltip of the button that turns every ○ into × and every × into ○.
+        {34152, "すべての行の○と×を入れ替えます"},
+        // Record selection: tooltip of the button that moves the selected row up.
+        {34153, "選択した行を1行上へ移動します"},
+        // Record selection: tooltip of the button that moves the selected row down.
+        {34154, "選択した行を1行下へ移動します"},
+        // Desktop notification after a list was saved; the file's name follows on its own line.
+        {34155, "一覧表を保存しました"},
+        // The notification's action that opens the folder of the saved list.
+        {34156, "保存場所を開く"},
     };
     return table;
 }

@@ -398,6 +398,7 @@ bool CQuilloDlg::Open() {
     narrowWidth_ = NarrowWidth(width());
     notesToggle_->setChecked(false);
     setFixedSize(narrowWidth_, openHeight_);
+    ShowNotesControls(false);
     return true;
 }
 
@@ -534,7 +535,17 @@ void CQuilloDlg::ChangeFolder() {
 
 void CQuilloDlg::OpenFolder() { ShowTemplateFolder(messenger_, this, openFolder); }
 
-void CQuilloDlg::ToggleNotes(bool shown) { setFixedSize(shown ? WideWidth(narrowWidth_) : narrowWidth_, openHeight_); }
+void CQuilloDlg::ToggleNotes(bool shown) {
+    setFixedSize(shown ? WideWidth(narrowWidth_) : narrowWidth_, openHeight_);
+    ShowNotesControls(shown);
+}
+
+void CQuilloDlg::ShowNotesControls(bool shown) {
+    // Outside the narrow window the check box would still take the focus and answer its
+    // mnemonic, unseen, and switch the tooltips off without the user knowing why.
+    tipsBox_->setVisible(shown);
+    tipsBox_->setFocusPolicy(shown ? Qt::StrongFocus : Qt::NoFocus);
+}
 
 void CQuilloDlg::ToggleTips(bool on) {
     if (tips_) tips_->SetActive(on);

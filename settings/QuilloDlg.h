@@ -87,6 +87,7 @@ private:
     void ChangeFolder();
     void OpenFolder();
     void ToggleNotes(bool shown);
+    void ShowNotesControls(bool shown);  // the notes panel's check box takes part only while shown
     void ToggleTips(bool on);
     void ShowManual();
     void ShowVersion();

@@ -62,6 +62,7 @@
 #include "editor/TemplateDlg.h"
 #include "excel/ColumnName.h"
 #include "gui/FontSubstitutes.h"
+#include "gui/JapaneseUi.h"
 #include "manage/RuleDlg.h"
 #include "manage/TkanriDlg.h"
 #include "settings/AboutDlg.h"
@@ -643,7 +644,10 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     qputenv("XDG_RUNTIME_DIR", config.path().toUtf8());
     QApplication app(argc, argv);
+    // The windows as the program shows them: Qt's texts in Japanese, the program's own font.
+    InstallQtJapanese(app);
     InstallFontSubstitutes();
+    InstallApplicationFont(app);
     try {
         const QStringList args = QCoreApplication::arguments();
         if (args.size() >= 5 && args[1] == QLatin1String("--pictures"))

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "base/Messenger.h"
 #include "capture/CaptureSample.h"
@@ -103,7 +104,8 @@ void Bracket(QPainter& p, double x, double y1, double y2, const QString& label) 
     p.drawText(QPointF(x + 8, (y1 + y2) / 2 + 4), label);
 }
 
-QImage Paint(const TemplateModel& captured) {
+// The picture at `ratio` device pixels per pixel: the same drawing, finer.
+QImage Paint(const TemplateModel& captured, int ratio) {
     const TemplateModel page = WholePage(captured);
     const TemplateLayout& L = page.layout;
     QImage sheet(PictureSize, PictureSize, QImage::Format_RGB32);
@@ -112,7 +114,8 @@ QImage Paint(const TemplateModel& captured) {
     const int pageWidth = static_cast<int>(L.columnEdge[L.columnCount - 1]) + 1;
     const int pageHeight = static_cast<int>(L.rowEdge[L.rowCount - 1]) + 1;
 
-    QImage out(RulesPictureWidth, RulesPictureHeight, QImage::Format_RGB32);
+    QImage out(RulesPictureWidth * ratio, RulesPictureHeight * ratio, QImage::Format_RGB32);
+    out.setDevicePixelRatio(ratio);
     out.fill(Qt::white);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
@@ -202,11 +205,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rules_picture: cannot capture %s: %s\n", argv[1], messenger.last.c_str());
         return 1;
     }
-    const QImage picture = Paint(captured);
-    QSaveFile file(QString::fromLocal8Bit(argv[2]));
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        std::fprintf(stderr, "rules_picture: cannot write %s\n", argv[2]);
-        return 1;
+    // The picture, and beside it "NAME@2x.png" for screens of two device pixels per pixel.
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    QString out2x = out;
+    out2x.insert(out2x.endsWith(QLatin1String(".png")) ? out2x.size() - 4 : out2x.size(), QStringLiteral("@2x"));
+    for (const auto& [path, ratio] : {std::pair{out, 1}, std::pair{out2x, 2}}) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !Paint(captured, ratio).save(&file, "PNG") || !file.commit()) {
+            std::fprintf(stderr, "rules_picture: cannot write %s\n", path.toLocal8Bit().constData());
+            return 1;
+        }
     }
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "base/FileReplacement.h"
 #include "workbook/ColumnUnits.h"
 #include "excel/ColumnName.h"
+#include "workbook/PrintStamp.h"
 #include "workbook/WorkbookWriter.h"
 #include "workbook/XlsxReader.h"
 
@@ -262,7 +263,18 @@ void WorkbookEngine::ExportPdf(const std::string& target) {
     if (!out.Commit()) ThrowNotWritten(target, out.Error());
 }
 
-std::string WorkbookEngine::SaveCopyForPrinting() { return SaveToPrivateTemp("list"); }
+std::string WorkbookEngine::SaveCopyForPrinting() {
+    // Only the copy carries the time of printing as text: the model keeps its codes for a later
+    // save.
+    const PageSetupModel kept = model_.page;
+    StampPrintTime(model_.page, QDateTime::currentDateTime());
+    struct Restore {
+        PageSetupModel& page;
+        const PageSetupModel& kept;
+        ~Restore() { page = kept; }
+    } restore{model_.page, kept};
+    return SaveToPrivateTemp("list");
+}
 
 void WorkbookEngine::Release() {
     if (released_) return;

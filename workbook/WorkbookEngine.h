@@ -129,7 +129,8 @@ private:
     // Saves the model to a private temporary .xlsx and returns its path.
     std::string SaveToPrivateTemp(const std::string& baseName);
     // The workbook as printing and the PDF export hand it to the delivery: a private temporary
-    // .xlsx (its folder is the caller's to remove).
+    // .xlsx (its folder is the caller's to remove) with the date and time of printing written
+    // into the header and footer in place of their codes; the workbook itself keeps the codes.
     std::string SaveCopyForPrinting();
 
     std::shared_ptr<WorkbookDelivery> delivery_;

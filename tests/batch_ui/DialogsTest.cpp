@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include "gui/DragSaveBuffer.h"
 #include "base/StringTable.h"
@@ -306,6 +307,51 @@ TEST_F(SelDlgTest, MaximisedWindowStoresNormalRectAndOpensMaximised) {
     SettingsStore::WriteInt("Last", "SelDlgPY", 100000);
     CSelDlg dlg(messenger, table, tpl);
     EXPECT_EQ(dlg.geometry().topLeft(), QPoint(1, 1));
+}
+
+// The table is one stop in the Tab order; the arrows move the selected row and Space flips its
+// mark. The icon buttons say in a tooltip what they do.
+TEST_F(SelDlgTest, KeyboardTabStopArrowsSpaceAndTooltips) {
+    CSelDlg dlg(messenger, table, tpl);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    auto* list = dlg.List();
+    list->setFocus();
+    Select(dlg, 1);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_FALSE(dlg.Selection().Mark(2));
+    EXPECT_EQ(dlg.ColumnTitle(0), "No (4-1件)");
+    EXPECT_EQ(dlg.Box()->toPlainText(), "No    ：[Serial No]\n氏名  ：高橋\n市町村：八戸市\n");
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(dlg.Selection().Mark(2));
+    EXPECT_TRUE(messenger.shown.empty());
+
+    // Tab, Shift+Tab and Ctrl+Tab leave the table from any cell, never walking its cells.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } leaving[] = {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier},
+                   {Qt::Key_Tab, Qt::ControlModifier}};
+    for (const auto& k : leaving) {
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(2, 1));
+        QTest::keyClick(list, k.key, k.modifiers);
+        EXPECT_FALSE(list->hasFocus()) << k.key << " " << k.modifiers;
+        EXPECT_EQ(list->currentIndex(), list->model()->index(2, 1));
+    }
+
+    const std::pair<int, StringId> tips[] = {{1020, StringId::SelectAllTip},
+                                             {1021, StringId::DeselectAllTip},
+                                             {1022, StringId::InvertMarksTip},
+                                             {1023, StringId::MoveRowUpTip},
+                                             {1024, StringId::MoveRowDownTip}};
+    for (const auto& [id, tip] : tips) {
+        EXPECT_EQ(Control(&dlg, id)->toolTip().toStdString(), StringText(tip)) << id;
+        EXPECT_FALSE(StringText(tip).empty()) << id;
+    }
 }
 
 }  // namespace

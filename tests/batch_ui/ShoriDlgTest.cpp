@@ -242,5 +242,37 @@ TEST_F(ShoriDlgTest, ExecutableMakesTheListFromDroppedFiles) {
     EXPECT_NE(itsLast("DspTime"), "<none>");
 }
 
+// The heading and selection dialogs close over the progress window; it is painted again before
+// reading, sorting and building go on without pumping messages, so no picture of them stays.
+TEST_F(ShoriDlgTest, RepaintedAfterEachDialogBeforeTheWorkGoesOn) {
+    Csv(4);
+    CShoriDlg dlg(messenger, "会員");
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    dlg.installEventFilter(&counter);
+    int paintsWhenAnswered = -1, paintsAtSelection = -1, paintsAtBuilding = -1;
+    dlg.confirmHeading = [&](std::string& heading, int) {
+        heading = "会員一覧";
+        paintsWhenAnswered = counter.paints;
+        return int(HeadingSelectRecords);
+    };
+    dlg.selectRecords = [&](RecordTable&) {
+        paintsAtSelection = counter.paints;
+        return true;
+    };
+    dlg.makeSession = [&] {
+        paintsAtBuilding = counter.paints;
+        return StartWorkbookEngine();
+    };
+    EXPECT_EQ(dlg.exec(), BatchResultOk);
+    EXPECT_GT(paintsAtSelection, paintsWhenAnswered);
+    EXPECT_GT(paintsAtBuilding, paintsAtSelection);
+}
+
 }  // namespace
 }  // namespace quillo::test

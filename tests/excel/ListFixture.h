@@ -224,6 +224,7 @@ struct ListRun {
     std::string folder;
     int pageCount = 0;
     bool result = false;
+    std::vector<std::string> saved;  // the files the run said it saved
 
     ListRun(TemplateModel t, int recordCount) : tpl(std::move(t)), records(SmallRecords(recordCount)) {
         pageCount = PageCount(recordCount, tpl.layout.tiersPerPage);
@@ -233,6 +234,7 @@ struct ListRun {
         ListJob job{tpl, records, pageCount, heading, folder, progress, messenger,
                     [this]() -> std::unique_ptr<ExcelSession> { return std::make_unique<KeptEngine>(out, delivery); }, ReadListOutput()};
         result = GenerateList(job);
+        if (job.delivered == ListDelivered::Saved) saved.push_back(job.savedFile);
         return result;
     }
 

@@ -56,6 +56,8 @@ TEST_F(SaveListTest, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
             EXPECT_EQ(content.substr(0, 2), "PK");  // a new workbook
         EXPECT_EQ(EntriesIn(folder.path), 1u);     // no temporary file left behind
         EXPECT_TRUE(run.out.quit);
+        // Only a list actually saved is announced (on the desktop), by its full name.
+        EXPECT_EQ(run.saved, answer == AnswerYes ? std::vector<std::string>{target.string()} : std::vector<std::string>{});
     }
 }
 
@@ -95,6 +97,7 @@ TEST_F(SaveListTest, FailedWriteKeepsTheOldFileAndSays34068) {
         EXPECT_EQ(run.messenger.shown.back().style, 16);
         EXPECT_EQ(ReadAll(target), "old");
         EXPECT_EQ(EntriesIn(folder.path), 1u);
+        EXPECT_TRUE(run.saved.empty()) << "a failed save is not announced";
         std::filesystem::remove(target);
     }
 }

@@ -281,7 +281,11 @@ TEST(RuleDlg, ShowsThePictureAtItsSizeAndClosesAtAClick) {
     owner.show();
     CRuleDlg rules(&owner);
     ASSERT_FALSE(rules.Picture()->pixmap().isNull());
-    EXPECT_EQ(rules.Picture()->pixmap().size(), QSize(RulesPictureWidth, RulesPictureHeight));
+    const QSize picture(RulesPictureWidth, RulesPictureHeight);
+    EXPECT_EQ(rules.Picture()->pixmap().size(), picture);
+    EXPECT_EQ(rules.size(), picture) << "the window fits the picture exactly";
+    // Screens scaled by 2 get a picture painted at twice the size.
+    EXPECT_EQ(QImage(QString::fromLatin1(RulesPicture2xResource)).size(), picture * 2);
     EXPECT_TRUE(rules.windowFlags() & Qt::FramelessWindowHint);
     QTimer::singleShot(0, &rules, [&rules, &owner] {
         EXPECT_LE((rules.geometry().center() - owner.geometry().center()).manhattanLength(), 2);

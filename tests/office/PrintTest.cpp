@@ -44,43 +44,6 @@ std::set<std::string> DeliveryTemporaries() {
     return out;
 }
 
-// A font configuration like the system's, without the program's font aliases: with them the
-// list's PDF is set in the IPA fonts, whose glyphs the test queue's renderer (cups-pdf through
-// cairo) turns into pictures without text, and the tests read the arrived pages by their text.
-// Printed paper looks the same either way.
-class FontsWithoutAliases {
-public:
-    FontsWithoutAliases() : old_(qgetenv("FONTCONFIG_FILE")), had_(qEnvironmentVariableIsSet("FONTCONFIG_FILE")) {
-        QFile system(QStringLiteral("/etc/fonts/fonts.conf"));
-        if (!dir_.isValid() || !system.open(QIODevice::ReadOnly)) return;
-        QString conf = QString::fromUtf8(system.readAll());
-        QString includes;
-        const QDir confd(QStringLiteral("/etc/fonts/conf.d"));
-        for (const QString& f : confd.entryList({QStringLiteral("*.conf")}, QDir::Files | QDir::System, QDir::Name))
-            if (!f.contains(QLatin1String("quillo")))
-                includes += QStringLiteral("<include ignore_missing=\"yes\">%1</include>\n").arg(confd.filePath(f));
-        const QString relative = QStringLiteral("<include ignore_missing=\"yes\">conf.d</include>");
-        if (!conf.contains(relative)) return;
-        conf.replace(relative, includes);
-        QFile out(dir_.filePath(QStringLiteral("fonts.conf")));
-        if (!out.open(QIODevice::WriteOnly)) return;
-        out.write(conf.toUtf8());
-        out.close();
-        qputenv("FONTCONFIG_FILE", QFile::encodeName(out.fileName()));
-    }
-    ~FontsWithoutAliases() {
-        if (had_)
-            qputenv("FONTCONFIG_FILE", old_);
-        else
-            qunsetenv("FONTCONFIG_FILE");
-    }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray old_;
-    bool had_;
-};
-
 class Printing : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -631,5 +631,32 @@ TEST_F(QuilloDlgTest, PdfMethodIsTheFourthButtonUnderTheOthersAndIsStoredAsThree
     EXPECT_EQ(settings::OutHouhou.Read(), 3);
 }
 
+// The notes panel's check box lies outside the narrow window: neither Tab nor its mnemonic may
+// reach it there and switch the tooltips off unseen; shown, it works as any check box.
+TEST_F(QuilloDlgTest, HiddenTooltipBoxTakesNoFocusAndNoMnemonic) {
+    StoreTemplates({"A.TLT"}, "A");
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    ShowActive(dlg.get());
+    QAbstractButton* tipsBox = C<QAbstractButton>(*dlg, 1044);
+    ASSERT_TRUE(tipsBox->isChecked());
+
+    const int stops = 60;
+    for (int i = 0; i < stops; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), tipsBox) << "Tab stop " << i;
+    }
+    QTest::keyClick(dlg.get(), Qt::Key_O, Qt::AltModifier);
+    // A mnemonic presses the box at once and clicks it a moment later.
+    EXPECT_FALSE(tipsBox->isDown());
+    EXPECT_FALSE(tipsBox->hasFocus());
+    EXPECT_FALSE(Stored("Setting", "DspTip"));
+
+    Click(*dlg, 1043);
+    QTest::keyClick(dlg.get(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tipsBox->isChecked(); })) << "shown, the mnemonic toggles it";
+    EXPECT_TRUE(tipsBox->hasFocus());
+}
+
 }  // namespace
 }  // namespace quillo

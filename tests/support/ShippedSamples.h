@@ -95,8 +95,9 @@ public:
     }
 
     // Drops the applicants CSV with the named template, answering the heading dialog with "go on"
-    // and the default heading (the CSV's name); the list is saved by the in-process engine.
-    BatchEnd Run(const std::string& templateName, int* pages = nullptr) {
+    // and the default heading (the CSV's name); the list is saved by the in-process engine, or
+    // delivered by `session` when one is given.
+    BatchEnd Run(const std::string& templateName, int* pages = nullptr, SessionMaker session = {}) {
         settings::TemplateName.Write(templateName);
         BatchHooks h;
         h.confirmHeading = [](std::string&, int) { return static_cast<int>(HeadingGoOn); };
@@ -104,7 +105,7 @@ public:
         h.setMethodLine = [](const std::string&) {};
         h.setCountLine = [](const std::string&) {};
         h.setWaitCursor = [](bool) {};
-        h.makeSession = [] { return StartWorkbookEngine(); };
+        h.makeSession = session ? session : SessionMaker([] { return StartWorkbookEngine(); });
         long long clock = 0;
         h.clock = [&clock] { return ++clock; };
         BatchRun run(messenger, progress, std::move(h), "受講希望者");

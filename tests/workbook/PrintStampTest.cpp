@@ -1,0 +1,80 @@
+// The printed copy's header and footer carry the date and time of printing as text, in the
+// Japanese form; the workbook keeps the codes.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <functional>
+
+#include "tests/excel/ListFixture.h"
+#include "workbook/PrintStamp.h"
+#include "workbook/WorkbookEngine.h"
+#include "workbook/XlsxReader.h"
+
+namespace quillo {
+namespace {
+
+TEST(PrintStamp, CodesOfDateAndTimeBecomeTheJapaneseForm) {
+    const QDateTime evening(QDate(2026, 12, 16), QTime(22, 23, 49));
+    const QDateTime morning(QDate(2027, 1, 5), QTime(9, 5, 0));
+    const struct {
+        const char* text;
+        const QDateTime& when;
+        const char* stamped;
+    } cases[] = {
+        {"&D &T", evening, "2026/12/16 22:23"},
+        {"&D &T", morning, "2027/1/5 9:05"},
+        {"&P / &N", evening, "&P / &N"},
+        {"印刷日 &D（&T）", evening, "印刷日 2026/12/16（22:23）"},
+        {"A&&D &&T", evening, "A&&D &&T"},       // escaped ampersands, not codes
+        {"&&&D", evening, "&&2026/12/16"},
+        {"&\"ＭＳ Ｐゴシック\"&12&D", evening, "&\"ＭＳ Ｐゴシック\"&122026/12/16"},
+        {"end&", evening, "end&"},
+        {"", evening, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StampPrintTime(c.text, c.when), c.stamped) << c.text;
+}
+
+// A delivery that keeps the page setup of what it was given to print or to turn into a PDF.
+class KeepingDelivery : public WorkbookDelivery {
+public:
+    void Print(const std::string& xlsxPath, int, int, int, bool) override {
+        printed = ReadWorkbookFile(xlsxPath, nullptr).page;
+    }
+    void ConvertToPdf(const std::string& xlsxPath, const std::string& pdfPath) override {
+        printed = ReadWorkbookFile(xlsxPath, nullptr).page;
+        std::ofstream(pdfPath, std::ios::binary) << "%PDF-1.4\n";
+    }
+    void Show(const std::string&, const std::string&) override {}
+    PageSetupModel printed;
+};
+
+TEST(PrintStamp, PrintedAndExportedCopiesAreStampedAndTheWorkbookKeepsItsCodes) {
+    const QTemporaryDir dir;
+    const std::function<void(WorkbookEngine&)> ways[] = {
+        [](WorkbookEngine& xl) { xl.PrintOut(1, 1, 1, false); },
+        [&dir](WorkbookEngine& xl) { xl.ExportPdf(dir.filePath("list.pdf").toStdString()); },
+    };
+    for (const auto& deliver : ways) {
+        auto delivery = std::make_shared<KeepingDelivery>();
+        WorkbookEngine xl(delivery);
+        xl.AddWorkbook();
+        xl.SetValue(xl.Range("A1", "A1"), "x");
+        xl.SetPageText(PageMember::CenterHeader, "&D &T");
+        xl.SetPageText(PageMember::RightFooter, "&P / &N");
+        const QDateTime before = QDateTime::currentDateTime();
+        deliver(xl);
+        const QDateTime after = QDateTime::currentDateTime();
+
+        const std::string header = delivery->printed.headerFooter[1];
+        EXPECT_TRUE(header == StampPrintTime("&D &T", before) || header == StampPrintTime("&D &T", after)) << header;
+        EXPECT_EQ(delivery->printed.headerFooter[5], "&P / &N");
+        EXPECT_EQ(xl.Model().page.headerFooter[1], "&D &T");
+        EXPECT_EQ(xl.PageText(PageMember::CenterHeader), "&D &T");
+    }
+}
+
+}  // namespace
+}  // namespace quillo
