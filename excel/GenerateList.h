@@ -32,9 +32,4 @@ struct ListJob {
 // report their own.
 bool GenerateList(ListJob& job);
 
-// The file name a list is saved under: folder + heading + ".xls" (version 11 or older) or
-// ".xlsx".
-std::string ListFileName(const std::string& outputFolder, const std::string& heading,
-                         const std::string& version);
-
 }  // namespace quillo

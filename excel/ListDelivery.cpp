@@ -1,9 +1,5 @@
 #include "excel/ListDelivery.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
-
 #include "base/Cp932.h"
 #include "base/FileNames.h"
 #include "base/StringTable.h"
@@ -18,11 +14,6 @@ bool UsableFileName(const std::string& heading) {
            heading.find('\0') == std::string::npos;
 }
 
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;  // a link counts, even one that leads nowhere
-}
-
 void Save(ListJob& job, ExcelSession& xl) {
     QObject* owner = job.progress.Owner();
     if (!UsableFileName(job.heading)) {
@@ -31,8 +22,8 @@ void Save(ListJob& job, ExcelSession& xl) {
         job.messenger.ShowMessage(owner, "", StringId::SaveNoSpace, StyleStop);
         return;
     }
-    const std::string fileName = ListFileName(job.outputFolder, job.heading, xl.Version());
-    if (FileExists(fileName) &&
+    const std::string fileName = ListFileName(job.outputFolder, job.heading);
+    if (NameTaken(fileName) &&
         job.messenger.ShowMessage(owner, DisplayName(fileName) + "\n", StringId::OverwriteFile, StyleYesNoQuestion) != AnswerYes)
         return;
     // The old file is replaced only by a complete new one (written beside it, then renamed), so a
@@ -48,11 +39,8 @@ void Save(ListJob& job, ExcelSession& xl) {
 
 }  // namespace
 
-std::string ListFileName(const std::string& outputFolder, const std::string& heading, const std::string& version) {
-    // The first spreadsheet version that writes .xlsx.
-    constexpr int kFirstXlsxVersion = 12;
-    const int major = std::atoi(version.c_str());
-    return outputFolder + heading + (major < kFirstXlsxVersion ? ".xls" : ".xlsx");
+std::string ListFileName(const std::string& outputFolder, const std::string& heading) {
+    return outputFolder + heading + ".xlsx";
 }
 
 void DeliverList(ListJob& job, ExcelSession& xl) {

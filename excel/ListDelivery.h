@@ -7,4 +7,7 @@ namespace quillo {
 
 void DeliverList(ListJob& job, ExcelSession& xl);
 
+// The file name a list is saved under: folder + heading + ".xlsx".
+std::string ListFileName(const std::string& outputFolder, const std::string& heading);
+
 }  // namespace quillo
