@@ -13,6 +13,7 @@
 #include "data/IntakeFixture.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
+#include "support/Sjis.h"
 
 namespace quillo {
 namespace {
@@ -22,7 +23,7 @@ using test::RecordingProgress;
 using test::ScriptedMessenger;
 using test::TempFolder;
 
-std::string Sj(const char* utf8) { return cp932::FromUtf8(utf8).value(); }
+using test::Sjis;
 
 std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;
@@ -68,10 +69,10 @@ TEST(LineFile, LinesLongerThanOneReadBlock) {
 TEST(LineFile, FolderMissingFileFifoAndDeviceDoNotOpen) {
     TempFolder dir;
     LineFile f;
-    EXPECT_FALSE(f.Open(dir.Path()));
-    EXPECT_FALSE(f.Open(dir.Path() + "missing.csv"));
+    EXPECT_FALSE(f.Open(dir.Folder()));
+    EXPECT_FALSE(f.Open(dir.Folder() + "missing.csv"));
     // A FIFO without a writer would block opening; a device would never end.
-    const std::string fifo = dir.Path() + "pipe.csv";
+    const std::string fifo = dir.Folder() + "pipe.csv";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(f.Open(fifo));
     EXPECT_FALSE(f.Open("/dev/zero"));
@@ -97,7 +98,7 @@ TEST(NthField, FieldsAreSplitAtEveryCommaCharacterWise) {
         {"\"x,y\",z", 2, "y\""},
         {" a , b ", 2, " b "},
         // ソ and 表 end in the byte 0x5C; the lead byte 0x81 swallows the comma that follows it.
-        {Sj("ソ表") + "," + Sj("表"), 2, Sj("表")},
+        {Sjis("ソ表") + "," + Sjis("表"), 2, Sjis("表")},
         {"\x81,x,y", 1, "\x81,x"},
         {"\x81,x,y", 2, "y"},
     };
@@ -178,10 +179,10 @@ TEST(CountRecords, CountsLimitsAndChecks) {
         std::vector<std::string> paths;
         for (size_t i = 0; i < c.files.size(); ++i) {
             if (c.files[i] == "<missing>")
-                paths.push_back(dir.Path() + "missing" + std::to_string(i) + ".csv");
+                paths.push_back(dir.Folder() + "missing" + std::to_string(i) + ".csv");
             else if (c.files[i] == "<folder>") {
-                QDir().mkpath(QString::fromStdString(dir.Path() + "sub"));
-                paths.push_back(dir.Path() + "sub");
+                QDir().mkpath(QString::fromStdString(dir.Folder() + "sub"));
+                paths.push_back(dir.Folder() + "sub");
             } else
                 paths.push_back(dir.Write("in" + std::to_string(i) + ".csv", c.files[i]));
         }
@@ -252,10 +253,10 @@ TEST(ReadRecords, SlotsFollowTheFieldCells) {
 TEST(ReadRecords, ValuesKeepTheirBytes) {
     TempFolder dir;
     const std::string bom = "\xEF\xBB\xBF";
-    const std::vector<std::string> files = {dir.Write("a.csv", bom + "\"x,y\", " + Sj("山田") + " ,\r\n")};
+    const std::vector<std::string> files = {dir.Write("a.csv", bom + "\"x,y\", " + Sjis("山田") + " ,\r\n")};
     IntakeRun run(files, MakeTemplate({{1, ""}, {2, ""}, {3, ""}, {4, ""}}));
     ASSERT_TRUE(run.read);
-    EXPECT_EQ(run.Row(0, 4), (std::vector<std::string>{bom + "\"x", "y\"", " " + Sj("山田") + " ", ""}));
+    EXPECT_EQ(run.Row(0, 4), (std::vector<std::string>{bom + "\"x", "y\"", " " + Sjis("山田") + " ", ""}));
 }
 
 TEST(ReadRecords, TemplateWithoutFieldCellsGivesEmptyRows) {
@@ -284,7 +285,7 @@ TEST(ReadRecords, StopsAtTheCountedRecords) {
 
 TEST(ReadRecords, FileThatFailsIsReportedInEachPassAndSkipped) {
     TempFolder dir;
-    const std::vector<std::string> files = {dir.Write("1.csv", "a,1\n"), dir.Path() + "gone.csv",
+    const std::vector<std::string> files = {dir.Write("1.csv", "a,1\n"), dir.Folder() + "gone.csv",
                                             dir.Write("3.csv", "c,3\n")};
     IntakeRun run(files, MakeTemplate({{1, ""}}));
     ASSERT_TRUE(run.read);

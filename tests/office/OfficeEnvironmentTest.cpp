@@ -16,6 +16,7 @@
 #include "office/DeliveryTestSupport.h"
 #include "office/LibreOfficeRunner.h"
 #include "office/OfficeEnvironment.h"
+#include "support/Sjis.h"
 
 using namespace quillo;
 using namespace quillo::test;
@@ -27,8 +28,6 @@ QProcessEnvironment Env(std::initializer_list<std::pair<const char*, const char*
     for (const auto& [k, v] : vars) env.insert(QString::fromLatin1(k), QString::fromLatin1(v));
     return env;
 }
-
-std::string Sjis(const char* utf8) { return *cp932::FromUtf8(utf8); }
 
 }  // namespace
 
