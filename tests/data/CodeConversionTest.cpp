@@ -21,7 +21,6 @@ using test::MakeTemplate;
 using test::RecordingProgress;
 using test::ScriptedMessenger;
 using test::TempFolder;
-
 using test::Sjis;
 
 TEST(ConvertCode, FirstMatchingLineDecidesInBothDirections) {

@@ -22,7 +22,6 @@ using test::MakeTemplate;
 using test::RecordingProgress;
 using test::ScriptedMessenger;
 using test::TempFolder;
-
 using test::Sjis;
 
 std::vector<std::string> ReadLines(const std::string& path) {

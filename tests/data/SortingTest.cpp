@@ -15,7 +15,6 @@ namespace {
 
 using test::RecordingProgress;
 using test::ScriptedMessenger;
-
 using test::Sjis;
 
 TEST(CompareCp932, CharacterCodesDecide) {
