@@ -161,6 +161,7 @@ TEST(CaptureSample, LayoutsOfTheEdgeCases) {
         // The largest tier and the largest red count that are still taken.
         {"tier_30.xlsx", 0, 30, 1, 30, 2, 1, 100},
         {"red_100.xlsx", 0, 2, 5, 100, 100, 50, 100},
+        {"rows_100.xlsx", 0, 1, 100, 1, 1, 1, 100},
         // A red merged area over two rows: one record; its covered position is not red here, and
         // the tier ends at the last red row when the rows run out.
         {"red_covered_100.xlsx", 0, 2, 5, 99 + 99 + 98, 100, 99, 100},

@@ -346,12 +346,12 @@ TEST_F(EditorTest, TheHighlightFollowsTheScrolledPicture) {
     auto dlg = Captured();
     Drop(*dlg, {Csv("a.csv", "1,2\n")});
     QWidget* canvas = dlg->Canvas();
-    Control(dlg.get(), 1005)->click();  // hand mode: the picture up by 15, then back
+    Control(dlg.get(), 1005)->click();  // hand mode: the picture left by 11 and up by 15, then back
     QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(300, 200));
-    QTest::mouseMove(canvas, QPoint(300, 185));
-    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(300, 185));
+    QTest::mouseMove(canvas, QPoint(289, 185));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(289, 185));
     Control(dlg.get(), 1005)->click();
-    ASSERT_EQ(dlg->ScrollOffset(), QPoint(0, 15));
+    ASSERT_EQ(dlg->ScrollOffset(), QPoint(11, 15));
 
     const int cell = FieldCell(0);
     QTest::mousePress(canvas, Qt::LeftButton, {}, At(*dlg, BoxCentre(*dlg, 1)));

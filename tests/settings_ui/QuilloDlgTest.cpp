@@ -301,6 +301,18 @@ TEST_F(QuilloDlgTest, TooltipsSwitchedOffShowNoneAndTheChoiceIsStored) {
     EXPECT_EQ(dlg->Tips()->Shown(), nullptr);
 }
 
+// A stored place that is none of the six shows the default place: the date in the header's
+// centre, the page numbers in the footer's.
+TEST_F(QuilloDlgTest, StoredPlacesOutsideTheSixShowTheirDefaults) {
+    StoreTemplates({"A.TLT"}, "A");
+    settings::InsatuNichijiPos.Write(PositionCount);
+    settings::InsatuPagePos.Write(-1);
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    EXPECT_TRUE(Checked(*dlg, 1029));
+    EXPECT_TRUE(Checked(*dlg, 1038));
+}
+
 // Management that reports no change leaves the list as it is: the folder is not read again.
 TEST_F(QuilloDlgTest, ManagementWithoutChangesKeepsTheList) {
     StoreTemplates({"A.TLT"}, "A");
