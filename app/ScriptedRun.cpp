@@ -14,6 +14,7 @@
 #include "base/Progress.h"
 #include "base/Settings.h"
 #include "batch/BatchRun.h"
+#include "excel/ListDelivery.h"
 #include "manage/TemplateList.h"
 #include "office/DesktopSession.h"
 #include "template/TemplateFile.h"

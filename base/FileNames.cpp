@@ -37,6 +37,11 @@ FileKind KindOf(const std::string& path) {
     return FileKind::Other;
 }
 
+bool NameTaken(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 std::string AbsolutePath(const std::string& path) {
     if (path.empty() || path.front() == '/') return path;
     std::vector<char> buf(PATH_MAX);

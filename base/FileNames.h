@@ -24,6 +24,9 @@ enum class FileKind {
 // What `path` names, links followed.
 FileKind KindOf(const std::string& path);
 
+// True when anything has the name `path`: a link counts, even one that leads nowhere.
+bool NameTaken(const std::string& path);
+
 // `path` made absolute against the current folder; its bytes are kept as they are.
 std::string AbsolutePath(const std::string& path);
 

@@ -23,6 +23,7 @@
 #include "data/RecordTable.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
+#include "support/Sjis.h"
 
 namespace quillo::bench {
 
@@ -31,7 +32,7 @@ inline constexpr int FieldCount = 30;
 inline constexpr int CsvFiles = 20;
 inline constexpr const char* TemplateName = "bench";
 
-inline std::string Sjis(const std::string& utf8) { return cp932::FromUtf8(utf8).value(); }
+using test::Sjis;
 
 inline TemplateModel BenchTemplate() {
     TemplateModel tpl;

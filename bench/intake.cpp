@@ -29,6 +29,7 @@
 #include "data/RecordTable.h"
 #include "data/Sorting.h"
 #include "template/TemplateModel.h"
+#include "support/Sjis.h"
 
 using namespace quillo;
 
@@ -70,7 +71,7 @@ long PeakKiB() {
     return ru.ru_maxrss;
 }
 
-std::string Sj(const char* utf8) { return cp932::FromUtf8(utf8).value(); }
+using test::Sjis;
 
 // Writes a UTF-8 copy of the CP932 file `from` at `to`.
 bool WriteUtf8Copy(const std::string& from, const std::string& to) {
@@ -102,8 +103,8 @@ int main(int argc, char** argv) {
     std::mt19937 rng(2024);
 
     // Code file: five-digit codes and town names.
-    const std::vector<std::string> towns = {Sj("青森市"), Sj("弘前市"), Sj("八戸市"), Sj("黒石市"), Sj("五所川原市"),
-                                            Sj("十和田市"), Sj("三沢市"), Sj("むつ市"), Sj("ﾂｶﾞﾙ"), Sj("平川市")};
+    const std::vector<std::string> towns = {Sjis("青森市"), Sjis("弘前市"), Sjis("八戸市"), Sjis("黒石市"), Sjis("五所川原市"),
+                                            Sjis("十和田市"), Sjis("三沢市"), Sjis("むつ市"), Sjis("ﾂｶﾞﾙ"), Sjis("平川市")};
     {
         std::ofstream f(dir + "codes.txt", std::ios::binary);
         for (int i = 0; i < CodeLines; ++i)
@@ -111,8 +112,8 @@ int main(int argc, char** argv) {
     }
     // Input files: fields 1-5 are converted (codes, texts and unknown values), 6 and 7 are the sort
     // keys with many repeats, the rest mixed text.
-    const std::vector<std::string> words = {Sj("山田"), Sj("山田太郎"), Sj("佐藤"), "ABC", "123", Sj("ｶﾀｶﾅ"),
-                                            Sj("表示"), "\"q,uote\"", "", Sj("東京都千代田区")};
+    const std::vector<std::string> words = {Sjis("山田"), Sjis("山田太郎"), Sjis("佐藤"), "ABC", "123", Sjis("ｶﾀｶﾅ"),
+                                            Sjis("表示"), "\"q,uote\"", "", Sjis("東京都千代田区")};
     std::vector<std::string> inputs;
     for (int fi = 0; fi < Files; ++fi) {
         const std::string path = dir + "in" + std::to_string(fi) + ".csv";

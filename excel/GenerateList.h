@@ -53,15 +53,4 @@ struct ListJob {
 // report their own.
 bool GenerateList(ListJob& job);
 
-// The file name a list is saved under: folder + heading + ".xls" (version 11 or older) or
-// ".xlsx".
-std::string ListFileName(const std::string& outputFolder, const std::string& heading,
-                         const std::string& version);
-
-// The file name a list is saved under as a PDF: folder + heading + ".pdf".
-std::string PdfFileName(const std::string& outputFolder, const std::string& heading);
-
-// True when the heading can name one file in the output folder.
-bool UsableFileName(const std::string& heading);
-
 }  // namespace quillo

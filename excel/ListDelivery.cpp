@@ -1,9 +1,6 @@
 #include "excel/ListDelivery.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <cstdlib>
 
 #include "base/Cp932.h"
 #include "base/FileNames.h"
@@ -13,11 +10,6 @@
 namespace quillo {
 
 namespace {
-
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;  // a link counts, even one that leads nowhere
-}
 
 // A save the system refused for want of permission or on a read-only file system; any other
 // refusal is taken for a full disk or quota.
@@ -38,8 +30,8 @@ void Save(ListJob& job, ExcelSession& xl, SavedForm kind) {
         return;
     }
     const std::string fileName = kind == SavedForm::Pdf ? PdfFileName(job.outputFolder, job.heading)
-                                                       : ListFileName(job.outputFolder, job.heading, xl.Version());
-    if (FileExists(fileName) &&
+                                                       : ListFileName(job.outputFolder, job.heading);
+    if (NameTaken(fileName) &&
         job.messenger.ShowMessage(owner, DisplayName(fileName) + "\n", StringId::OverwriteFile, StyleYesNoQuestion) != AnswerYes) {
         job.delivered = ListDelivered::Declined;
         return;
@@ -74,11 +66,8 @@ bool UsableFileName(const std::string& heading) {
            heading.find('\0') == std::string::npos;
 }
 
-std::string ListFileName(const std::string& outputFolder, const std::string& heading, const std::string& version) {
-    // The first spreadsheet version that writes .xlsx.
-    constexpr int kFirstXlsxVersion = 12;
-    const int major = std::atoi(version.c_str());
-    return outputFolder + heading + (major < kFirstXlsxVersion ? ".xls" : ".xlsx");
+std::string ListFileName(const std::string& outputFolder, const std::string& heading) {
+    return outputFolder + heading + ".xlsx";
 }
 
 std::string PdfFileName(const std::string& outputFolder, const std::string& heading) {

@@ -7,4 +7,13 @@ namespace quillo {
 
 void DeliverList(ListJob& job, ExcelSession& xl);
 
+// The file name a list is saved under: folder + heading + ".xlsx".
+std::string ListFileName(const std::string& outputFolder, const std::string& heading);
+
+// The file name a list is saved under as a PDF: folder + heading + ".pdf".
+std::string PdfFileName(const std::string& outputFolder, const std::string& heading);
+
+// True when the heading can name one file in the output folder.
+bool UsableFileName(const std::string& heading);
+
 }  // namespace quillo

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/FileNames.h"
 #include "base/Messenger.h"
 #include "base/ProcessState.h"
 #include "base/Settings.h"
@@ -21,16 +22,6 @@ namespace {
 std::string WithSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsPresent(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 // Copies one file into a new file at `to`, which must not exist yet; the new file is removed
@@ -115,7 +106,7 @@ std::string LoadTemplateFolder(Messenger& messenger, QObject* owner) {
 }
 
 std::string FolderDialogStart(const std::string& current) {
-    if (IsFolder(current)) return current;
+    if (KindOf(current) == FileKind::Folder) return current;
     return QDir::homePath().toStdString();
 }
 
@@ -137,7 +128,7 @@ std::vector<std::string> CopySampleFiles(const std::string& from, const std::str
     std::vector<std::string> copied;
     for (const std::string& name : SampleFileList()) {
         const std::string target = to + name;
-        if (IsPresent(target)) continue;  // never overwritten
+        if (NameTaken(target)) continue;  // never overwritten
         if (CopyNewFile(from + name, target)) copied.push_back(name);
     }
     return copied;
@@ -145,7 +136,7 @@ std::vector<std::string> CopySampleFiles(const std::string& from, const std::str
 
 bool ShowTemplateFolder(Messenger& messenger, QObject* owner, const std::function<bool(const std::string&)>& open) {
     const std::string& folder = Process().templateFolder;
-    if (!IsFolder(folder)) {
+    if (KindOf(folder) != FileKind::Folder) {
         messenger.ShowMessage(owner, folder + "\n", StringId::FolderMissing, StyleInformation);
         return false;
     }

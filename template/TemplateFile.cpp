@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "base/FileNames.h"
 #include "base/FileReplacement.h"
@@ -11,177 +12,148 @@ namespace quillo {
 
 namespace {
 
-// Field-by-field little-endian writer; every field is placed at the offset the format gives.
-class Writer {
+// Places each field at its byte offset, little-endian; floats as their IEEE binary64 bits, arrays
+// element by element. The fields cover the whole block (checked below at compile time).
+class FieldWriter {
 public:
-    explicit Writer(QByteArray& out) : out_(out) {}
-    void U16(uint16_t v) { Byte(v & 0xFF); Byte(v >> 8); }
-    void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
-    void U32(uint32_t v) { for (int i = 0; i < 4; ++i) Byte((v >> (8 * i)) & 0xFF); }
-    void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-    void F64(double d) {
-        const uint64_t v = std::bit_cast<uint64_t>(d);
-        for (int i = 0; i < 8; ++i) Byte((v >> (8 * i)) & 0xFF);
-    }
-    template <size_t N>
-    void Bytes(const std::array<char, N>& a) { out_.append(a.data(), static_cast<qsizetype>(N)); }
-    template <size_t N>
-    void Bytes(const std::array<uint8_t, N>& a) { out_.append(reinterpret_cast<const char*>(a.data()), static_cast<qsizetype>(N)); }
-    template <size_t N>
-    void F64s(const std::array<double, N>& a) { for (double d : a) F64(d); }
-    void Byte(unsigned v) { out_.append(static_cast<char>(v & 0xFF)); }
-    qsizetype Size() const { return out_.size(); }
+    explicit FieldWriter(char* block) : p_(reinterpret_cast<unsigned char*>(block)) {}
+    template <class T>
+    void operator()(int offset, const T& field) { Put(offset, field); }
 
 private:
-    QByteArray& out_;
+    template <class T>
+    void Put(int offset, const T& v) {
+        if constexpr (std::is_floating_point_v<T>) {
+            PutBits(offset, std::bit_cast<uint64_t>(v), sizeof v);
+        } else if constexpr (std::is_integral_v<T>) {
+            PutBits(offset, static_cast<std::make_unsigned_t<T>>(v), sizeof v);
+        } else {
+            for (size_t i = 0; i < v.size(); ++i) Put(offset + static_cast<int>(i * sizeof v[0]), v[i]);
+        }
+    }
+    void PutBits(int offset, uint64_t bits, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i) p_[offset + static_cast<int>(i)] = static_cast<unsigned char>(bits >> (8 * i));
+    }
+
+    unsigned char* p_;
 };
 
-class Reader {
+// Takes each field from its byte offset, the mirror of FieldWriter.
+class FieldReader {
 public:
-    Reader(const char* p) : p_(reinterpret_cast<const unsigned char*>(p)) {}
-    uint16_t U16() { uint16_t v = p_[0] | (p_[1] << 8); p_ += 2; return v; }
-    int16_t I16() { return static_cast<int16_t>(U16()); }
-    uint32_t U32() {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(p_[i]) << (8 * i);
-        p_ += 4;
-        return v;
-    }
-    int32_t I32() { return static_cast<int32_t>(U32()); }
-    double F64() {
-        uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(p_[i]) << (8 * i);
-        p_ += 8;
-        return std::bit_cast<double>(v);
-    }
-    template <size_t N>
-    void Bytes(std::array<char, N>& a) { std::memcpy(a.data(), p_, N); p_ += N; }
-    template <size_t N>
-    void Bytes(std::array<uint8_t, N>& a) { std::memcpy(a.data(), p_, N); p_ += N; }
-    template <size_t N>
-    void F64s(std::array<double, N>& a) { for (double& d : a) d = F64(); }
+    explicit FieldReader(const char* block) : p_(reinterpret_cast<const unsigned char*>(block)) {}
+    template <class T>
+    void operator()(int offset, T& field) { Get(offset, field); }
 
 private:
+    template <class T>
+    void Get(int offset, T& v) {
+        if constexpr (std::is_floating_point_v<T>) {
+            v = std::bit_cast<T>(GetBits(offset, sizeof v));
+        } else if constexpr (std::is_integral_v<T>) {
+            v = static_cast<T>(static_cast<std::make_unsigned_t<T>>(GetBits(offset, sizeof v)));
+        } else {
+            for (size_t i = 0; i < v.size(); ++i) Get(offset + static_cast<int>(i * sizeof v[0]), v[i]);
+        }
+    }
+    uint64_t GetBits(int offset, size_t bytes) const {
+        uint64_t bits = 0;
+        for (size_t i = 0; i < bytes; ++i) bits |= uint64_t{p_[offset + static_cast<int>(i)]} << (8 * i);
+        return bits;
+    }
+
     const unsigned char* p_;
 };
 
-void WriteLayout(Writer& w, const TemplateLayout& l) {
-    w.U16(l.cellCount);
-    w.U16(l.columnCount);
-    w.U16(l.rowCount);
-    w.Bytes(l.pad6);
-    w.F64s(l.columnEdge);
-    w.F64s(l.rowEdge);
-    w.F64s(l.columnWidth);
-    w.F64s(l.rowHeight);
-    w.U16(l.headingRows);
-    w.U16(l.tiersPerPage);
-    w.U16(l.rowsPerTier);
-    w.Bytes(l.pad3214);
-    w.I32(l.paperSize);
-    w.I32(l.orientation);
-    w.F64(l.leftMargin);
-    w.F64(l.rightMargin);
-    w.F64(l.topMargin);
-    w.F64(l.bottomMargin);
-    w.I16(l.zoom);
-    w.Bytes(l.pad3258);
-    w.F64(l.headerMargin);
-    w.F64(l.footerMargin);
-    w.I32(l.centerHorizontally);
-    w.I32(l.centerVertically);
-    w.Bytes(l.leftHeader);
-    w.Bytes(l.centerHeader);
-    w.Bytes(l.rightHeader);
-    w.Bytes(l.leftFooter);
-    w.Bytes(l.centerFooter);
-    w.Bytes(l.rightFooter);
+// The fields of the layout block at their offsets, walked by FieldWriter to write and by
+// FieldReader to read, so that a field cannot be added to one side only.
+template <class Walk, class Layout>
+constexpr void LayoutFields(Walk& at, Layout& l) {
+    at(0, l.cellCount);
+    at(2, l.columnCount);
+    at(4, l.rowCount);
+    at(6, l.pad6);
+    at(8, l.columnEdge);
+    at(808, l.rowEdge);
+    at(1608, l.columnWidth);
+    at(2408, l.rowHeight);
+    at(3208, l.headingRows);
+    at(3210, l.tiersPerPage);
+    at(3212, l.rowsPerTier);
+    at(3214, l.pad3214);
+    at(3216, l.paperSize);
+    at(3220, l.orientation);
+    at(3224, l.leftMargin);
+    at(3232, l.rightMargin);
+    at(3240, l.topMargin);
+    at(3248, l.bottomMargin);
+    at(3256, l.zoom);
+    at(3258, l.pad3258);
+    at(3264, l.headerMargin);
+    at(3272, l.footerMargin);
+    at(3280, l.centerHorizontally);
+    at(3284, l.centerVertically);
+    at(3288, l.leftHeader);
+    at(3388, l.centerHeader);
+    at(3488, l.rightHeader);
+    at(3588, l.leftFooter);
+    at(3688, l.centerFooter);
+    at(3788, l.rightFooter);
 }
 
-void ReadLayout(Reader& r, TemplateLayout& l) {
-    l.cellCount = r.U16();
-    l.columnCount = r.U16();
-    l.rowCount = r.U16();
-    r.Bytes(l.pad6);
-    r.F64s(l.columnEdge);
-    r.F64s(l.rowEdge);
-    r.F64s(l.columnWidth);
-    r.F64s(l.rowHeight);
-    l.headingRows = r.U16();
-    l.tiersPerPage = r.U16();
-    l.rowsPerTier = r.U16();
-    r.Bytes(l.pad3214);
-    l.paperSize = r.I32();
-    l.orientation = r.I32();
-    l.leftMargin = r.F64();
-    l.rightMargin = r.F64();
-    l.topMargin = r.F64();
-    l.bottomMargin = r.F64();
-    l.zoom = r.I16();
-    r.Bytes(l.pad3258);
-    l.headerMargin = r.F64();
-    l.footerMargin = r.F64();
-    l.centerHorizontally = r.I32();
-    l.centerVertically = r.I32();
-    r.Bytes(l.leftHeader);
-    r.Bytes(l.centerHeader);
-    r.Bytes(l.rightHeader);
-    r.Bytes(l.leftFooter);
-    r.Bytes(l.centerFooter);
-    r.Bytes(l.rightFooter);
+// The fields of one cell record at their offsets within the record.
+template <class Walk, class Cell>
+constexpr void CellFields(Walk& at, Cell& c) {
+    at(0, c.left);
+    at(4, c.top);
+    at(8, c.right);
+    at(12, c.bottom);
+    at(16, c.column);
+    at(20, c.row);
+    at(24, c.columnSpan);
+    at(28, c.rowSpan);
+    at(32, c.bold);
+    at(36, c.fontSize);
+    at(38, c.fontName);
+    at(138, c.textFormat);
+    at(140, c.border);
+    at(152, c.wrapText);
+    at(156, c.shrinkToFit);
+    at(160, c.interiorColor);
+    at(162, c.text);
+    at(262, c.pad262);
+    at(264, c.isFieldCell);
+    at(268, c.fieldNumber);
+    at(270, c.codeFilePath);
+    at(530, c.pad530);
+    at(532, c.codeConversion);
 }
 
-void WriteCell(Writer& w, const TemplateCell& c) {
-    w.I32(c.left);
-    w.I32(c.top);
-    w.I32(c.right);
-    w.I32(c.bottom);
-    w.I32(c.column);
-    w.I32(c.row);
-    w.I32(c.columnSpan);
-    w.I32(c.rowSpan);
-    w.I32(c.bold);
-    w.U16(c.fontSize);
-    w.Bytes(c.fontName);
-    w.U16(c.textFormat);
-    for (int16_t b : c.border) w.I16(b);
-    w.I32(c.wrapText);
-    w.I32(c.shrinkToFit);
-    w.I16(c.interiorColor);
-    w.Bytes(c.text);
-    w.Bytes(c.pad262);
-    w.I32(c.isFieldCell);
-    w.U16(c.fieldNumber);
-    w.Bytes(c.codeFilePath);
-    w.Bytes(c.pad530);
-    w.I32(c.codeConversion);
+// Walks a field list without touching bytes: true when each field starts where the one before it
+// ends and the last one ends at `size`, so no byte is left out or written twice.
+struct OffsetCheck {
+    int next = 0;
+    bool contiguous = true;
+    template <class T>
+    constexpr void operator()(int offset, const T&) {
+        contiguous = contiguous && offset == next;
+        next = offset + static_cast<int>(sizeof(T));
+    }
+};
+constexpr bool LayoutFieldsCover() {
+    TemplateLayout layout;
+    OffsetCheck check;
+    LayoutFields(check, layout);
+    return check.contiguous && check.next == TemplateLayoutBytes;
 }
-
-void ReadCell(Reader& r, TemplateCell& c) {
-    c.left = r.I32();
-    c.top = r.I32();
-    c.right = r.I32();
-    c.bottom = r.I32();
-    c.column = r.I32();
-    c.row = r.I32();
-    c.columnSpan = r.I32();
-    c.rowSpan = r.I32();
-    c.bold = r.I32();
-    c.fontSize = r.U16();
-    r.Bytes(c.fontName);
-    c.textFormat = r.U16();
-    for (int16_t& b : c.border) b = r.I16();
-    c.wrapText = r.I32();
-    c.shrinkToFit = r.I32();
-    c.interiorColor = r.I16();
-    r.Bytes(c.text);
-    r.Bytes(c.pad262);
-    c.isFieldCell = r.I32();
-    c.fieldNumber = r.U16();
-    r.Bytes(c.codeFilePath);
-    r.Bytes(c.pad530);
-    c.codeConversion = r.I32();
+constexpr bool CellFieldsCover() {
+    TemplateCell cell;
+    OffsetCheck check;
+    CellFields(check, cell);
+    return check.contiguous && check.next == TemplateCellBytes;
 }
+static_assert(LayoutFieldsCover(), "layout fields must follow each other up to the block's end");
+static_assert(CellFieldsCover(), "cell fields must follow each other up to the record's end");
 
 // What the model can hold and what a captured sheet can be: a sample sheet of at most 100 rows
 // and columns, a tier of 1 to 30 rows (or none, in a template without cells) lying within them,
@@ -208,19 +180,15 @@ bool WithinModelLimits(const TemplateLayout& l, const std::vector<TemplateCell>&
 QByteArray EncodeTemplate(const TemplateModel& model) {
     const int count = model.layout.cellCount;
     if (count > CellTableCapacity || count > static_cast<int>(model.cells.size())) return {};
-    QByteArray out;
-    out.reserve(TemplateHeaderBytes + TemplateCellBytes * count);
-    Writer w(out);
-    WriteLayout(w, model.layout);
-    Q_ASSERT(w.Size() == TemplateLayoutBytes);
+    QByteArray out(TemplateHeaderBytes + TemplateCellBytes * count, '\0');
+    FieldWriter layout(out.data());
+    LayoutFields(layout, model.layout);
     // The count that governs reading: big-endian, high half always zero.
-    w.Byte(0);
-    w.Byte(0);
-    w.Byte(count >> 8);
-    w.Byte(count & 0xFF);
+    out[TemplateLayoutBytes + 2] = static_cast<char>(count >> 8);
+    out[TemplateLayoutBytes + 3] = static_cast<char>(count & 0xFF);
     for (int i = 0; i < count; ++i) {
-        WriteCell(w, model.cells[i]);
-        Q_ASSERT(w.Size() == TemplateHeaderBytes + TemplateCellBytes * (i + 1));
+        FieldWriter cell(out.data() + TemplateHeaderBytes + TemplateCellBytes * i);
+        CellFields(cell, model.cells[i]);
     }
     return out;
 }
@@ -252,12 +220,14 @@ bool LoadTemplate(const std::string& path, TemplateModel& model, Messenger& mess
     }
 
     TemplateLayout layout;
-    Reader lr(file.data());
-    ReadLayout(lr, layout);
+    FieldReader layoutBytes(file.data());
+    LayoutFields(layoutBytes, layout);
     layout.cellCount = static_cast<uint16_t>(count);
     std::vector<TemplateCell> cells(count);
-    Reader cr(file.data() + TemplateHeaderBytes);
-    for (TemplateCell& c : cells) ReadCell(cr, c);
+    for (uint32_t i = 0; i < count; ++i) {
+        FieldReader cellBytes(file.data() + TemplateHeaderBytes + static_cast<size_t>(TemplateCellBytes) * i);
+        CellFields(cellBytes, cells[i]);
+    }
     if (!WithinModelLimits(layout, cells)) {
         messenger.ShowMessage(owner, prefix, StringId::TemplateOutOfRange, StyleStop);
         return false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace quillo::numfmt {
@@ -444,131 +445,175 @@ std::string FormatDate(double value, const std::vector<Token>& tokens, bool date
 
 bool IsDigitToken(T k) { return k == T::Zero || k == T::Hash || k == T::Question; }
 
-std::string FormatNumber(double value, std::vector<Token> tokens, bool negativeSign) {
-    double v = std::fabs(value);
-    // Where the integer part ends, and which commas group or scale.
-    size_t pointAt = tokens.size(), expAt = tokens.size();
-    for (size_t k = 0; k < tokens.size(); ++k) {
-        if (tokens[k].kind == T::Point && pointAt == tokens.size()) pointAt = k;
-        if (tokens[k].kind == T::Exp && expAt == tokens.size()) expAt = k;
-    }
-    const size_t intEnd = std::min(pointAt, expAt);
-    size_t firstInt = tokens.size(), lastInt = tokens.size();
-    for (size_t k = 0; k < intEnd; ++k)
-        if (IsDigitToken(tokens[k].kind)) {
-            if (firstInt == tokens.size()) firstInt = k;
-            lastInt = k;
-        }
-    bool grouping = false;
-    int scaleDown = 0, percent = 0;
-    for (size_t k = 0; k < tokens.size(); ++k) {
-        if (tokens[k].kind == T::Percent) {
-            ++percent;
-            tokens[k] = {T::Literal, 0, "%"};
-        } else if (tokens[k].kind == T::Comma) {
-            if (firstInt != tokens.size() && k > firstInt && k < lastInt) {
-                grouping = true;
-                tokens[k] = {T::Literal, 0, ""};
-            } else if (lastInt != tokens.size() && k > lastInt && k <= intEnd) {
-                bool digitAfter = false;
-                for (size_t n = k + 1; n < intEnd; ++n) digitAfter = digitAfter || IsDigitToken(tokens[n].kind);
-                if (!digitAfter) {
-                    ++scaleDown;
-                    tokens[k] = {T::Literal, 0, ""};
-                } else {
-                    tokens[k] = {T::Literal, 0, ","};
-                }
-            } else {
-                tokens[k] = {T::Literal, 0, ","};
-            }
-        }
-    }
-    for (int i = 0; i < percent; ++i) v *= 100;
-    for (int i = 0; i < scaleDown; ++i) v /= 1000;
-    // A percentage of a number near the double's limit has no digits to show.
-    if (!std::isfinite(v)) return std::string(8, '#');
+// Where the parts of a number section lie among its tokens. The integer part runs up to the first
+// decimal point or exponent (or to the end); the fraction part lies between that point and the
+// exponent (or the end).
+struct NumberLayout {
+    std::optional<size_t> point, exponent;
+    size_t integerEnd = 0;
+    std::optional<size_t> firstIntegerDigit, lastIntegerDigit;
+    int integerDigits = 0, fractionDigits = 0, minIntegerDigits = 0;
 
-    int intCount = 0, fracCount = 0, minInt = 0;
+    bool InInteger(size_t k) const { return k < integerEnd; }
+    bool InFraction(size_t k) const { return point && k > *point && (!exponent || k < *exponent); }
+};
+
+NumberLayout LayoutOf(const std::vector<Token>& tokens) {
+    NumberLayout n;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind == T::Point && !n.point) n.point = k;
+        if (tokens[k].kind == T::Exp && !n.exponent) n.exponent = k;
+    }
+    n.integerEnd = std::min(n.point.value_or(tokens.size()), n.exponent.value_or(tokens.size()));
     for (size_t k = 0; k < tokens.size(); ++k) {
         if (!IsDigitToken(tokens[k].kind)) continue;
-        if (k < intEnd) {
-            ++intCount;
-            if (tokens[k].kind == T::Zero) ++minInt;
-        } else if (k > pointAt && k < expAt) {
-            ++fracCount;
+        if (n.InInteger(k)) {
+            if (!n.firstIntegerDigit) n.firstIntegerDigit = k;
+            n.lastIntegerDigit = k;
+            ++n.integerDigits;
+            if (tokens[k].kind == T::Zero) ++n.minIntegerDigits;
+        } else if (n.InFraction(k)) {
+            ++n.fractionDigits;
         }
     }
+    return n;
+}
 
-    long long exponent = 0;
-    if (expAt != tokens.size() && v != 0) {
-        exponent = static_cast<long long>(std::floor(std::log10(v)));
-        if (intCount > 1) exponent = static_cast<long long>(std::floor(double(exponent) / intCount)) * intCount;
-        v /= std::pow(10.0, double(exponent));
- if (std::atof(FixedDigits(v, fracCount).c_str()) >= std::pow(10.0, std::max(1, intCount))) {
-            exponent += std::max(1, intCount);
-            v /= std::pow(10.0, std::max(1, intCount));
-        }
+// A comma between integer digits groups thousands; one after the last integer digit (before the
+// point) divides by 1000; anywhere else it is a literal comma.
+enum class CommaUse { Grouping, Scaling, Literal };
+
+CommaUse UseOfComma(const NumberLayout& n, size_t k) {
+    if (n.firstIntegerDigit && k > *n.firstIntegerDigit && k < *n.lastIntegerDigit) return CommaUse::Grouping;
+    if (n.lastIntegerDigit && k > *n.lastIntegerDigit && n.InInteger(k)) return CommaUse::Scaling;
+    return CommaUse::Literal;
+}
+
+bool Groups(const std::vector<Token>& tokens, const NumberLayout& n) {
+    for (size_t k = 0; k < tokens.size(); ++k)
+        if (tokens[k].kind == T::Comma && UseOfComma(n, k) == CommaUse::Grouping) return true;
+    return false;
+}
+
+// The magnitude shown: times 100 for each percent sign, divided by 1000 for each scaling comma.
+double ScaledMagnitude(double value, const std::vector<Token>& tokens, const NumberLayout& n) {
+    int percent = 0, scaleDown = 0;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind == T::Percent) ++percent;
+        if (tokens[k].kind == T::Comma && UseOfComma(n, k) == CommaUse::Scaling) ++scaleDown;
     }
+    double v = std::fabs(value);
+    for (int i = 0; i < percent; ++i) v *= 100;
+    for (int i = 0; i < scaleDown; ++i) v /= 1000;
+    return v;
+}
 
-    std::string num = FixedDigits(v, fracCount);
-    std::string intDigits = num.substr(0, num.find('.'));
-    std::string fracDigits = num.find('.') == std::string::npos ? "" : num.substr(num.find('.') + 1);
-    if (intDigits == "0") intDigits.clear();
-    while (static_cast<int>(intDigits.size()) < minInt) intDigits.insert(intDigits.begin(), '0');
-    if (grouping && intDigits.size() > 3)
-        for (int p = static_cast<int>(intDigits.size()) - 3; p > 0; p -= 3) intDigits.insert(static_cast<size_t>(p), ",");
-
-    // Trailing fraction zeros under '#' vanish and under '?' become blanks.
-    std::vector<std::string> fracOut(fracDigits.size());
-    for (size_t i = 0; i < fracDigits.size(); ++i) fracOut[i] = std::string(1, fracDigits[i]);
-    {
-        size_t fi = fracDigits.size();
-        for (size_t k = expAt; k-- > pointAt + 1 && fi > 0;) {
-            if (!IsDigitToken(tokens[k].kind)) continue;
-            --fi;
-            if (fracDigits[fi] != '0' || tokens[k].kind == T::Zero) break;
-            fracOut[fi] = tokens[k].kind == T::Question ? " " : "";
-        }
+// Scientific notation: brings `v` to its mantissa and returns the exponent, a multiple of the
+// integer digits when there are several ("##0.0E+0" shows engineering exponents).
+long long TakeExponent(double& v, const NumberLayout& n) {
+    if (v == 0) return 0;
+    long long exponent = static_cast<long long>(std::floor(std::log10(v)));
+    if (n.integerDigits > 1)
+        exponent = static_cast<long long>(std::floor(double(exponent) / n.integerDigits)) * n.integerDigits;
+    v /= std::pow(10.0, double(exponent));
+    // Rounding to the shown fraction digits can carry into one more integer digit (9.99 -> 10.0).
+    const int step = std::max(1, n.integerDigits);
+    if (std::atof(FixedDigits(v, n.fractionDigits).c_str()) >= std::pow(10.0, step)) {
+        exponent += step;
+        v /= std::pow(10.0, step);
     }
+    return exponent;
+}
 
-    // Integer digits fill the placeholders from the right; the leftmost takes what is left.
-    std::vector<std::string> intOut(tokens.size());
+struct Digits {
+    std::string integer;   // with leading zeros for '0' placeholders and, when grouping, commas
+    std::string fraction;
+};
+
+Digits DigitsOf(double v, const NumberLayout& n, bool grouping) {
+    const std::string num = FixedDigits(v, n.fractionDigits);
+    const size_t dot = num.find('.');
+    Digits d{num.substr(0, dot), dot == std::string::npos ? "" : num.substr(dot + 1)};
+    if (d.integer == "0") d.integer.clear();
+    while (static_cast<int>(d.integer.size()) < n.minIntegerDigits) d.integer.insert(d.integer.begin(), '0');
+    if (grouping && d.integer.size() > 3)
+        for (int p = static_cast<int>(d.integer.size()) - 3; p > 0; p -= 3) d.integer.insert(static_cast<size_t>(p), ",");
+    return d;
+}
+
+// The text of each fraction digit: trailing zeros under '#' vanish and under '?' become blanks.
+std::vector<std::string> FractionTexts(const std::vector<Token>& tokens, const NumberLayout& n, const std::string& digits) {
+    std::vector<std::string> out(digits.size());
+    for (size_t i = 0; i < digits.size(); ++i) out[i] = std::string(1, digits[i]);
+    size_t fi = digits.size();
+    for (size_t k = tokens.size(); k-- > 0 && fi > 0;) {
+        if (!n.InFraction(k) || !IsDigitToken(tokens[k].kind)) continue;
+        --fi;
+        if (digits[fi] != '0' || tokens[k].kind == T::Zero) break;
+        out[fi] = tokens[k].kind == T::Question ? " " : "";
+    }
+    return out;
+}
+
+// The text of each integer placeholder, by token index: digits fill the placeholders from the
+// right and the leftmost takes what is left; a grouped number stands whole at the first one.
+std::vector<std::string> IntegerTexts(const std::vector<Token>& tokens, const NumberLayout& n, const std::string& digits,
+                                      bool grouping) {
+    std::vector<std::string> out(tokens.size());
+    if (!n.firstIntegerDigit) return out;
     if (grouping) {
-        if (firstInt != tokens.size()) intOut[firstInt] = intDigits;
-    } else {
-        size_t di = intDigits.size();
-        for (size_t k = intEnd; k-- > 0;) {
-            if (!IsDigitToken(tokens[k].kind)) continue;
-            if (k == firstInt) {
-                intOut[k] = intDigits.substr(0, di);
-                if (di == 0 && tokens[k].kind == T::Question) intOut[k] = " ";
-                di = 0;
-            } else if (di > 0) {
-                intOut[k] = intDigits.substr(--di, 1);
-            } else {
-                intOut[k] = tokens[k].kind == T::Question ? " " : "";
-            }
+        out[*n.firstIntegerDigit] = digits;
+        return out;
+    }
+    size_t di = digits.size();
+    for (size_t k = n.integerEnd; k-- > 0;) {
+        if (!IsDigitToken(tokens[k].kind)) continue;
+        if (k == *n.firstIntegerDigit) {
+            out[k] = di == 0 && tokens[k].kind == T::Question ? " " : digits.substr(0, di);
+            di = 0;
+        } else if (di > 0) {
+            out[k] = digits.substr(--di, 1);
+        } else {
+            out[k] = tokens[k].kind == T::Question ? " " : "";
         }
     }
+    return out;
+}
+
+std::string ExponentText(const Token& t, long long exponent) {
+    std::string out = "E";
+    if (exponent < 0) out += '-';
+    else if (t.text == "+") out += '+';
+    return out + Pad(exponent < 0 ? -exponent : exponent, std::max(1, t.length));
+}
+
+std::string FormatNumber(double value, const std::vector<Token>& tokens, bool negativeSign) {
+    const NumberLayout n = LayoutOf(tokens);
+    const bool grouping = Groups(tokens, n);
+    double v = ScaledMagnitude(value, tokens, n);
+    // A percentage of a number near the double's limit has no digits to show.
+    if (!std::isfinite(v)) return std::string(8, '#');
+    const long long exponent = n.exponent ? TakeExponent(v, n) : 0;
+    const Digits digits = DigitsOf(v, n, grouping);
+    const std::vector<std::string> fraction = FractionTexts(tokens, n, digits.fraction);
+    const std::vector<std::string> integer = IntegerTexts(tokens, n, digits.integer, grouping);
 
     std::string out = negativeSign ? "-" : "";
     size_t fi = 0;
     for (size_t k = 0; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
-        if (t.kind == T::Literal) {
-            out += t.text;
-        } else if (IsDigitToken(t.kind)) {
-            if (k < intEnd) out += intOut[k];
-            else if (k > pointAt && k < expAt && fi < fracOut.size()) out += fracOut[fi++];
-        } else if (t.kind == T::Point) {
-            if (k == pointAt) out += '.';
-        } else if (t.kind == T::Exp) {
-            out += 'E';
-            if (exponent < 0) out += '-';
-            else if (t.text == "+") out += '+';
-            out += Pad(exponent < 0 ? -exponent : exponent, std::max(1, t.length));
-        } else if (t.kind == T::General || t.kind == T::Text) {
-            out += General(std::fabs(value));
+        switch (t.kind) {
+        case T::Literal: out += t.text; break;
+        case T::Percent: out += '%'; break;
+        case T::Comma: if (UseOfComma(n, k) == CommaUse::Literal) out += ','; break;
+        case T::Point: if (k == n.point) out += '.'; break;
+        case T::Exp: out += ExponentText(t, exponent); break;
+        case T::General: case T::Text: out += General(std::fabs(value)); break;
+        case T::Zero: case T::Hash: case T::Question:
+            if (n.InInteger(k)) out += integer[k];
+            else if (n.InFraction(k) && fi < fraction.size()) out += fraction[fi++];
+            break;
+        default: break;
         }
     }
     return out;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "app/Startup.h"
+#include "support/DeadProcess.h"
 
 namespace {
 
@@ -115,13 +116,11 @@ TEST_F(Executable, ASecondInstanceIsRefusedWhileTheFirstHoldsTheLock) {
 }
 
 TEST_F(Executable, AStaleLockIsTakenOverAndAMissingFileEndsTheRun) {
-    QProcess gone;
-    gone.start("/bin/true", {});
-    ASSERT_TRUE(gone.waitForFinished(10000));
+    const qint64 deadPid = quillo::test::DeadProcessId();
+    ASSERT_GT(deadPid, 0);
     QFile lock(LockPath());
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(gone.processId() ? gone.processId() : 999999) + "\nQuillo\n" +
-               QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.write(QByteArray::number(deadPid) + "\nQuillo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     lock.close();
 
     const QString missing = home_.path() + "/会員 名簿.csv";

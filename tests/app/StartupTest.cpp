@@ -15,13 +15,15 @@
 #include "base/ProcessState.h"
 #include "app/Startup.h"
 #include "support/ScriptedMessenger.h"
+#include "support/DeadProcess.h"
+#include "support/Sjis.h"
 
 using namespace quillo;
 using quillo::test::ScriptedMessenger;
 
 namespace {
 
-std::string Sjis(const char* utf8) { return *cp932::FromUtf8(utf8); }
+using test::Sjis;
 
 struct Files {
     QTemporaryDir dir;
@@ -197,12 +199,6 @@ TEST(Startup, ChoosesTheModeAndSetsTheProcessValues) {
     }
 }
 
-TEST(Startup, SampleFiles) {
-    ASSERT_EQ(SampleFileList().size(), 6u);
-    EXPECT_EQ(SampleFileList()[0], "講習受講希望者一覧表(１段2行).TLT");
-    EXPECT_EQ(SampleFileList()[5], "青森県内市町村コード.csv");
-}
-
 TEST(InstanceLock, SecondHolderIsRefusedAndADeadHoldersLockIsTakenOver) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/Quillo.lock";
@@ -214,13 +210,11 @@ TEST(InstanceLock, SecondHolderIsRefusedAndADeadHoldersLockIsTakenOver) {
     EXPECT_TRUE(TakeInstanceLock(path)) << "released with its holder";
 
     // A lock file left behind by a process that no longer runs.
-    QProcess gone;
-    gone.start("/bin/true", {});
-    ASSERT_TRUE(gone.waitForFinished(10000));
-    const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+    const qint64 deadPid = test::DeadProcessId();
+    ASSERT_GT(deadPid, 0);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray::number(deadPid == 0 ? 999999 : deadPid) + "\nQuillo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    f.write(QByteArray::number(deadPid) + "\nQuillo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     f.close();
     EXPECT_TRUE(TakeInstanceLock(path));
 }

@@ -30,6 +30,16 @@ TEST(Cp932, FindCharNeverMatchesATrailByte) {
     EXPECT_EQ(cp932::FindChar(s, ';'), std::string::npos);
 }
 
+TEST(Cp932, FindCharSkipsACharacterOfEveryLeadByteWhole) {
+    // A character at the ends of both lead ranges, and of the extended kanji of names (0xFA,
+    // 0xFB: 冝, 禔), each with a trail byte that could itself begin a character, then a comma: a
+    // lead byte taken for a single byte would make the trail swallow the comma.
+    for (const std::string s : {"\x81\x81,", "\x9F\x81,", "\xE0\x81,", "\xEF\x81,", "\xFA\x81,", "\xFB\x81,"})
+        EXPECT_EQ(cp932::FindChar(s, ','), 2u) << std::hex << int(static_cast<unsigned char>(s[0]));
+    // Just outside the ranges, half-width katakana and the rest are single bytes.
+    for (const std::string s : {"\x80,", "\xA0,", "\xDF,", "\xFD,"}) EXPECT_EQ(cp932::FindChar(s, ','), 1u);
+}
+
 TEST(Cp932, TruncateKeepsWholeCharacters) {
     const std::string s = *cp932::FromUtf8("aあい");  // 1 + 2 + 2 bytes
     EXPECT_EQ(cp932::TruncateBytes(s, 4), s.substr(0, 3));

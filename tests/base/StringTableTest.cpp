@@ -1,27 +1,41 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Cp932.h"
 #include "base/StringTable.h"
 
 using namespace quillo;
 
-TEST(StringTable, EveryMessageIdHasACp932Text) {
-    // Ids 34015, 34021, 34047, 34048 and 34050-34063 are not used by the program.
-    std::vector<int> ids = {101, 103, 30200, 30201, 30202, 34078, 34079, 34100, 34101, 34102, 34103,
-                            34130, 34131, 34132, 34133};
-    for (int id = 34160; id <= 34168; ++id) ids.push_back(id);
-    ids.insert(ids.end(), {34140, 34141});  // files read in UTF-8
-    for (int id = 34001; id <= 34077; ++id)
-        if (id != 34015 && id != 34021 && id != 34047 && id != 34048 && (id < 34050 || id > 34063)) ids.push_back(id);
-    for (int id = 34180; id <= 34191; ++id) ids.push_back(id);  // the PDF method and the command line
-    for (int id : ids) {
+namespace {
+
+// Every id the header declares, read from the header itself, so that an id added there without a
+// text in the table is caught.
+std::vector<std::pair<std::string, int>> DeclaredIds() {
+    std::ifstream header(QUILLO_SOURCE_DIR "/base/StringTable.h");
+    const std::string text((std::istreambuf_iterator<char>(header)), {});
+    const size_t begin = text.find("enum class StringId"), end = text.find("};", begin);
+    const std::regex entry(R"((\w+) = (\d+),)");
+    std::vector<std::pair<std::string, int>> ids;
+    for (auto it = std::sregex_iterator(text.begin() + begin, text.begin() + end, entry); it != std::sregex_iterator(); ++it)
+        ids.emplace_back((*it)[1], std::stoi((*it)[2]));
+    return ids;
+}
+
+TEST(StringTable, EveryDeclaredIdHasACp932Text) {
+    const auto ids = DeclaredIds();
+    ASSERT_GT(ids.size(), 80u);
+    for (const auto& [name, id] : ids) {
         const char* t = LoadStringText(StringId{id});
-        ASSERT_NE(t, nullptr) << id;
-        EXPECT_NE(std::string(t), "") << id;
+        ASSERT_NE(t, nullptr) << name << " " << id;
+        EXPECT_NE(std::string(t), "") << name;
         // The program's texts are shown and stored as CP932: each must have a CP932 form.
-        EXPECT_TRUE(cp932::FromUtf8(t)) << id << " " << t;
+        EXPECT_TRUE(cp932::FromUtf8(t)) << name << " " << t;
     }
     EXPECT_EQ(LoadStringText(StringId{34015}), nullptr);
     EXPECT_EQ(LoadStringText(StringId{0}), nullptr);
@@ -35,3 +49,5 @@ TEST(StringTable, TextsWithLineBreaksAndFullWidthCharacters) {
     EXPECT_STREQ(LoadStringText(StringId{34069}), "[Serial No]");
     EXPECT_STREQ(LoadStringText(StringId{30200}), "Ver. 1.00 2010.06.12 新規作成\r\n");
 }
+
+}  // namespace

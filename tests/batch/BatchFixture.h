@@ -17,18 +17,18 @@
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
+#include "support/Sjis.h"
+#include "support/TemplateBuilder.h"
 
 namespace quillo::test {
-
-inline std::string Sjis(const std::string& utf8) { return *cp932::FromUtf8(utf8); }
 
 // A template of one heading row (No / 氏名 / 市町村) and tiers of one row: the running number,
 // CSV field 1, and CSV field 2 converted through a code file.
 inline TemplateModel ListTemplate(int tiersPerPage, const std::string& codeFile) {
-    TemplateModel m;
-    auto& L = m.layout;
+    TemplateBuilder b;
+    auto& L = b.tpl.layout;
     L.columnCount = 3;
-    L.rowCount = 1 + tiersPerPage;
+    L.rowCount = static_cast<uint16_t>(1 + tiersPerPage);
     L.headingRows = 1;
     L.tiersPerPage = static_cast<uint16_t>(tiersPerPage);
     L.rowsPerTier = 1;
@@ -38,32 +38,13 @@ inline TemplateModel ListTemplate(int tiersPerPage, const std::string& codeFile)
     L.orientation = 1;
     L.zoom = 100;
     const char* heads[] = {"No", "氏名", "市町村"};
-    int n = 0;
-    for (int c = 0; c < 3; ++c) {
-        TemplateCell& cell = m.cells[n++];
-        cell.column = c;
-        cell.row = 0;
-        cell.fontSize = 11;
-        SetFixedString(cell.fontName, Sjis("ＭＳ Ｐゴシック"));
-        SetFixedString(cell.text, Sjis(heads[c]));
-    }
+    for (int c = 0; c < 3; ++c) b.Text(c, 0, heads[c]);
     const uint16_t fields[] = {RunningNumberField, 1, 2};
-    for (int c = 0; c < 3; ++c) {
-        TemplateCell& cell = m.cells[n++];
-        cell.column = c;
-        cell.row = 1;
-        cell.fontSize = 11;
-        SetFixedString(cell.fontName, Sjis("ＭＳ Ｐゴシック"));
-        cell.isFieldCell = 1;
-        cell.fieldNumber = fields[c];
-        cell.border = {2, 2, 2, 2, 0, 0};
-        if (c == 2) {
-            SetFixedString(cell.codeFilePath, codeFile);
-            cell.codeConversion = 1;
-        }
-    }
-    L.cellCount = static_cast<uint16_t>(n);
-    return m;
+    for (int c = 0; c < 3; ++c) b.Field(c, 1, fields[c]).border = {2, 2, 2, 2, 0, 0};
+    TemplateCell& converted = b.tpl.cells[b.tpl.layout.cellCount - 1];
+    SetFixedString(converted.codeFilePath, codeFile);
+    converted.codeConversion = 1;
+    return b.tpl;
 }
 
 class BatchWorld : public ::testing::Test {

@@ -15,7 +15,7 @@
 namespace quillo {
 namespace {
 
-using test::Cp;
+using test::Sjis;
 using test::Sample;
 
 struct Captured {
@@ -68,8 +68,8 @@ TEST(CaptureSample, StandardSampleFromAThirdPartyWriter) {
     EXPECT_EQ(L.zoom, 85);
     EXPECT_EQ(L.centerHorizontally, 1);
     EXPECT_EQ(L.centerVertically, 0);
-    EXPECT_EQ(FixedString(L.leftHeader), Cp("左ヘッダー"));
-    EXPECT_EQ(FixedString(L.centerHeader), Cp("&&社外秘"));
+    EXPECT_EQ(FixedString(L.leftHeader), Sjis("左ヘッダー"));
+    EXPECT_EQ(FixedString(L.centerHeader), Sjis("&&社外秘"));
     EXPECT_EQ(FixedString(L.rightHeader), "");
     EXPECT_EQ(FixedString(L.rightFooter), "&P / &N");
 
@@ -93,12 +93,12 @@ TEST(CaptureSample, StandardSampleFromAThirdPartyWriter) {
     const auto& cells = c->model->cells;
     // The title merged over two rows: one record, inset by its spans.
     const TemplateCell& title = cells[0];
-    EXPECT_EQ(FixedString(title.text), Cp("社員一覧表"));
+    EXPECT_EQ(FixedString(title.text), Sjis("社員一覧表"));
     EXPECT_EQ(title.columnSpan, 6);
     EXPECT_EQ(title.rowSpan, 2);
     EXPECT_EQ(title.bold, 1);
     EXPECT_EQ(title.fontSize, 16);
-    EXPECT_EQ(FixedString(title.fontName), Cp("ＭＳ 明朝"));
+    EXPECT_EQ(FixedString(title.fontName), Sjis("ＭＳ 明朝"));
     EXPECT_EQ(title.textFormat, FormatCenter | FormatVCenter | FormatSingleLine);
     EXPECT_EQ((std::array{title.left, title.top, title.right, title.bottom}), (std::array{6, 2, 504, 49}));
     EXPECT_EQ(title.isFieldCell, 0);
@@ -106,7 +106,7 @@ TEST(CaptureSample, StandardSampleFromAThirdPartyWriter) {
     EXPECT_EQ(cells[1].row, 2);
     EXPECT_EQ(cells[1].column, 0);
     EXPECT_EQ((std::array{cells[1].left, cells[1].top, cells[1].right, cells[1].bottom}), (std::array{1, 52, 86, 70}));
-    EXPECT_EQ(FixedString(cells[5].text), Cp("作成日"));
+    EXPECT_EQ(FixedString(cells[5].text), Sjis("作成日"));
     EXPECT_EQ(cells[5].textFormat, FormatRight | FormatSingleLine);
     // Headings: fill, borders (thin, thin, medium, double = thick weight).
     const TemplateCell& a5 = cells[13];
@@ -117,7 +117,7 @@ TEST(CaptureSample, StandardSampleFromAThirdPartyWriter) {
     EXPECT_EQ(cells[7].textFormat, FormatBottom | FormatSingleLine);
     // The first tier.
     EXPECT_EQ(cells[19].isFieldCell, 1);
-    EXPECT_EQ(FixedString(cells[19].text), Cp("山田太郎"));
+    EXPECT_EQ(FixedString(cells[19].text), Sjis("山田太郎"));
     EXPECT_EQ(cells[20].columnSpan, 2);
     EXPECT_EQ(FixedString(cells[21].text), "1,234,567");
     EXPECT_EQ(FixedString(cells[22].text), "2023/3/15");
@@ -161,6 +161,7 @@ TEST(CaptureSample, LayoutsOfTheEdgeCases) {
         // The largest tier and the largest red count that are still taken.
         {"tier_30.xlsx", 0, 30, 1, 30, 2, 1, 100},
         {"red_100.xlsx", 0, 2, 5, 100, 100, 50, 100},
+        {"rows_100.xlsx", 0, 1, 100, 1, 1, 1, 100},
         // A red merged area over two rows: one record; its covered position is not red here, and
         // the tier ends at the last red row when the rows run out.
         {"red_covered_100.xlsx", 0, 2, 5, 99 + 99 + 98, 100, 99, 100},
@@ -285,7 +286,7 @@ TEST(CaptureSample, LongTextsAreCutOnACharacterBoundaryAndForeignCharactersAreRe
     ASSERT_TRUE(c->ok);
     const std::string cut = FixedString(c->model->cells[0].text);
     EXPECT_EQ(cut.size(), 99u);  // "a" and 49 double-byte characters; the 50th would not fit
-    EXPECT_EQ(cut, cp932::TruncateBytes(Cp(longText), 99));
+    EXPECT_EQ(cut, cp932::TruncateBytes(Sjis(longText), 99));
 
     // A character without a CP932 form stops the capture with the automation failure rather
     // than vanishing from the template.

@@ -19,7 +19,7 @@
 namespace quillo {
 namespace {
 
-using test::Cp;
+using test::Sjis;
 
 using ReadingEngine = WorkbookEngine;
 
@@ -73,16 +73,16 @@ TEST_F(LibreOfficeSample, XlsxXlsAndOdsCaptureAlike) {
         EXPECT_EQ(L.zoom, 85);
         EXPECT_EQ(L.centerHorizontally, 1);
         // The suite names the header font in every section it writes.
-        EXPECT_EQ(FixedString(L.leftHeader), Cp("&\"Calibri,Regular\"左ヘッダー"));
-        EXPECT_EQ(FixedString(L.centerHeader), Cp("&\"Calibri,Regular\"&&社外秘"));
+        EXPECT_EQ(FixedString(L.leftHeader), Sjis("&\"Calibri,Regular\"左ヘッダー"));
+        EXPECT_EQ(FixedString(L.centerHeader), Sjis("&\"Calibri,Regular\"&&社外秘"));
         EXPECT_EQ(FixedString(L.rightFooter), "&\"Calibri,Regular\"&P / &N");
         const auto& c = t.cells;
-        EXPECT_EQ(FixedString(c[0].fontName), Cp("ＭＳ 明朝"));
+        EXPECT_EQ(FixedString(c[0].fontName), Sjis("ＭＳ 明朝"));
         EXPECT_EQ(c[0].fontSize, 16);
         EXPECT_EQ(c[0].columnSpan, 6);
         EXPECT_EQ(c[0].rowSpan, 2);
-        EXPECT_EQ(FixedString(c[13].fontName), Cp("游ゴシック"));
-        EXPECT_EQ(FixedString(c[19].fontName), Cp("ＭＳ Ｐゴシック"));
+        EXPECT_EQ(FixedString(c[13].fontName), Sjis("游ゴシック"));
+        EXPECT_EQ(FixedString(c[19].fontName), Sjis("ＭＳ Ｐゴシック"));
         EXPECT_EQ(c[13].interiorColor, 6);
         EXPECT_EQ(c[13].border, (std::array<int16_t, 6>{2, 2, -4138, 4, 0, 0}));
         EXPECT_EQ(FixedString(c[21].text), "1,234,567");
@@ -160,9 +160,9 @@ TEST(LibreOfficeFonts, AnXlsSampleKeepsItsFontNamesWithoutAnyAliasInstalled) {
         else qputenv(name, old);
     }
     ASSERT_TRUE(captured) << (m.shown.empty() ? "" : m.shown[0].text);
-    EXPECT_EQ(FixedString(model.cells[0].fontName), Cp("ＭＳ 明朝"));
-    EXPECT_EQ(FixedString(model.cells[13].fontName), Cp("游ゴシック"));
-    EXPECT_EQ(FixedString(model.cells[19].fontName), Cp("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(FixedString(model.cells[0].fontName), Sjis("ＭＳ 明朝"));
+    EXPECT_EQ(FixedString(model.cells[13].fontName), Sjis("游ゴシック"));
+    EXPECT_EQ(FixedString(model.cells[19].fontName), Sjis("ＭＳ Ｐゴシック"));
 }
 
 }  // namespace

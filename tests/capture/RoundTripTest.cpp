@@ -19,7 +19,6 @@
 namespace quillo {
 namespace {
 
-using test::Cp;
 
 // Opens a saved list with the data cells of its first tier in red.
 struct MarkingEngine : WorkbookEngine {

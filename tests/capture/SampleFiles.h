@@ -16,13 +16,13 @@
 #include <string>
 
 #include "base/Cp932.h"
+#include "support/Sjis.h"
 
 namespace quillo::test {
 
 inline std::string SourceDir() { return QUILLO_SOURCE_DIR; }
 
 // UTF-8 literal -> CP932 bytes, as the session hands texts out.
-inline std::string Cp(const std::string& utf8) { return cp932::FromUtf8(utf8).value(); }
 
 // The folder holding the openpyxl samples, written once per test program.
 inline std::string OpenpyxlSamples() {

@@ -151,6 +151,7 @@ def main(out):
            '$A$1:$CV$20')
     # Limits: 101 rows, 101 columns, 101 red cells, a tier of 31 rows.
     simple(out + '/rows_101.xlsx', [[H('a')]] + [None] * 99 + [[H('z')]])
+    simple(out + '/rows_100.xlsx', [[R('a')]] + [None] * 98 + [[H('z')]], '$A$1:$A$100')
     simple(out + '/columns_101.xlsx', [[H('a')] + [None] * 99 + [H('z')]])
     # A cell far beyond what the reader lays out still counts in the used range.
     simple(out + '/columns_far.xlsx', [[H('a')] + [None] * 998 + [H('z')]])

@@ -9,11 +9,12 @@
 #include "base/Cp932.h"
 #include "capture/CheckDlg.h"
 #include "template/TemplateModel.h"
+#include "support/Sjis.h"
 
 namespace quillo {
 namespace {
 
-std::string Cp(const char* utf8) { return cp932::FromUtf8(utf8).value(); }
+using test::Sjis;
 
 QString LabelText(QDialog& d, const char* id) {
     auto* l = d.findChild<QLabel*>(QString::fromLatin1(id));
@@ -29,7 +30,7 @@ TEST(CheckDlg, ShowsTheLayoutAndTheHeadingsOfTheFieldCells) {
     // Two heading cells, then two field cells: the headings are the two records before the first field.
     const char* texts[] = {"氏名", "住所", "山田", "東京"};
     for (int i = 0; i < 4; ++i) {
-        SetFixedString(model->cells[i].text, Cp(texts[i]));
+        SetFixedString(model->cells[i].text, Sjis(texts[i]));
         model->cells[i].isFieldCell = i >= 2 ? 1 : 0;
     }
     L.cellCount = 4;
@@ -59,7 +60,7 @@ TEST(CheckDlg, ShowsTheLayoutAndTheHeadingsOfTheFieldCells) {
 TEST(CheckDlg, ATemplateWithoutFieldCells) {
     auto model = std::make_unique<TemplateModel>();
     model->layout.cellCount = 1;
-    SetFixedString(model->cells[0].text, Cp("表題"));
+    SetFixedString(model->cells[0].text, Sjis("表題"));
     CCheckDlg dlg(*model);
     EXPECT_EQ(LabelText(dlg, "1029"), QStringLiteral("0 個(赤文字セル)"));
     auto* combo = dlg.findChild<QComboBox*>(QStringLiteral("1013"));

@@ -12,6 +12,7 @@
 #include "data/RecordTable.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
+#include "support/Sjis.h"
 
 namespace quillo {
 namespace {
@@ -20,8 +21,7 @@ using test::MakeTemplate;
 using test::RecordingProgress;
 using test::ScriptedMessenger;
 using test::TempFolder;
-
-std::string Sj(const char* utf8) { return cp932::FromUtf8(utf8).value(); }
+using test::Sjis;
 
 TEST(ConvertCode, FirstMatchingLineDecidesInBothDirections) {
     struct Case {
@@ -30,10 +30,10 @@ TEST(ConvertCode, FirstMatchingLineDecidesInBothDirections) {
         std::string value;
         std::string result;
     };
-    const std::string aomori = Sj("02201,青森市\n02202,弘前市\n");
+    const std::string aomori = Sjis("02201,青森市\n02202,弘前市\n");
     const std::vector<Case> cases = {
-        {"code to text", aomori, "02202", Sj("弘前市")},
-        {"text to code", aomori, Sj("青森市"), "02201"},
+        {"code to text", aomori, "02202", Sjis("弘前市")},
+        {"text to code", aomori, Sjis("青森市"), "02201"},
         {"no match", aomori, "99999", "99999"},
         {"blanks count", aomori, "02202 ", "02202 "},
         {"text keeps later commas and quotes", "1,A,\"B\"\n", "1", "A,\"B\""},
@@ -52,9 +52,9 @@ TEST(ConvertCode, FirstMatchingLineDecidesInBothDirections) {
         const std::string path = dir.Write("codes.txt", c.file);
         ScriptedMessenger messenger;
         int warning = 1;
-        CodeConverter converter(dir.Path(), messenger, nullptr, warning);
+        CodeConverter converter(dir.Folder(), messenger, nullptr, warning);
         EXPECT_EQ(converter.ConvertCode(path, c.value), c.result);
-        literal::CodeState st{dir.Path()};
+        literal::CodeState st{dir.Folder()};
         EXPECT_EQ(literal::ConvertCode(path, c.value, st), c.result);
         EXPECT_TRUE(messenger.shown.empty());
     }
@@ -63,7 +63,7 @@ TEST(ConvertCode, FirstMatchingLineDecidesInBothDirections) {
 TEST(ConvertCode, FallsBackToTheTemplateFolderByFileName) {
     TempFolder dir;
     // 表 ends in the byte 0x5C; only a real separator may start the file name.
-    const std::string name = Sj("市町村表.txt");
+    const std::string name = Sjis("市町村表.txt");
     dir.Write(cp932::ToUtf8(name).value(), "1,one\n");
     struct Case {
         const char* name;
@@ -71,7 +71,7 @@ TEST(ConvertCode, FallsBackToTheTemplateFolderByFileName) {
         bool found;
     };
     const std::vector<Case> cases = {
-        {"windows path", "C:\\Users\\" + Sj("田中") + "\\codes\\" + name, true},
+        {"windows path", "C:\\Users\\" + Sjis("田中") + "\\codes\\" + name, true},
         {"stale native path", "/gone/folder/" + name, true},
         {"mixed separators", "D:/old\\" + name, true},
         {"bare name has no folder part", name, false},
@@ -81,7 +81,7 @@ TEST(ConvertCode, FallsBackToTheTemplateFolderByFileName) {
         SCOPED_TRACE(c.name);
         ScriptedMessenger messenger;
         int warning = 1;
-        CodeConverter converter(dir.Path(), messenger, nullptr, warning);
+        CodeConverter converter(dir.Folder(), messenger, nullptr, warning);
         EXPECT_EQ(converter.ConvertCode(c.stored, "1"), c.found ? "one" : "1");
         EXPECT_EQ(messenger.Ids(), c.found ? std::vector<int>{} : std::vector<int>{34008});
         if (!c.found) {
@@ -91,7 +91,7 @@ TEST(ConvertCode, FallsBackToTheTemplateFolderByFileName) {
     // The template folder may be given without its final '/'.
     ScriptedMessenger messenger;
     int warning = 1;
-    std::string folder = dir.Path();
+    std::string folder = dir.Folder();
     folder.pop_back();
     CodeConverter converter(folder, messenger, nullptr, warning);
     EXPECT_EQ(converter.ConvertCode("C:\\a\\" + name, "one"), "1");
@@ -103,15 +103,15 @@ TEST(ConvertCode, EachCodeFileIsReadOncePerRunAndMissingOnesReportedOnce) {
     std::string csv;
     for (int i = 0; i < 50; ++i) csv += std::string(i % 2 ? "A" : "B") + ",x,B\n";
     const std::vector<std::string> files = {dir.Write("in.csv", csv)};
-    const auto model = MakeTemplate({{1, codes}, {2, dir.Path() + "missing1.txt"}, {3, codes},
+    const auto model = MakeTemplate({{1, codes}, {2, dir.Folder() + "missing1.txt"}, {3, codes},
                                      {2, "C:\\nowhere\\missing2.txt"}});
     ScriptedMessenger messenger;
     RecordingProgress progress;
     ReadState state;
     RecordTable table(50);
-    ASSERT_TRUE(ReadRecords(files, {}, model, table, progress, messenger, dir.Path(), state));
+    ASSERT_TRUE(ReadRecords(files, {}, model, table, progress, messenger, dir.Folder(), state));
     EXPECT_EQ(messenger.Ids(), (std::vector<int>{34008}));
-    EXPECT_EQ(messenger.shown[0].prefix, dir.Path() + "missing1.txt\n");
+    EXPECT_EQ(messenger.shown[0].prefix, dir.Folder() + "missing1.txt\n");
     EXPECT_EQ(messenger.shown[0].style, 16);
     EXPECT_EQ(state.codeFileWarning, 0);
     EXPECT_EQ(table.Slot(0, 0), "beta");
@@ -122,10 +122,10 @@ TEST(ConvertCode, EachCodeFileIsReadOncePerRunAndMissingOnesReportedOnce) {
     // A new run reports again, and a run that already reported stays silent.
     RecordTable again(50);
     ScriptedMessenger second;
-    ASSERT_TRUE(ReadRecords(files, {}, model, again, progress, second, dir.Path(), state));
+    ASSERT_TRUE(ReadRecords(files, {}, model, again, progress, second, dir.Folder(), state));
     EXPECT_EQ(second.Ids(), (std::vector<int>{34008}));
     int warning = 0;
-    CodeConverter converter(dir.Path(), second, nullptr, warning);
+    CodeConverter converter(dir.Folder(), second, nullptr, warning);
     converter.ConvertCode("/missing3", "v");
     EXPECT_EQ(second.shown.size(), 1u);
     for (int i = 0; i < 100; ++i) converter.ConvertCode(codes, "A");
@@ -136,7 +136,7 @@ TEST(ConvertCode, EachCodeFileIsReadOncePerRunAndMissingOnesReportedOnce) {
 // must give what reading the file line by line gives, and so must a whole reading pass.
 TEST(ConvertCode, SameResultsAsLineByLineLookup) {
     std::mt19937 rng(12345);
-    const std::vector<std::string> atoms = {"", "1", "2", "01", "A", "a", " ", Sj("青森"), Sj("表"), "\"q\"", "1,2"};
+    const std::vector<std::string> atoms = {"", "1", "2", "01", "A", "a", " ", Sjis("青森"), Sjis("表"), "\"q\"", "1,2"};
     auto pick = [&] { return atoms[rng() % atoms.size()]; };
     TempFolder dir;
     std::string file;
@@ -148,8 +148,8 @@ TEST(ConvertCode, SameResultsAsLineByLineLookup) {
     const std::string codes = dir.Write("codes.txt", file);
     ScriptedMessenger messenger;
     int warning = 1;
-    CodeConverter converter(dir.Path(), messenger, nullptr, warning);
-    literal::CodeState st{dir.Path()};
+    CodeConverter converter(dir.Folder(), messenger, nullptr, warning);
+    literal::CodeState st{dir.Folder()};
     for (int i = 0; i < 500; ++i) {
         const std::string v = pick() + (rng() % 2 ? pick() : "");
         EXPECT_EQ(converter.ConvertCode(codes, v), literal::ConvertCode(codes, v, st)) << v;
@@ -170,7 +170,7 @@ TEST(ConvertCode, SameResultsAsLineByLineLookup) {
     RecordTable fast(count), slow(count);
     RecordingProgress progress;
     ReadState state;
-    ASSERT_TRUE(ReadRecords(files, encodings, model, fast, progress, messenger, dir.Path(), state));
+    ASSERT_TRUE(ReadRecords(files, encodings, model, fast, progress, messenger, dir.Folder(), state));
     literal::ReadRecords(files, model, slow, st);
     for (int r = 0; r < count; ++r)
         for (int k = 0; k < SlotsPerRecord; ++k) ASSERT_EQ(fast.Slot(r, k), slow.Slot(r, k)) << r << "/" << k;

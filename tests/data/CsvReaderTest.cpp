@@ -14,6 +14,7 @@
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
 #include "support/Unprivileged.h"
+#include "support/Sjis.h"
 
 namespace quillo {
 namespace {
@@ -22,8 +23,7 @@ using test::MakeTemplate;
 using test::RecordingProgress;
 using test::ScriptedMessenger;
 using test::TempFolder;
-
-std::string Sj(const char* utf8) { return cp932::FromUtf8(utf8).value(); }
+using test::Sjis;
 
 std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;
@@ -69,10 +69,10 @@ TEST(LineFile, LinesLongerThanOneReadBlock) {
 TEST(LineFile, FolderMissingFileFifoAndDeviceDoNotOpen) {
     TempFolder dir;
     LineFile f;
-    EXPECT_FALSE(f.Open(dir.Path()));
-    EXPECT_FALSE(f.Open(dir.Path() + "missing.csv"));
+    EXPECT_FALSE(f.Open(dir.Folder()));
+    EXPECT_FALSE(f.Open(dir.Folder() + "missing.csv"));
     // A FIFO without a writer would block opening; a device would never end.
-    const std::string fifo = dir.Path() + "pipe.csv";
+    const std::string fifo = dir.Folder() + "pipe.csv";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(f.Open(fifo));
     EXPECT_FALSE(f.Open("/dev/zero"));
@@ -98,7 +98,7 @@ TEST(NthField, FieldsAreSplitAtEveryCommaCharacterWise) {
         {"\"x,y\",z", 2, "y\""},
         {" a , b ", 2, " b "},
         // ソ and 表 end in the byte 0x5C; the lead byte 0x81 swallows the comma that follows it.
-        {Sj("ソ表") + "," + Sj("表"), 2, Sj("表")},
+        {Sjis("ソ表") + "," + Sjis("表"), 2, Sjis("表")},
         {"\x81,x,y", 1, "\x81,x"},
         {"\x81,x,y", 2, "y"},
     };
@@ -179,10 +179,10 @@ TEST(CountRecords, CountsLimitsAndChecks) {
         std::vector<std::string> paths;
         for (size_t i = 0; i < c.files.size(); ++i) {
             if (c.files[i] == "<missing>")
-                paths.push_back(dir.Path() + "missing" + std::to_string(i) + ".csv");
+                paths.push_back(dir.Folder() + "missing" + std::to_string(i) + ".csv");
             else if (c.files[i] == "<folder>") {
-                QDir().mkpath(QString::fromStdString(dir.Path() + "sub"));
-                paths.push_back(dir.Path() + "sub");
+                QDir().mkpath(QString::fromStdString(dir.Folder() + "sub"));
+                paths.push_back(dir.Folder() + "sub");
             } else
                 paths.push_back(dir.Write("in" + std::to_string(i) + ".csv", c.files[i]));
         }
@@ -209,14 +209,15 @@ TEST(CountRecords, FileWithoutReadPermissionSaysSo) {
     TempFolder dir;
     const std::string locked = dir.Write("locked.csv", "x,y\n");
     const std::string open = dir.Write("open.csv", "a,b\n");
-    ::chmod(dir.Path().c_str(), 0755);
+    ::chmod(dir.Folder().c_str(), 0755);
     ::chmod(locked.c_str(), 0);
     ScriptedMessenger messenger;
     int count = -1;
+    InputEncodings encodings;
     {
         test::Unprivileged nobody;
         ASSERT_TRUE(nobody.Effective());
-        EXPECT_TRUE(CountRecords({locked, open}, 1000, messenger, nullptr, count));
+        EXPECT_TRUE(CountRecords({locked, open}, 1000, messenger, nullptr, count, encodings));
     }
     EXPECT_EQ(count, 1);
     EXPECT_EQ(messenger.Ids(), (std::vector<int>{static_cast<int>(StringId::InputNotPermitted)}));
@@ -275,10 +276,10 @@ TEST(ReadRecords, SlotsFollowTheFieldCells) {
 
 TEST(ReadRecords, ValuesKeepTheirBytes) {
     TempFolder dir;
-    const std::vector<std::string> files = {dir.Write("a.csv", "\"x,y\", " + Sj("山田") + " ,\r\n")};
+    const std::vector<std::string> files = {dir.Write("a.csv", "\"x,y\", " + Sjis("山田") + " ,\r\n")};
     IntakeRun run(files, MakeTemplate({{1, ""}, {2, ""}, {3, ""}, {4, ""}}));
     ASSERT_TRUE(run.read);
-    EXPECT_EQ(run.Row(0, 4), (std::vector<std::string>{"\"x", "y\"", " " + Sj("山田") + " ", ""}));
+    EXPECT_EQ(run.Row(0, 4), (std::vector<std::string>{"\"x", "y\"", " " + Sjis("山田") + " ", ""}));
 }
 
 TEST(ReadRecords, TemplateWithoutFieldCellsGivesEmptyRows) {
@@ -307,7 +308,7 @@ TEST(ReadRecords, StopsAtTheCountedRecords) {
 
 TEST(ReadRecords, FileThatFailsIsReportedInEachPassAndSkipped) {
     TempFolder dir;
-    const std::vector<std::string> files = {dir.Write("1.csv", "a,1\n"), dir.Path() + "gone.csv",
+    const std::vector<std::string> files = {dir.Write("1.csv", "a,1\n"), dir.Folder() + "gone.csv",
                                             dir.Write("3.csv", "c,3\n")};
     IntakeRun run(files, MakeTemplate({{1, ""}}));
     ASSERT_TRUE(run.read);

@@ -1,29 +1,13 @@
 #pragma once
-// Helpers for the intake tests: a private temporary folder for input and code files, and a
-// template built from a list of field cells.
-#include <QTemporaryDir>
-
-#include <fstream>
+// Helpers for the intake tests: a template built from a list of field cells (and the shared
+// private folder for input and code files).
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
 #include "template/TemplateModel.h"
 
 namespace quillo::test {
-
-class TempFolder {
-public:
-    std::string Path() const { return dir_.path().toStdString() + "/"; }
-    // Writes bytes exactly as given and returns the file's path.
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string p = Path() + name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-
-private:
-    QTemporaryDir dir_;
-};
 
 struct FieldCellSpec {
     int fieldNumber;

@@ -8,14 +8,14 @@
 #include "data/Sorting.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
+#include "support/Sjis.h"
 
 namespace quillo {
 namespace {
 
 using test::RecordingProgress;
 using test::ScriptedMessenger;
-
-std::string Sj(const char* utf8) { return cp932::FromUtf8(utf8).value(); }
+using test::Sjis;
 
 TEST(CompareCp932, CharacterCodesDecide) {
     struct Case {
@@ -28,10 +28,10 @@ TEST(CompareCp932, CharacterCodesDecide) {
         {"", "a", -1},
         {"abc", "abc", 0},
         {"B", "a", -1},                     // case counts
-        {Sj("ｱ"), Sj("ア"), -1},            // 0xB1 against 0x8341: byte order would say the opposite
-        {Sj("ﾝ"), Sj("亜"), -1},
-        {Sj("山田 "), Sj("山田太"), -1},    // a blank before any double-byte character
-        {Sj("表"), Sj("表示"), -1},
+        {Sjis("ｱ"), Sjis("ア"), -1},            // 0xB1 against 0x8341: byte order would say the opposite
+        {Sjis("ﾝ"), Sjis("亜"), -1},
+        {Sjis("山田 "), Sjis("山田太"), -1},    // a blank before any double-byte character
+        {Sjis("表"), Sjis("表示"), -1},
         {std::string("\x81"), std::string("\x81\x40"), -1},  // a lone lead byte counts as one byte
     };
     for (const auto& c : cases) {
@@ -78,12 +78,12 @@ TEST(SortRecords, OrderAndTieRule) {
         {"ties among others, descending", {{"b", ""}, {"a", ""}, {"b", ""}, {"a", ""}, {"c", ""}}, 0, -1, true,
          {"r4", "r2", "r0", "r3", "r1"}},
         {"key beyond the field cells", {{"a", ""}, {"b", ""}, {"c", ""}}, 50, -1, false, {"r2", "r1", "r0"}},
-        {"padded first key", {{Sj("山田太郎"), "1"}, {Sj("山田"), "2"}}, 0, 1, false, {"r1", "r0"}},
+        {"padded first key", {{Sjis("山田太郎"), "1"}, {Sjis("山田"), "2"}}, 0, 1, false, {"r1", "r0"}},
         {"padding decides", {{"AB", "A"}, {"A", "Z"}}, 0, 1, false, {"r1", "r0"}},
         {"second key orders equal first keys", {{"k", "2"}, {"k", "1"}, {"j", "9"}}, 0, 1, false,
          {"r2", "r1", "r0"}},
         {"second key, descending", {{"k", "2"}, {"k", "1"}, {"j", "9"}}, 0, 1, true, {"r0", "r1", "r2"}},
-        {"half-width kana first", {{Sj("亜"), ""}, {Sj("ｶﾅ"), ""}, {Sj("ア"), ""}}, 0, -1, false,
+        {"half-width kana first", {{Sjis("亜"), ""}, {Sjis("ｶﾅ"), ""}, {Sjis("ア"), ""}}, 0, -1, false,
          {"r1", "r2", "r0"}},
         {"single record", {{"z", ""}}, 0, 1, false, {"r0"}},
         {"no record", {}, 0, -1, false, {}},
@@ -129,8 +129,8 @@ TEST(SortRecords, WholeRowsMove) {
 // where the selection sort does.
 TEST(SortRecords, SameOrderAsSelectionSort) {
     std::mt19937 rng(777);
-    const std::vector<std::string> atoms = {"", "1", "10", "9", "a", "A", " ", Sj("ｱ"), Sj("ア"), Sj("山田"),
-                                            Sj("太郎"), std::string("\x81"), std::string("\xE0")};
+    const std::vector<std::string> atoms = {"", "1", "10", "9", "a", "A", " ", Sjis("ｱ"), Sjis("ア"), Sjis("山田"),
+                                            Sjis("太郎"), std::string("\x81"), std::string("\xE0")};
     auto value = [&] {
         std::string s;
         const int len = rng() % 3;
@@ -158,7 +158,7 @@ TEST(SortRecords, SameOrderAsSelectionSort) {
 }
 
 TEST(SortStep, StatusLinesNameTheKeys) {
-    const std::vector<std::string> headings = {Sj("氏名"), Sj("住所")};
+    const std::vector<std::string> headings = {Sjis("氏名"), Sjis("住所")};
     struct Case {
         int key1, key2;
         std::string description;

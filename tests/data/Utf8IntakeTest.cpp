@@ -113,14 +113,14 @@ TEST(Utf8Intake, EveryEncodingGivesTheListOfTheSameDataInCp932) {
         const auto referenceModel = ApplicantTemplate(reference.Write("codes.csv", c.codes.reference));
 
         Result run;
-        Intake(testedFiles, testedModel, tested.Path(), c.max, run);
+        Intake(testedFiles, testedModel, tested.Folder(), c.max, run);
         ASSERT_TRUE(run.read);
         // The reference: the CP932 files counted, then read the long way.
         Result expected;
         InputEncodings encodings;
         ASSERT_TRUE(CountRecords(referenceFiles, c.max, expected.messenger, nullptr, expected.count, encodings));
         expected.table = RecordTable(expected.count);
-        literal::CodeState st{reference.Path()};
+        literal::CodeState st{reference.Folder()};
         literal::ReadRecords(referenceFiles, referenceModel, expected.table, st);
 
         EXPECT_EQ(run.count, expected.count);
@@ -136,7 +136,7 @@ TEST(Utf8Intake, SpreadsheetFilesKeepTheirFieldsInUtf8) {
     // fields and its name is the CP932 text.
     TempFolder dir;
     Result run;
-    Intake({dir.Write("a.csv", Encode(Applicants, Enc::Utf8Mark))}, ApplicantTemplate(""), dir.Path(), 1000, run);
+    Intake({dir.Write("a.csv", Encode(Applicants, Enc::Utf8Mark))}, ApplicantTemplate(""), dir.Folder(), 1000, run);
     ASSERT_TRUE(run.read);
     // Only the quoted comma of record 3 makes a field more: the UTF-8 name hides no comma.
     ASSERT_EQ(run.messenger.Ids(), (std::vector<int>{34027}));
@@ -158,7 +158,7 @@ TEST(Utf8Intake, CharactersWithoutCp932FormAreToldOnceAndBecomeGetaMarks) {
         SCOPED_TRACE(answer);
         Result run;
         run.messenger.answers = {answer};
-        Intake(files, model, dir.Path(), 1000, run);
+        Intake(files, model, dir.Folder(), 1000, run);
         EXPECT_EQ(run.read, answer == AnswerYes);
         ASSERT_EQ(run.messenger.Ids(), (std::vector<int>{34140}));
         EXPECT_EQ(run.messenger.shown[0].style, StyleYesNoQuestion);
@@ -176,7 +176,7 @@ TEST(Utf8Intake, TheQuestionNamesTheFirstPlacesAndCountsAll) {
     std::string text;
     for (int i = 1; i <= 8; ++i) text += "😀" + std::to_string(i) + ",한\n";
     Result run;
-    Intake({dir.Write("a.csv", text)}, MakeTemplate({{1, ""}}), dir.Path(), 1000, run);
+    Intake({dir.Write("a.csv", text)}, MakeTemplate({{1, ""}}), dir.Folder(), 1000, run);
     ASSERT_TRUE(run.read);
     ASSERT_EQ(run.messenger.shown.size(), 1u);
     EXPECT_EQ(run.messenger.shown[0].prefix,
@@ -190,7 +190,7 @@ TEST(Utf8Intake, Utf16FilesAreToldOnceAndSkipped) {
     const std::string big = dir.Write("big.txt", std::string("\xFE\xFF\x00\x31\x00,", 6));
     const std::string cp = dir.Write("b.csv", Encode(MoreApplicants, Enc::Cp932));
     Result run;
-    Intake({utf16, big, cp}, ApplicantTemplate(""), dir.Path(), 1000, run);
+    Intake({utf16, big, cp}, ApplicantTemplate(""), dir.Folder(), 1000, run);
     ASSERT_TRUE(run.read);
     EXPECT_EQ(run.count, 2);
     EXPECT_EQ(run.table.Slot(0, 1), Encode("ミサキ", Enc::Cp932));
@@ -200,7 +200,7 @@ TEST(Utf8Intake, Utf16FilesAreToldOnceAndSkipped) {
     EXPECT_EQ(run.messenger.shown[0].style, StyleStop);
 
     Result alone;
-    Intake({utf16}, ApplicantTemplate(""), dir.Path(), 1000, alone);
+    Intake({utf16}, ApplicantTemplate(""), dir.Folder(), 1000, alone);
     EXPECT_FALSE(alone.counted);
     EXPECT_EQ(alone.messenger.Ids(), (std::vector<int>{34141, 34028}));
 }
@@ -209,7 +209,7 @@ TEST(Utf8Intake, AUtf16CodeFileIsToldLikeAMissingOne) {
     TempFolder dir;
     const std::string codes = dir.Write("codes.txt", Encode(Codes, Enc::Utf16));
     Result run;
-    Intake({dir.Write("a.csv", "02201,x\n")}, MakeTemplate({{1, codes}, {1, codes}}), dir.Path(), 1000, run);
+    Intake({dir.Write("a.csv", "02201,x\n")}, MakeTemplate({{1, codes}, {1, codes}}), dir.Folder(), 1000, run);
     ASSERT_TRUE(run.read);
     ASSERT_EQ(run.messenger.Ids(), (std::vector<int>{34141}));
     EXPECT_EQ(run.messenger.shown[0].prefix, codes);

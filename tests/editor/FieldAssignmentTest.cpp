@@ -8,11 +8,12 @@
 #include "editor/FieldPalette.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateModel.h"
+#include "support/Sjis.h"
 
 namespace quillo {
 namespace {
 
-std::string Cp(const char* utf8) { return cp932::FromUtf8(utf8).value(); }
+using test::Sjis;
 
 // Three cells side by side, 100 x 30 each: an ordinary one, then two field cells.
 std::unique_ptr<TemplateModel> Row() {
@@ -45,7 +46,7 @@ TEST(FieldAssignment, TheDropTableAndTheCodeFileGoingWithIt) {
     const struct {
         uint16_t dropped;
         std::string label;
-    } cases[] = {{2, "F2"}, {100, "F100"}, {RunningNumberField, "No"}, {NoField, Cp("未使用")}};
+    } cases[] = {{2, "F2"}, {100, "F100"}, {RunningNumberField, "No"}, {NoField, Sjis("未使用")}};
     for (const auto& c : cases) {
         auto m = Row();
         TemplateCell& cell = m->cells[1];
@@ -117,13 +118,13 @@ TEST_F(ToggleTest, OnWithAChosenFileOffWithYes) {
     ASSERT_TRUE(Toggle("/テンプレート/市町村.csv"));
     EXPECT_EQ(cell_.codeConversion, 1);
     EXPECT_EQ(FixedString(cell_.text), "*F3");
-    EXPECT_EQ(FixedString(cell_.codeFilePath), Cp("/テンプレート/市町村.csv"));
+    EXPECT_EQ(FixedString(cell_.codeFilePath), Sjis("/テンプレート/市町村.csv"));
     EXPECT_TRUE(messenger_.shown.empty());
 
     messenger_.answers = {AnswerNo, AnswerYes};
     EXPECT_FALSE(Toggle("/unused"));  // no: both kept
     EXPECT_EQ(FixedString(cell_.text), "*F3");
-    EXPECT_EQ(FixedString(cell_.codeFilePath), Cp("/テンプレート/市町村.csv"));
+    EXPECT_EQ(FixedString(cell_.codeFilePath), Sjis("/テンプレート/市町村.csv"));
     EXPECT_TRUE(Toggle("/unused"));   // yes: switched off, same field number
     EXPECT_EQ(cell_.codeConversion, 0);
     EXPECT_EQ(FixedString(cell_.text), "F3");

@@ -70,8 +70,10 @@ TEST(FieldPalette, AfterAFileWithoutCommasOnlyNoAndCancelRemain) {
 }
 
 TEST(FieldPalette, DrawnBelowTheSheetAndRedrawnWithoutTheBoxesOfBefore) {
+    // The sheet is a colour of its own, so that a palette drawing over it shows.
+    const QRgb sheet = qRgb(200, 220, 240);
     QImage picture(PictureSize, PictureSize, QImage::Format_RGB32);
-    picture.fill(Qt::white);
+    picture.fill(sheet);
     auto palette = std::make_unique<FieldPalette>();
     palette->fieldCount = 60;  // several lines of boxes
     for (int k = 0; k < 60; ++k) palette->sampleValues[0][k] = "value" + std::to_string(k);
@@ -85,8 +87,10 @@ TEST(FieldPalette, DrawnBelowTheSheetAndRedrawnWithoutTheBoxesOfBefore) {
     const PixelRect last = palette->fieldBoxes[59];
     EXPECT_GT(last.top, f1.top);
     EXPECT_EQ(picture.pixel(last.right, last.top + 70), InkColor);
-    // Nothing of the palette above the sheet's bottom line.
-    for (int x = 0; x < 1200; ++x) ASSERT_EQ(picture.pixel(x, 100), qRgb(255, 255, 255)) << x;
+    // Nothing of the palette on the sheet, its bottom line included; white below it.
+    for (int y = 0; y <= 100; y += 10)
+        for (int x = 0; x < 1200; ++x) ASSERT_EQ(picture.pixel(x, y), sheet) << x << "," << y;
+    EXPECT_EQ(picture.pixel(1190, 101), qRgb(255, 255, 255));
 
     palette->fieldCount = 1;
     DrawPalette(picture, *palette, 100);

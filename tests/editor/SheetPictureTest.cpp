@@ -10,11 +10,12 @@
 #include "editor/CanvasView.h"
 #include "editor/SheetPicture.h"
 #include "template/TemplateModel.h"
+#include "support/Sjis.h"
 
 namespace quillo {
 namespace {
 
-std::string Cp(const char* utf8) { return cp932::FromUtf8(utf8).value(); }
+using test::Sjis;
 
 TEST(SheetPicture, EdgesSnapToTheNearestGridLineWithinNinePixels) {
     const double lines[] = {100.9, 103.0, 150.0, 142.0, 300.0};
@@ -88,8 +89,8 @@ struct Sheet {
         c.left = col * 100 + 1, c.right = col * 100 + 99;
         c.top = row * 30 + 1, c.bottom = row * 30 + 29;
         c.fontSize = 11;
-        SetFixedString(c.fontName, Cp("ＭＳ Ｐゴシック"));
-        SetFixedString(c.text, Cp(text));
+        SetFixedString(c.fontName, Sjis("ＭＳ Ｐゴシック"));
+        SetFixedString(c.text, Sjis(text));
         return c;
     }
     int Draw() { return DrawSheet(picture, *model); }
@@ -116,6 +117,7 @@ TEST(SheetPicture, FillsTextColoursAndBorders) {
     TemplateCell& field = s.Add(0, 1, "F2");
     field.isFieldCell = 1;
     field.fieldNumber = 2;
+    field.interiorColor = 15;  // an assigned field shows yellow whatever the sample's fill
     field.border = {0, 0, 0, 0, 1, 1};  // both diagonals
     TemplateCell& unassigned = s.Add(1, 1, "山田");
     unassigned.isFieldCell = 1;
@@ -152,7 +154,14 @@ TEST(SheetPicture, TextStaysInsideItsCellAndShrinksToFitOnOneLine) {
     shrunk.right = 61;
     TemplateCell& wrapped = s.Add(1, 0, "一行目\n二行目");
     wrapped.shrinkToFit = 1;
+    // Right-aligned in a cell whose right edge (292) snaps to the grid line at 300: the text
+    // keeps to the stored rectangle.
+    TemplateCell& right = s.Add(2, 0, "右");
+    right.right = 292;
+    right.textFormat = FormatRight | FormatVCenter | FormatSingleLine;
     s.Draw();
+    EXPECT_GT(s.Drawn(QRect(201, 1, 91, 28)), 5);
+    EXPECT_EQ(s.Drawn(QRect(293, 1, 7, 28)), 0);
     EXPECT_GT(s.Drawn(QRect(1, 1, 60, 28)), 20);
     EXPECT_EQ(s.Drawn(QRect(61, 1, 38, 28)), 0);  // never beyond the stored rectangle
     EXPECT_EQ(s.Drawn(QRect(1, 14, 60, 15)), 0);  // a 9-pixel line at the top

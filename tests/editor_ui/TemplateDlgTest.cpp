@@ -32,13 +32,12 @@
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
 #include "workbook/WorkbookEngine.h"
+#include "support/Sjis.h"
 
 namespace quillo::test {
 namespace {
 
 const bool kConfigHomeSet = !PrivateConfigHome().empty();
-
-std::string Cp(const char* utf8) { return cp932::FromUtf8(utf8).value(); }
 
 // The sample workbook, written once per test program by a third-party writer.
 const std::string& SamplePath() {
@@ -219,7 +218,7 @@ TEST_F(EditorTest, OpeningFailuresEndWithZeroAndTheirOwnMessage) {
 
 TEST_F(EditorTest, DroppedCsvFilesMakeThePalette) {
     auto dlg = Captured();
-    Drop(*dlg, {Csv("a.csv", Cp("1,2,3,4\nx,y,z,w,v\n山田,東京,03,100,a,b\n"))});
+    Drop(*dlg, {Csv("a.csv", Sjis("1,2,3,4\nx,y,z,w,v\n山田,東京,03,100,a,b\n"))});
     EXPECT_EQ(dlg->Palette().fieldCount, 6);
     const PixelRect f6 = dlg->Palette().fieldBoxes[5];
     EXPECT_EQ(f6.top, dlg->SheetBottom() + 120);
@@ -250,7 +249,7 @@ TEST_F(EditorTest, DroppedCsvFilesMakeThePalette) {
 
 TEST_F(EditorTest, DraggingBoxesOntoFieldCells) {
     auto dlg = Captured();
-    Drop(*dlg, {Csv("a.csv", Cp("山田,東京,03\n"))});
+    Drop(*dlg, {Csv("a.csv", Sjis("山田,東京,03\n"))});
     const int first = FieldCell(0), second = FieldCell(1);
     QWidget* canvas = dlg->Canvas();
 
@@ -290,7 +289,7 @@ TEST_F(EditorTest, DraggingBoxesOntoFieldCells) {
     SetFixedString(CurrentTemplate().cells[first].codeFilePath, "/codes/a.csv");
     DragBox(*dlg, dlg->Palette().cancelBox.Centre(), Centre(first));
     EXPECT_EQ(CurrentTemplate().cells[first].fieldNumber, 0);
-    EXPECT_EQ(FixedString(CurrentTemplate().cells[first].text), Cp("未使用"));
+    EXPECT_EQ(FixedString(CurrentTemplate().cells[first].text), Sjis("未使用"));
     EXPECT_EQ(CurrentTemplate().cells[first].codeConversion, 0);
     EXPECT_EQ(FixedString(CurrentTemplate().cells[first].codeFilePath), "");
     EXPECT_EQ(dlg->Picture().pixel(filled.right - 2, filled.bottom - 2), qRgb(255, 255, 255));
@@ -305,6 +304,18 @@ TEST_F(EditorTest, DropsThatAssignNothing) {
 
     DragBox(*dlg, BoxCentre(*dlg, 1), Centre(1));  // an ordinary (heading) cell
     DragBox(*dlg, BoxCentre(*dlg, 1), QPoint(1500, 1500));  // outside the sheet
+    // Back near its start, a drag shows neither its line nor a highlight: each move undoes on the
+    // canvas's copy what the move before drew there.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, At(*dlg, BoxCentre(*dlg, 3)));
+    QTest::mouseMove(canvas, At(*dlg, Centre(FieldCell(0))));
+    ASSERT_FALSE(dlg->Highlight().isEmpty());
+    QTest::mouseMove(canvas, At(*dlg, BoxCentre(*dlg, 3) + QPoint(2, 1)));
+    ASSERT_TRUE(dlg->Dragging());
+    EXPECT_EQ(Rgb(canvas->grab().toImage()).copy(QRect(QPoint(2, 2), canvas->size() - QSize(2, 2))),
+              picture.copy(QRect(QPoint(0, 0), canvas->size() - QSize(2, 2))));
+    QTest::mousePress(canvas, Qt::RightButton, {}, At(*dlg, BoxCentre(*dlg, 3)));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, At(*dlg, BoxCentre(*dlg, 3)));
+    QTest::mouseRelease(canvas, Qt::RightButton, {}, At(*dlg, BoxCentre(*dlg, 3)));
     // The right button ends a drag over a field cell.
     QTest::mousePress(canvas, Qt::LeftButton, {}, At(*dlg, BoxCentre(*dlg, 3)));
     QTest::mouseMove(canvas, At(*dlg, Centre(FieldCell(0))));
@@ -328,7 +339,29 @@ TEST_F(EditorTest, DropsThatAssignNothing) {
     EXPECT_EQ(Model(), before);
     EXPECT_EQ(dlg->Picture(), picture);
     EXPECT_EQ(Rgb(canvas->grab().toImage()).copy(QRect(QPoint(2, 2), canvas->size() - QSize(2, 2))),
-              picture.copy(QRect(QPoint(0, 0), canvas->size() - QSize(2, 2))));  // no line, no highlight left
+              picture.copy(QRect(QPoint(0, 0), canvas->size() - QSize(2, 2))));
+}
+
+TEST_F(EditorTest, TheHighlightFollowsTheScrolledPicture) {
+    auto dlg = Captured();
+    Drop(*dlg, {Csv("a.csv", "1,2\n")});
+    QWidget* canvas = dlg->Canvas();
+    Control(dlg.get(), 1005)->click();  // hand mode: the picture left by 11 and up by 15, then back
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::mouseMove(canvas, QPoint(289, 185));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(289, 185));
+    Control(dlg.get(), 1005)->click();
+    ASSERT_EQ(dlg->ScrollOffset(), QPoint(11, 15));
+
+    const int cell = FieldCell(0);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, At(*dlg, BoxCentre(*dlg, 1)));
+    ASSERT_TRUE(dlg->Dragging());
+    QTest::mouseMove(canvas, At(*dlg, Centre(cell)));
+    EXPECT_EQ(dlg->Highlight(), StoredRect(CurrentTemplate().cells[cell])
+                                    .ToQRect()
+                                    .translated(dlg->CanvasRect().topLeft() + QPoint(2, 2) - dlg->ScrollOffset()));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, At(*dlg, Centre(cell)));
+    EXPECT_EQ(CurrentTemplate().cells[cell].fieldNumber, 1);
 }
 
 TEST_F(EditorTest, ABoxIsGrabbedNineButNotTenPixelsFromItsCentre) {
@@ -364,12 +397,15 @@ TEST_F(EditorTest, DoubleClickSwitchesTheCodeFileOnAndOff) {
     };
     QWidget* canvas = dlg->Canvas();
     const TemplateCell& c = CurrentTemplate().cells[cell];
+    const QRect cellArea = StoredRect(c).ToQRect();
+    const QImage plain = dlg->Picture().copy(cellArea);
 
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(cell)));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(c.codeConversion, 1);
     EXPECT_EQ(FixedString(c.text), "*F2");
-    EXPECT_EQ(FixedString(c.codeFilePath), Cp((folder_ + "市町村コード.csv").c_str()));
+    EXPECT_NE(dlg->Picture().copy(cellArea), plain) << "the sheet shows *F2";
+    EXPECT_EQ(FixedString(c.codeFilePath), Sjis((folder_ + "市町村コード.csv").c_str()));
 
     messenger_.answers = {AnswerNo, AnswerYes};
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(cell)));
@@ -379,6 +415,7 @@ TEST_F(EditorTest, DoubleClickSwitchesTheCodeFileOnAndOff) {
     EXPECT_EQ(FixedString(c.text), "F2");
     EXPECT_EQ(FixedString(c.codeFilePath), "");
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dlg->Picture().copy(cellArea), plain) << "the sheet shows F2 again";
 
     // In hand mode too; the file dialog cancelled changes nothing; "No" cells and ordinary
     // cells do not take a code file.
@@ -470,6 +507,7 @@ TEST_F(EditorTest, PlacementStoredOnCancelAndOnSaveAndAppliedAtOpening) {
     settings::TemplateDlgPX.Write(-40);  // off the desktop: back at 1
     auto dlg = Captured();
     // x = 1 asked for; the platform keeps the window's frame on the screen, at 1 at most.
+    EXPECT_GE(dlg->frameGeometry().left(), 0);
     EXPECT_LE(dlg->frameGeometry().left(), 1);
     EXPECT_LT(dlg->geometry().left(), 10);
     EXPECT_EQ(dlg->geometry().top(), 70);

@@ -419,11 +419,5 @@ TEST_F(GenerateListTest, AListPastTheSheetsLastRowIsRefusedBeforeASessionStarts)
     EXPECT_TRUE(run.progress.statuses.empty());
 }
 
-TEST(ListFileNameTest, ExtensionFollowsTheVersion) {
-    EXPECT_EQ(ListFileName("/d/", "名簿", "11.0"), "/d/名簿.xls");
-    EXPECT_EQ(ListFileName("/d/", "名簿", "12.0"), "/d/名簿.xlsx");
-    EXPECT_EQ(ListFileName("/d/", "名簿", "16.0"), "/d/名簿.xlsx");
-}
-
 }  // namespace
 }  // namespace quillo

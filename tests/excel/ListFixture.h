@@ -14,40 +14,11 @@
 #include "workbook/WorkbookEngine.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
+#include "support/TempFolder.h"
+#include "support/TemplateBuilder.h"
 #include "template/TemplateModel.h"
 
 namespace quillo::test {
-
-inline std::string Sjis(const std::string& utf8) { return cp932::FromUtf8(utf8).value(); }
-
-// Builds a template cell by cell, in the order capture would visit them.
-struct TemplateBuilder {
-    TemplateModel tpl;
-
-    TemplateCell& Cell(int column, int row, int columnSpan = 1, int rowSpan = 1) {
-        TemplateCell& c = tpl.cells[tpl.layout.cellCount++];
-        c = TemplateCell{};
-        c.column = column;
-        c.row = row;
-        c.columnSpan = columnSpan;
-        c.rowSpan = rowSpan;
-        c.fontSize = 11;
-        SetFixedString(c.fontName, Sjis("ＭＳ Ｐゴシック"));
-        return c;
-    }
-    TemplateCell& Text(int column, int row, const std::string& utf8, int columnSpan = 1, int rowSpan = 1) {
-        TemplateCell& c = Cell(column, row, columnSpan, rowSpan);
-        SetFixedString(c.text, Sjis(utf8));
-        return c;
-    }
-    TemplateCell& Field(int column, int row, uint16_t field, int columnSpan = 1, int rowSpan = 1) {
-        TemplateCell& c = Cell(column, row, columnSpan, rowSpan);
-        c.isFieldCell = 1;
-        c.fieldNumber = field;
-        SetFixedString(c.text, "F" + std::to_string(field));
-        return c;
-    }
-};
 
 // A page of 4 columns: a merged title row, a heading row (top line medium), then tiers of two
 // rows: A(merged down) running number, B field 1, C:D field 2 merged, B:D field 3 merged.
@@ -257,22 +228,6 @@ struct ListRun {
             if (m == r) return true;
         return false;
     }
-};
-
-// A private folder removed at the end of a test.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-excel-test-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        path = mkdtemp(buf.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string Folder() const { return path.string() + "/"; }
 };
 
 inline std::string ReadAll(const std::filesystem::path& p) {

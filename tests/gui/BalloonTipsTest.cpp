@@ -39,7 +39,17 @@ TEST(BalloonTips, ShowTheirControlsTextOnlyWhileActive) {
     EXPECT_LE(tips.Shown()->width(), BalloonTips::MaxTipWidth + 40);
     EXPECT_GT(tips.Shown()->height(), twoLines);
 
-    Hover(none);  // a control without a tip shows none of this set
+    // Leaving the control takes its balloon away; a control without a tip shows none of this set.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(b, &leave);
+    EXPECT_EQ(tips.Shown(), nullptr);
+    Hover(none);
+    EXPECT_EQ(tips.Shown(), nullptr);
+
+    // Switched off, a shown balloon goes at once and hovering shows none; switched on again, it
+    // shows.
+    Hover(a);
+    ASSERT_NE(tips.Shown(), nullptr);
     tips.SetActive(false);
     EXPECT_EQ(tips.Shown(), nullptr);
     Hover(a);

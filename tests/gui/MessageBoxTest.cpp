@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -77,6 +78,19 @@ TEST(MessageBox, StylesMapToIconsButtonsAndAnswers) {
     SeenBox seen;
     ShowAndPress(34023, 64, QMessageBox::Ok, seen, "/data/会員.csv");
     EXPECT_EQ(seen.text, QString("/data/会員.csvが見つかりません"));
+}
+
+// Enter answers a question Yes, as the box's default button.
+TEST(MessageBox, EnterAnswersAQuestionYes) {
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start();
+    MessageBoxMessenger m;
+    EXPECT_EQ(m.ShowMessage(nullptr, "", StringId{34027}, StyleYesNoQuestion), AnswerYes);
 }
 
 TEST(MessageBox, UnknownIdShowsNothingAndAnswersZero) {

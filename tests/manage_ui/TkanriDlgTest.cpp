@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "base/ProcessState.h"
+#include "base/Settings.h"
 #include "editor/TemplateDlg.h"
 #include "support/PrivateConfigHome.h"
 #include "workbook/WorkbookEngine.h"
@@ -75,6 +76,8 @@ TEST_F(TkanriDlgTest, OpensWithTheFolderSortedAndChangeAndDeleteDisabled) {
     Write("Ａ.TLT");
     Write("A.B.TLT");
     QDir(dir.path()).mkdir("X.TLT");
+    ASSERT_FALSE(test::PrivateConfigHome().empty());
+    settings::DspTip.Write(0);  // the settings window's tooltips off
     CTkanriDlg dlg(messenger);
     EXPECT_EQ(dlg.windowTitle(), "テンプレート管理");
     EXPECT_EQ(Entries(dlg), (QStringList{"B", "Ａ"}));
@@ -85,7 +88,7 @@ TEST_F(TkanriDlgTest, OpensWithTheFolderSortedAndChangeAndDeleteDisabled) {
     Select(dlg, "B");
     EXPECT_TRUE(dlg.Button(1002)->isEnabled());
     EXPECT_TRUE(dlg.Button(1003)->isEnabled());
-    // The two tips are there whatever the tooltip setting of the settings window.
+    // The two tips are there even with the settings window's tooltips off.
     EXPECT_TRUE(dlg.Tips()->Active());
     EXPECT_EQ(dlg.Tips()->TextOf(dlg.Button(1000)),
               "【注意】テンプレートを新規作成する場合、\n「見本となるＥｘｃｅｌファイル」が予め作成されている必要があります");

@@ -16,6 +16,7 @@
 #include "office/DeliveryTestSupport.h"
 #include "office/LibreOfficeRunner.h"
 #include "office/OfficeEnvironment.h"
+#include "support/Sjis.h"
 
 using namespace quillo;
 using namespace quillo::test;
@@ -27,8 +28,6 @@ QProcessEnvironment Env(std::initializer_list<std::pair<const char*, const char*
     for (const auto& [k, v] : vars) env.insert(QString::fromLatin1(k), QString::fromLatin1(v));
     return env;
 }
-
-std::string Sjis(const char* utf8) { return *cp932::FromUtf8(utf8); }
 
 }  // namespace
 
@@ -80,6 +79,13 @@ TEST(OfficeEnvironment, TheFontConfigurationIncludesTheInheritedOneAndTheAliases
     QFile g(plain.value("FONTCONFIG_FILE"));
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
     EXPECT_TRUE(g.readAll().contains("<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"));
+    g.close();
+
+    // Started from a child that reads ours already, the file never includes itself.
+    const QProcessEnvironment again = OfficeEnvironment(child, dir.path());
+    QFile h(again.value("FONTCONFIG_FILE"));
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(h.readAll().contains((">" + dir.path() + "/fonts.conf</include>").toUtf8()));
 
     // A PDF only draws the fonts: its child reads the configuration it would read anyway.
     EXPECT_FALSE(OfficeEnvironment(Env({{"LANG", "C.UTF-8"}}), dir.path(), FontNames::DrawnOnly).contains("FONTCONFIG_FILE"));

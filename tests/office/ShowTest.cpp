@@ -2,8 +2,13 @@
 // the delivery, and Calc opens it as a new untitled document on a private Xvfb display.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -38,6 +43,40 @@ bool StartsWithText(const std::string& message, int id) {
     return t && message.rfind(t, 0) == 0;
 }
 
+// Processor time the office processes of `marker` used so far, in clock ticks.
+long long OfficeTicks(const std::string& marker) {
+    long long ticks = 0;
+    for (pid_t pid : OfficeProcessesWith(marker)) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // The fields after the command's closing parenthesis; utime and stime are the 12th and
+        // 13th of them.
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        std::string field;
+        for (int i = 1; i <= 13 && rest >> field; ++i)
+            if (i >= 12) ticks += std::atoll(field.c_str());
+    }
+    return ticks;
+}
+
+// True once the office processes of `marker` used no processor time for half a second: loading
+// has ended.
+bool OfficeGoesQuiet(const std::string& marker, int timeoutMs) {
+    long long last = -1;
+    auto since = std::chrono::steady_clock::now();
+    return PrivateCups::WaitUntil(
+        [&] {
+            const long long now = OfficeTicks(marker);
+            if (now != last) {
+                last = now;
+                since = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(500);
+        },
+        timeoutMs);
+}
+
 // Engine temporary folders ("quillo-" and six characters).
 std::set<std::string> EngineTemporaries() {
     std::set<std::string> out;
@@ -65,11 +104,10 @@ TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWaitForCalcToEnd)
     DeliveredList list(SmallTemplate(3), 5);
     list.heading = "受注一覧 12月";
     const auto temps = EngineTemporaries();
-    QElapsedTimer timer;
-    timer.start();
     ASSERT_TRUE(list.Run(delivery, /*show*/ 2));
-    const qint64 runMs = timer.elapsed();
     const std::vector<std::string> shownAtReturn = WindowNames("LibreOffice Calc");
+    // The generator returned while Calc runs: it does not wait for Calc.
+    EXPECT_FALSE(OfficeProcessesWith(options.showProfileDir).empty());
     EXPECT_TRUE(list.messenger.shown.empty());
     // Shown, not saved, not quit: closing Calc is what asks about saving.
     EXPECT_TRUE(list.out.visible);
@@ -96,7 +134,6 @@ TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWaitForCalcToEnd)
         << "no Calc window appeared on " << display.Name();
     // The generator returned once the window was up, with Calc still running: it waits for the
     // window to appear, never for Calc to end.
-    EXPECT_LT(runMs, LibreOfficeRunner::DefaultShowTimeoutMs);
     EXPECT_FALSE(shownAtReturn.empty()) << "returned before Calc had a window";
     bool untitled = false;
     for (const auto& w : windows) {
@@ -106,8 +143,9 @@ TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWaitForCalcToEnd)
     EXPECT_TRUE(untitled) << (windows.empty() ? "" : windows.front());
 
     // The list is marked changed: quitting Calc asks whether to save it instead of dropping it.
-    // The mark follows the end of loading, which may come a moment after the window.
-    QThread::msleep(3000);
+    // The mark follows the end of loading, which may come a moment after the window: Calc is
+    // asked once it has gone quiet.
+    ASSERT_TRUE(OfficeGoesQuiet(options.showProfileDir, 60000)) << "Calc kept working";
     const std::string calc = RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                                  QStringLiteral("--name"), QStringLiteral("LibreOffice Calc")})
                                  .out;

@@ -7,11 +7,12 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "base/ProcessState.h"
-#include "gui/DialogUnits.h"
 #include "settings/AboutDlg.h"
 #include "settings/HelpDlg.h"
 #include "support/ScriptedMessenger.h"
@@ -54,7 +55,11 @@ TEST(CHelpDlg, OpensOnlyTheManualNamedAfterItsTitle) {
 TEST(CAboutDlg, ShowsTheProductAndTheHistoryNewestFirst) {
     CAboutDlg about;
     EXPECT_EQ(about.windowTitle(), "バージョン情報");
-    EXPECT_EQ(about.size(), DialogRectToPixels(about.font(), 0, 0, 322, 302).size());
+    // 322 x 302 dialog units of ＭＳ Ｐゴシック at 10 points: a unit is a quarter of the average
+    // letter's width across and an eighth of the line's height down, rounded.
+    const QFontMetrics fm(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
+    const int unitX = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    EXPECT_EQ(about.size(), QSize((322 * unitX + 2) / 4, (302 * fm.height() + 4) / 8));
     EXPECT_EQ(about.History()->toPlainText().split('\n'),
               (QStringList{"Ver. 1.02 2011.10.29 ツールチップなどアシスト機能を追加", "Ver. 1.01 2010.11.08 64bit版追加",
                            "Ver. 1.00 2010.06.12 新規作成", ""}));

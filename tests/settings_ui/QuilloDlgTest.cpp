@@ -249,6 +249,84 @@ TEST_F(QuilloDlgTest, AStoredTemplateThatIsGoneIsSavedAsNoneWithNoKeys) {
     EXPECT_EQ(Process().maxRecordCount, 1000);
 }
 
+// A save stores what the window shows, the template and its keys past their first entries,
+// sorting, the order and printing included, and the next window shows it again.
+TEST_F(QuilloDlgTest, SaveStoresTheTemplateItsKeysSortingAndPrintingAndTheNextWindowShowsThem) {
+    StoreTemplates({"A.TLT"}, "A");
+    WriteFile(templates.path() + "/B.TLT", TemplateBytes({"コード", "名称", "区分"}));
+    {
+        auto dlg = Window();
+        ASSERT_TRUE(dlg->Open());
+        dlg->show();
+        Choose(C<QComboBox>(*dlg, 1020), "B");
+        Choose(C<QComboBox>(*dlg, 1013), "区分");
+        Choose(C<QComboBox>(*dlg, 1014), "名称");
+        Click(*dlg, 1012);
+        Click(*dlg, 1041);
+        Click(*dlg, 1015);
+        Click(*dlg, 1);
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(settings::TemplateName.Read(), "B");
+    EXPECT_EQ(settings::Key1Cmb.Read(), 2);
+    EXPECT_EQ(settings::Key2Cmb.Read(), 2);  // the second list starts with "no second key"
+    EXPECT_EQ(settings::Sort.Read(), 1);
+    EXPECT_EQ(settings::SortJun.Read(), 1);
+    EXPECT_EQ(settings::OutHouhou.Read(), static_cast<int>(OutputMethod::PrintOnly));
+
+    auto again = Window();
+    ASSERT_TRUE(again->Open());
+    EXPECT_EQ(C<QComboBox>(*again, 1020)->currentText(), "B");
+    EXPECT_EQ(C<QComboBox>(*again, 1013)->currentText(), "区分");
+    EXPECT_EQ(C<QComboBox>(*again, 1014)->currentText(), "名称");
+    EXPECT_TRUE(Checked(*again, 1012));
+    EXPECT_TRUE(Checked(*again, 1041));
+    EXPECT_TRUE(Checked(*again, 1015));
+}
+
+TEST_F(QuilloDlgTest, TooltipsSwitchedOffShowNoneAndTheChoiceIsStored) {
+    StoreTemplates({"A.TLT"}, "A");
+    settings::DspTip.Write(1);
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    EXPECT_TRUE(Checked(*dlg, 1044));
+    Hover(C<QWidget>(*dlg, 1040));
+    EXPECT_NE(dlg->Tips()->Shown(), nullptr);
+    Leave(C<QWidget>(*dlg, 1040));
+
+    Click(*dlg, 1043);  // the box sits in the notes panel
+    Click(*dlg, 1044);
+    EXPECT_EQ(settings::DspTip.Read(), 0);
+    Hover(C<QWidget>(*dlg, 1040));
+    EXPECT_EQ(dlg->Tips()->Shown(), nullptr);
+}
+
+// A stored place that is none of the six shows the default place: the date in the header's
+// centre, the page numbers in the footer's.
+TEST_F(QuilloDlgTest, StoredPlacesOutsideTheSixShowTheirDefaults) {
+    StoreTemplates({"A.TLT"}, "A");
+    settings::InsatuNichijiPos.Write(PositionCount);
+    settings::InsatuPagePos.Write(-1);
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    EXPECT_TRUE(Checked(*dlg, 1029));
+    EXPECT_TRUE(Checked(*dlg, 1038));
+}
+
+// Management that reports no change leaves the list as it is: the folder is not read again.
+TEST_F(QuilloDlgTest, ManagementWithoutChangesKeepsTheList) {
+    StoreTemplates({"A.TLT"}, "A");
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    managementChanges = false;
+    manage = [this] { WriteFile(templates.path() + "/Z.TLT", TemplateBytes({"x", "y"})); };
+    Click(*dlg, 1000);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(Entries(C<QComboBox>(*dlg, 1020)), QStringList{"A"});
+}
+
 TEST_F(QuilloDlgTest, AFolderRemovedSinceIsShownAndCannotBeOpened) {
     settings::TemplateFolder.Write("/no/such/folder/");
     auto dlg = Window();

@@ -14,13 +14,14 @@
 #include "base/Cp932.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateFile.h"
+#include "support/Sjis.h"
 
 using namespace quillo;
 using quillo::test::ScriptedMessenger;
 
 namespace {
 
-std::string Sjis(const char* utf8) { return *cp932::FromUtf8(utf8); }
+using test::Sjis;
 
 // Little-endian readers of the file image, independent of the code under test.
 uint64_t Le(const QByteArray& b, int at, int size) {

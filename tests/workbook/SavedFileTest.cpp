@@ -65,6 +65,7 @@ TEST_F(SavedFileTest, FileCarriesTheLayoutValuesAndPageSetup) {
     UseSettings({{"OutHouhou", 1}, {"HeaderFooter", 1}});
     ListRun run(SmallTemplate(3), 5);  // 2 pages
     SetFixedString(run.tpl.layout.centerHeader, "&P&G&[Picture]");  // no picture to show: its codes go
+    run.tpl.cells[3].interiorColor = 1;  // 住所: black, the palette's first colour (0x000000)
     run.records.Slot(0, 2) = "02201";
     run.records.Slot(1, 2) = "1-2";
     run.records.Slot(2, 2) = "=cmd";
@@ -103,6 +104,7 @@ TEST_F(SavedFileTest, FileCarriesTheLayoutValuesAndPageSetup) {
     EXPECT_EQ(S(cell("A1")["v"]), "center");
     EXPECT_TRUE(cell("B2")["v"].isNull() || S(cell("B2")["v"]) == "bottom");  // the format's default
     EXPECT_EQ(S(cell("B2")["fill"]), "FFC0C0C0");
+    EXPECT_EQ(S(cell("C2")["fill"]), "FF000000");
     EXPECT_EQ(S(cell("B2")["top"]), "medium");
     EXPECT_EQ(S(cell("A3")["h"]), "right");
     EXPECT_EQ(S(cell("B3")["h"]), "left");

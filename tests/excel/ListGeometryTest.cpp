@@ -1,0 +1,27 @@
+// A list fits the sheet while its last row is the sheet's last row, and not one row more.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "excel/ListGeometry.h"
+#include "support/ScriptedMessenger.h"
+
+namespace quillo {
+namespace {
+
+TEST(ListFitsSheet, UpToTheSheetsLastRowExactly) {
+    TemplateLayout t;
+    t.headingRows = 4;
+    t.tiersPerPage = 10;
+    t.rowsPerTier = 6;  // 64 rows a page: the sheet holds whole pages exactly
+    ASSERT_EQ(xl::MaxRows % 64, 0);
+    test::ScriptedMessenger fits;
+    EXPECT_TRUE(ListFitsSheet(t, xl::MaxRows / 64, fits, nullptr));
+    EXPECT_TRUE(fits.shown.empty());
+    test::ScriptedMessenger tooLong;
+    EXPECT_FALSE(ListFitsSheet(t, xl::MaxRows / 64 + 1, tooLong, nullptr));
+    EXPECT_EQ(tooLong.Ids(), std::vector<int>{34131});
+}
+
+}  // namespace
+}  // namespace quillo
