@@ -1,6 +1,7 @@
 // The PDF output method in the windowed run of the real executable: the applicants CSV dropped
 // with OutHouhou 3 gives a PDF beside it; when the folder refuses the new file, the older PDF of
 // that name stays and the user is told.
+#include "base/StringTable.h"
 #include "support/ReadOnlyFolder.h"
 #include "tests/app/ExecutableWorld.h"
 #include "tests/office/DeliveryTestSupport.h"
@@ -31,9 +32,11 @@ TEST_F(PdfDrop, ListBesideTheCsvAndAnOlderPdfKeptWhenTheNewCannotBeWritten) {
     ReadOnlyFolder readOnly(Data({}).toStdString());
     if (!readOnly.Usable()) GTEST_SKIP() << "the folder cannot be made read-only here";
     Run({Csv()}, true);
-    // The overwrite question (answered yes by the log), then the failed save.
+    // The overwrite question (answered yes by the log), then the failed save, named for what it is:
+    // the folder may not be written.
     EXPECT_TRUE(Messages().startsWith(QStringLiteral("34013|36|"))) << Messages().toStdString();
-    EXPECT_TRUE(Messages().contains(QStringLiteral("\n34068|16|"))) << Messages().toStdString();
+    EXPECT_TRUE(Messages().contains(QStringLiteral("\n%1|16|").arg(static_cast<int>(StringId::SaveNotPermitted))))
+        << Messages().toStdString();
     QFile kept(pdf);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_TRUE(kept.readAll() == older);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/StringTable.h"
 #include "support/ReadOnlyFolder.h"
 #include "tests/excel/ListFixture.h"
 
@@ -87,7 +88,8 @@ TEST_F(SavePdfTest, FolderThatRefusesTheFileKeepsTheOldOneWithoutConverting) {
     if (!readOnly.Usable()) GTEST_SKIP() << "the folder cannot be made read-only here";
     ListRun& run = NewRun();
     ASSERT_TRUE(run.Run());
-    EXPECT_EQ(run.messenger.Ids(), std::vector<int>({34013, 34068}));
+    // A folder that may not be written is said to be one, as for the workbook.
+    EXPECT_EQ(run.messenger.Ids(), std::vector<int>({34013, static_cast<int>(StringId::SaveNotPermitted)}));
     EXPECT_EQ(delivery->conversions, 0);
     EXPECT_EQ(ReadAll(target), "old");
 }
