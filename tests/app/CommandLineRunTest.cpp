@@ -2,6 +2,7 @@
 // bus. The sample list as a PDF and as a workbook, and the ways a run is refused, each with its
 // exit status and its message on the error stream.
 #include <QLockFile>
+#include <QProcess>
 
 #include "support/ReadOnlyFolder.h"
 #include "tests/app/ExecutableWorld.h"
@@ -39,9 +40,18 @@ TEST_F(CommandLineRun, SavedListIsTheOneTheWindowedRunSaves) {
     const ExeResult r = Run({QStringLiteral("--run"), QStringLiteral("--output=save"), Csv()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, list.toStdString() + "\n");
-    QFile a(list), b(fromWindow);
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(a.readAll() == b.readAll()) << "the two lists differ";
+    // The same parts with the same bytes once unpacked: the writer compresses in pieces on
+    // several threads, so the packed bytes may differ where the contents do not.
+    QProcess compare;
+    compare.start(QStringLiteral("python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import sys, zipfile\n"
+                                  "a, b = (zipfile.ZipFile(p) for p in sys.argv[1:])\n"
+                                  "same = a.namelist() == b.namelist() and all(a.read(n) == b.read(n) for n in a.namelist())\n"
+                                  "sys.exit(0 if same else 1)"),
+                   list, fromWindow});
+    ASSERT_TRUE(compare.waitForFinished(60000));
+    EXPECT_EQ(compare.exitCode(), 0) << "the two lists differ";
 
     // Run again: the list of the same name is replaced, and the answer is said.
     const ExeResult again = Run({QStringLiteral("--run"), QStringLiteral("--output=save"), Csv()});
