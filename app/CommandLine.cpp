@@ -109,32 +109,32 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return cmd;
 }
 
-bool ResolveSort(const std::string& spec, const std::vector<std::string>& headings, SortChoice& choice,
+bool ResolveSort(const std::string& order, const std::vector<std::string>& headings, SortChoice& choice,
                  std::string& badKey) {
-    if (spec == "none") {
+    if (order == "none") {
         choice = SortChoice{};
         return true;
     }
-    std::string keys = spec;
+    std::string keys = order;
     bool descending = false;
-    const size_t colon = spec.rfind(':');
-    if (colon != std::string::npos && (spec.substr(colon + 1) == "asc" || spec.substr(colon + 1) == "desc")) {
-        descending = spec.substr(colon + 1) == "desc";
-        keys = spec.substr(0, colon);
+    const size_t colon = order.rfind(':');
+    if (colon != std::string::npos && (order.substr(colon + 1) == "asc" || order.substr(colon + 1) == "desc")) {
+        descending = order.substr(colon + 1) == "desc";
+        keys = order.substr(0, colon);
     }
     const size_t comma = keys.find(',');
     const std::string first = keys.substr(0, comma);
     const std::string second = comma == std::string::npos ? std::string() : keys.substr(comma + 1);
     const int key1 = KeyIndex(first, headings);
     if (key1 < 0) {
-        badKey = first.empty() ? spec : first;
+        badKey = first.empty() ? order : first;
         return false;
     }
     int key2 = -1;
     if (comma != std::string::npos) {
         key2 = KeyIndex(second, headings);
         if (key2 < 0) {
-            badKey = second.empty() ? spec : second;
+            badKey = second.empty() ? order : second;
             return false;
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The command line for scripts: quillo --help, quillo --version, and
-// quillo --run [--template NAME] [--output print|save|pdf] [--title TEXT] [--sort SPEC] FILE...
+// quillo --run [--template NAME] [--output print|save|pdf] [--title TEXT] [--sort ORDER] FILE...
 // Every option also in the form --name=value; "--" ends the options. Only an argument list that
 // begins with "--" is read this way: a plain list of files is a drop, as always.
 #include <optional>
@@ -40,11 +40,11 @@ bool IsCommandLine(const std::vector<std::string>& args);
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The sort of a --sort SPEC for a template whose key list is `headings` (UTF-8, in the settings
+// The sort of a --sort ORDER for a template whose key list is `headings` (UTF-8, in the settings
 // window's order): "none", or KEY1[,KEY2][:asc|:desc], each KEY a heading or its number from 1;
-// ascending unless ":desc". False with `badKey` set (the whole SPEC when its form is wrong)
+// ascending unless ":desc". False with `badKey` set (the whole ORDER when its form is wrong)
 // when a key names no heading.
-bool ResolveSort(const std::string& spec, const std::vector<std::string>& headings, SortChoice& choice,
+bool ResolveSort(const std::string& order, const std::vector<std::string>& headings, SortChoice& choice,
                  std::string& badKey);
 
 // What --help and --version print (UTF-8, ending with a line break).

@@ -60,14 +60,14 @@ bool ChooseTemplate(const CommandLine& cmd, const std::string& folder, std::stri
 
 // The --sort keys, looked up in the key list of the template (loaded here, as the settings window
 // loads it to offer its keys).
-bool ChooseSort(const std::string& spec, const std::string& folder, const std::string& name, SortChoice& choice,
+bool ChooseSort(const std::string& order, const std::string& folder, const std::string& name, SortChoice& choice,
                 Messenger& messenger) {
     TemplateModel& tpl = CurrentTemplate();
     if (!LoadTemplate(TemplatePath(folder, name), tpl, messenger)) return false;
     std::vector<std::string> headings;
     for (const std::string& heading : tpl.FieldHeadings()) headings.push_back(cp932::ToUtf8Lossy(heading));
     std::string badKey;
-    if (ResolveSort(spec, headings, choice, badKey)) return true;
+    if (ResolveSort(order, headings, choice, badKey)) return true;
     messenger.ShowMessage(nullptr, "「" + badKey + "」", StringId::CliBadSortKey, StyleStop);
     return false;
 }

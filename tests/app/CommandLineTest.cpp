@@ -67,7 +67,7 @@ TEST(CommandLine, Refusals) {
 TEST(CommandLine, SortKeysByHeadingOrNumber) {
     const std::vector<std::string> headings = {"No", "氏名", "フリガナ", "12", "市町村"};
     const struct {
-        const char* spec;
+        const char* order;
         bool ok;
         SortChoice want;
         const char* badKey;
@@ -85,10 +85,10 @@ TEST(CommandLine, SortKeysByHeadingOrNumber) {
         {"氏名:up", false, {}, "氏名:up"},        // no direction: the whole is one key
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.order);
         SortChoice got{true, 9, 9, 9};
         std::string badKey;
-        ASSERT_EQ(ResolveSort(c.spec, headings, got, badKey), c.ok);
+        ASSERT_EQ(ResolveSort(c.order, headings, got, badKey), c.ok);
         if (!c.ok) {
             EXPECT_EQ(badKey, c.badKey);
             continue;
