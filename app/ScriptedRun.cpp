@@ -12,6 +12,7 @@
 #include "base/FileNames.h"
 #include "base/ProcessState.h"
 #include "base/Progress.h"
+#include "base/QuietProgress.h"
 #include "base/Settings.h"
 #include "batch/BatchRun.h"
 #include "excel/ListDelivery.h"
@@ -26,19 +27,6 @@ namespace quillo {
 namespace {
 
 const char* const kCommandName = "quillo: ";
-
-// No window to report progress in, and no stop button: the run goes to its end.
-class QuietProgress : public Progress {
-public:
-    QObject* Owner() override { return nullptr; }
-    void SetRange(int, int) override {}
-    void SetPosition(int) override {}
-    void SetStatus(const std::string&) override {}
-    void PumpMessages() override {}
-    bool StopRequested() override { return false; }
-    void ClearStopRequest() override {}
-    void EnableStopButton(bool) override {}
-};
 
 // The template to run, as the template folder lists it: --template is looked up there (letter
 // case aside, as the settings window preselects); without it, the stored name as it stands.

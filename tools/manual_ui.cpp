@@ -47,6 +47,7 @@
 
 #include "base/Messenger.h"
 #include "base/Progress.h"
+#include "base/QuietProgress.h"
 #include "base/Settings.h"
 #include "base/StringTable.h"
 #include "base/ProcessState.h"
@@ -90,18 +91,6 @@ struct BuildFailure : std::runtime_error {
 const char* const SampleTemplate = "講習受講希望者一覧表(１段2行)";
 const char* const SampleCsv = "受講希望者.csv";
 const char* const SampleHeading = "受講希望者";
-
-class QuietProgress : public Progress {
-public:
-    QObject* Owner() override { return nullptr; }
-    void SetRange(int, int) override {}
-    void SetPosition(int) override {}
-    void SetStatus(const std::string&) override {}
-    void PumpMessages() override {}
-    bool StopRequested() override { return false; }
-    void ClearStopRequest() override {}
-    void EnableStopButton(bool) override {}
-};
 
 // The sample template and the sample CSV's records, read as a batch run reads them. The windows
 // use a template folder of their own with the sample files, as after "変更(&H)" chose it: the
