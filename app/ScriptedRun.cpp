@@ -90,14 +90,14 @@ int Run(const CommandLine& cmd, const std::string& executablePath, std::ostream&
     }
 
     // The method first: a run that could only end in a window is refused before any work.
-    const OutputMethod method = cmd.output ? *cmd.output : static_cast<OutputMethod>(settings::OutHouhou.Read());
+    const OutputMethod method = cmd.output ? *cmd.output : static_cast<OutputMethod>(settings::ListOutputMethod.Read());
     if (method != OutputMethod::PrintOnly && method != OutputMethod::SaveAsFile && method != OutputMethod::SaveAsPdf) {
         messenger.ShowMessage(nullptr, "", StringId::CliShowRefused, StyleStop);
         return ExitInputRefused;
     }
 
     ProcessState& state = Process();
-    state.maxRecordCount = settings::TblMax.Read();
+    state.maxRecordCount = settings::RecordLimit.Read();
     const size_t slash = executablePath.rfind('/');
     state.programFolder = slash == std::string::npos ? std::string("./") : executablePath.substr(0, slash + 1);
     if (!TakeInputFiles(cmd.files, state.inputFileList, messenger) || state.inputFileList.empty()) return ExitInputRefused;

@@ -59,7 +59,7 @@ void SplitOutputFolderAndHeading(const std::string& firstFile, std::string& fold
 
 StartPlan PrepareStart(const std::vector<std::string>& args, const std::string& executablePath, Messenger& messenger) {
     ProcessState& state = Process();
-    state.maxRecordCount = settings::TblMax.Read();
+    state.maxRecordCount = settings::RecordLimit.Read();
     const size_t slash = executablePath.rfind('/');
     state.programFolder = slash == std::string::npos ? std::string("./") : executablePath.substr(0, slash + 1);
 

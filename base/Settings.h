@@ -45,27 +45,27 @@ inline constexpr const char* SectionLast = "Last";
 // The output settings chosen in the settings window.
 inline constexpr StringSetting TemplateName{SectionSetting, "TemplateName", ""};
 inline constexpr StringSetting TemplateFolder{SectionSetting, "TemplateFolder", ""};
-inline constexpr IntSetting Key1Cmb{SectionSetting, "Key1Cmb", 0};
-inline constexpr IntSetting Key2Cmb{SectionSetting, "Key2Cmb", 0};
+inline constexpr IntSetting FirstSortKey{SectionSetting, "Key1Cmb", 0};
+inline constexpr IntSetting SecondSortKey{SectionSetting, "Key2Cmb", 0};
 inline constexpr IntSetting Sort{SectionSetting, "Sort", 0};
-inline constexpr IntSetting SortJun{SectionSetting, "SortJun", 0};
-inline constexpr IntSetting PrintSuu{SectionSetting, "PrintSuu", 1};
+inline constexpr IntSetting SortDescending{SectionSetting, "SortJun", 0};
+inline constexpr IntSetting PrintCopies{SectionSetting, "PrintSuu", 1};
 // A batch run made before the settings were ever saved saves the list; the settings window
 // proposes showing it.
-inline constexpr IntSetting OutHouhou{SectionSetting, "OutHouhou", static_cast<int32_t>(OutputMethod::SaveAsFile),
-                                      static_cast<int32_t>(OutputMethod::Show)};
+inline constexpr IntSetting ListOutputMethod{SectionSetting, "OutHouhou", static_cast<int32_t>(OutputMethod::SaveAsFile),
+                                            static_cast<int32_t>(OutputMethod::Show)};
 inline constexpr IntSetting HeaderFooter{SectionSetting, "HeaderFooter", 0};
-inline constexpr IntSetting InsatuNichijiSet{SectionSetting, "InsatuNichijiSet", 0};
-inline constexpr IntSetting InsatuPageSet{SectionSetting, "InsatuPageSet", 0};
-inline constexpr IntSetting InsatuNichijiPos{SectionSetting, "InsatuNichijiPos", 1};
+inline constexpr IntSetting PrintDateOn{SectionSetting, "InsatuNichijiSet", 0};
+inline constexpr IntSetting PageNumbersOn{SectionSetting, "InsatuPageSet", 0};
+inline constexpr IntSetting PrintDatePlace{SectionSetting, "InsatuNichijiPos", 1};
 // Header centre for a list made before the first save; footer centre in the settings window.
-inline constexpr IntSetting InsatuPagePos{SectionSetting, "InsatuPagePos", 1, 4};
-inline constexpr IntSetting TblMax{SectionSetting, "TblMax", 1000};
-inline constexpr IntSetting DspTip{SectionSetting, "DspTip", 1};
+inline constexpr IntSetting PageNumberPlace{SectionSetting, "InsatuPagePos", 1, 4};
+inline constexpr IntSetting RecordLimit{SectionSetting, "TblMax", 1000};
+inline constexpr IntSetting TooltipsOn{SectionSetting, "DspTip", 1};
 
 // What the program remembers between runs.
-inline constexpr StringSetting DspCntPage{SectionLast, "DspCntPage", "件数・ページ数とも不明"};
-inline constexpr StringSetting DspTime{SectionLast, "DspTime", "不明"};
+inline constexpr StringSetting LastCountAndPages{SectionLast, "DspCntPage", "件数・ページ数とも不明"};
+inline constexpr StringSetting LastRunTime{SectionLast, "DspTime", "不明"};
 inline constexpr IntSetting SelDlgPX{SectionLast, "SelDlgPX", 0};
 inline constexpr IntSetting SelDlgPY{SectionLast, "SelDlgPY", 0};
 inline constexpr IntSetting SelDlgSX{SectionLast, "SelDlgSX", 640};

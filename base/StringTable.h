@@ -33,10 +33,8 @@ enum class StringId : int {
     ConfirmDelete = 34017,
     DeleteFailed = 34018,
     AlreadyRunning = 34019,
-    OleInitFailed = 34020,
     TooManyFiles = 34022,
     FileNotFound = 34023,
-    FileObjectFailed = 34024,
     InputOpenFailed = 34025,
     RecordLimitReached = 34026,
     FieldCountsDiffer = 34027,
@@ -129,6 +127,9 @@ enum class StringId : int {
     // The desktop notification after a list was saved, and its action.
     ListSavedNotice = 34155,
     OpenFolderAction = 34156,
+    // Record selection: the questions before every mark is set or cleared.
+    ConfirmAllOn = 34200,
+    ConfirmAllOff = 34201,
 };
 
 // The text of string `id` (UTF-8), or nullptr when the table has no such string.

@@ -28,10 +28,10 @@ std::string FormatElapsed(long long seconds) {
     return buf;
 }
 
-std::string OutputMethodLine(int outHouhou) {
-    const StringId id = outHouhou == static_cast<int>(OutputMethod::SaveAsFile) ? StringId::MethodSave
-                        : outHouhou == static_cast<int>(OutputMethod::Show)     ? StringId::MethodShow
-                        : outHouhou == static_cast<int>(OutputMethod::SaveAsPdf) ? StringId::MethodPdf
+std::string OutputMethodLine(int storedMethod) {
+    const StringId id = storedMethod == static_cast<int>(OutputMethod::SaveAsFile) ? StringId::MethodSave
+                        : storedMethod == static_cast<int>(OutputMethod::Show)     ? StringId::MethodShow
+                        : storedMethod == static_cast<int>(OutputMethod::SaveAsPdf) ? StringId::MethodPdf
                                                                                  : StringId::MethodPrint;
     return "【 出力方法 】" + StringText(id);
 }
@@ -80,7 +80,7 @@ int BatchRun::Start() {
         end_ = BatchEnd::NoTiersPerPage;
         return BatchResultCancel;
     }
-    const int method = choices_.method ? static_cast<int>(*choices_.method) : settings::OutHouhou.Read();
+    const int method = choices_.method ? static_cast<int>(*choices_.method) : settings::ListOutputMethod.Read();
     if (hooks_.setMethodLine) hooks_.setMethodLine(OutputMethodLine(method));
     RunBatch();
     return BatchResultOk;
@@ -140,7 +140,7 @@ BatchEnd BatchRun::RunBatch() {
             pageCount_ = PageCountFor(recordCount_, tpl.layout.tiersPerPage);
             const std::string countText = CountPageText(recordCount_, pageCount_);
             if (hooks_.setCountLine) hooks_.setCountLine(countText);
-            settings::DspCntPage.Write(countText);
+            settings::LastCountAndPages.Write(countText);
 
             ListOutput output = ReadListOutput();
             if (choices_.method) output.method = *choices_.method;
@@ -155,7 +155,7 @@ BatchEnd BatchRun::RunBatch() {
     }
 
     table_.reset();
-    settings::DspTime.Write(FormatElapsed(Now() - start));
+    settings::LastRunTime.Write(FormatElapsed(Now() - start));
     return end_;
 }
 

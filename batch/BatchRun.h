@@ -130,7 +130,7 @@ private:
 std::string FormatElapsed(long long seconds);
 
 // "【 出力方法 】" + the text of the output method OutHouhou (1 save, 2 show, 3 PDF, else print).
-std::string OutputMethodLine(int outHouhou);
+std::string OutputMethodLine(int storedMethod);
 
 // "%d 件、%d ページ"
 std::string CountPageText(int records, int pages);

@@ -178,20 +178,20 @@ void CSelDlg::BuildControls() {
         b->setAutoDefault(false);
         return b;
     };
-    auto* out = button(1025, QStringLiteral("一覧表へ出力(&S)"), 2, 3, 84, 16);
+    auto* out = button(IdOutput, QStringLiteral("一覧表へ出力(&S)"), 2, 3, 84, 16);
     out->setDefault(true);
-    auto* stop = button(2, QStringLiteral("中止(&C)"), 90, 3, 50, 16);
+    auto* stop = button(IdStop, QStringLiteral("中止(&C)"), 90, 3, 50, 16);
     struct IconButton {
         int id;
         int icon;
         int x;
         StringId tip;  // the icons alone do not say what they do
     };
-    const IconButton icons[] = {{1020, images::IconAllOn, 150, StringId::SelectAllTip},
-                                {1021, images::IconAllOff, 174, StringId::DeselectAllTip},
-                                {1022, images::IconInvert, 198, StringId::InvertMarksTip},
-                                {1023, images::IconUp, 230, StringId::MoveRowUpTip},
-                                {1024, images::IconDown, 254, StringId::MoveRowDownTip}};
+    const IconButton icons[] = {{IdAllOn, images::IconAllOn, 150, StringId::SelectAllTip},
+                                {IdAllOff, images::IconAllOff, 174, StringId::DeselectAllTip},
+                                {IdInvertMarks, images::IconInvert, 198, StringId::InvertMarksTip},
+                                {IdRowUp, images::IconUp, 230, StringId::MoveRowUpTip},
+                                {IdRowDown, images::IconDown, 254, StringId::MoveRowDownTip}};
     for (const auto& ib : icons) {
         auto* b = button(ib.id, QString(), ib.x, 3, 22, 16);
         b->setIcon(QIcon(QPixmap::fromImage(images::Icon(ib.icon, 20))));
@@ -203,7 +203,7 @@ void CSelDlg::BuildControls() {
     legend->setGeometry(DialogRectToPixels(du, 2, 21, 377, 20));
 
     list_ = new CMyListCtrl(this);
-    list_->setObjectName("1001");
+    list_->setObjectName(QString::number(IdRecordList));
     list_->setGeometry(DialogRectToPixels(du, 2, 43, 377, 70));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -233,10 +233,10 @@ void CSelDlg::BuildControls() {
     list_->viewport()->installEventFilter(this);
 
     box_ = new CMyEdit(this);
-    box_->setObjectName("1002");
+    box_->setObjectName(QString::number(IdRecordBox));
     box_->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    connect(out, &QPushButton::clicked, this, [this] { ClickButton(1025); });
+    connect(out, &QPushButton::clicked, this, [this] { ClickButton(IdOutput); });
     connect(stop, &QPushButton::clicked, this, &CSelDlg::reject);
 }
 
@@ -312,31 +312,29 @@ int CSelDlg::SelectedRow() const {
 void CSelDlg::ClickButton(int id) {
     const int last = sel_->Rows() - 1;
     switch (id) {
-    case 1020:
-        if (messenger_.ShowText(this, "すべてを○にしてもよろしいですか", ApplicationName().toStdString(),
-                                StyleYesNoQuestion) == AnswerYes) {
+    case IdAllOn:
+        if (messenger_.ShowMessage(this, "", StringId::ConfirmAllOn, StyleYesNoQuestion) == AnswerYes) {
             sel_->SetAll(true);
             if (last >= 0) MarksChanged(0, last, last);
         }
         break;
-    case 1021:
-        if (messenger_.ShowText(this, "すべてを×にしてもよろしいですか", ApplicationName().toStdString(),
-                                StyleYesNoQuestion) == AnswerYes) {
+    case IdAllOff:
+        if (messenger_.ShowMessage(this, "", StringId::ConfirmAllOff, StyleYesNoQuestion) == AnswerYes) {
             sel_->SetAll(false);
             if (last >= 0) MarksChanged(0, last, last);
         }
         break;
-    case 1022:
+    case IdInvertMarks:
         sel_->InvertAll();
         if (last >= 0) MarksChanged(0, last, last);
         break;
-    case 1023:
+    case IdRowUp:
         MoveSelected(true);
         break;
-    case 1024:
+    case IdRowDown:
         MoveSelected(false);
         break;
-    case 1025:
+    case IdOutput:
         Output();
         break;
     default:

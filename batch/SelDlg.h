@@ -73,6 +73,19 @@ private:
 class CSelDlg : public QDialog {
     Q_OBJECT
 public:
+    // Control ids (also the widgets' object names).
+    enum ControlId : int {
+        IdStop = 2,
+        IdRecordList = 1001,
+        IdRecordBox = 1002,
+        IdAllOn = 1020,
+        IdAllOff = 1021,
+        IdInvertMarks = 1022,
+        IdRowUp = 1023,
+        IdRowDown = 1024,
+        IdOutput = 1025,
+    };
+
     // Works on table (RecordCount rows) with the field cells of tpl as columns.
     CSelDlg(Messenger& messenger, RecordTable& table, const TemplateModel& tpl, QWidget* parent = nullptr);
     ~CSelDlg() override;
@@ -88,7 +101,7 @@ public:
     CMyEdit* Box() const { return box_; }
     QString ColumnTitle(int column) const;
     void FlipRow(int row);            // what a click on a row's mark does
-    void ClickButton(int id);         // 1020-1025
+    void ClickButton(int id);         // IdAllOn … IdOutput
     bool SplitterActive() const { return pointerCaptured_; }
     bool Dragging() const { return dragging_; }
 

@@ -22,6 +22,9 @@ class Messenger;
 class CShoriDlg : public QDialog, public Progress {
     Q_OBJECT
 public:
+    // Control ids (also the widgets' object names).
+    enum ControlId : int { IdStop = 1000, IdMethodLine = 1006, IdStatusLine = 1007, IdCountLine = 1009, IdProgress = 1010 };
+
     // heading: the default list heading, UTF-8.
     CShoriDlg(Messenger& messenger, std::string heading, QWidget* parent = nullptr);
     ~CShoriDlg() override;

@@ -27,7 +27,7 @@ CTitleDlg::CTitleDlg(Messenger& messenger, std::string heading, int recordCount,
 
     Place(new QLabel(QStringLiteral("データ件数："), this), du, 10, 12, 56, 10);
     countEdit_ = Place(new QLineEdit(this), du, 66, 9, 50, 14);
-    countEdit_->setObjectName("1003");
+    countEdit_->setObjectName(QString::number(IdCount));
     countEdit_->setReadOnly(true);
     countEdit_->setAlignment(Qt::AlignCenter);
     countEdit_->setFocusPolicy(Qt::NoFocus);
@@ -35,18 +35,18 @@ CTitleDlg::CTitleDlg(Messenger& messenger, std::string heading, int recordCount,
 
     Place(new QLabel(QStringLiteral("一覧表の見出し："), this), du, 10, 32, 90, 10);
     headingEdit_ = Place(new QLineEdit(this), du, 10, 44, 280, 14);
-    headingEdit_->setObjectName("1002");
+    headingEdit_->setObjectName(QString::number(IdHeading));
     Place(new QLabel(QStringLiteral("※ 一覧表の見出しを変更する場合は、上の見出しを修正してください。"), this), du, 10, 62,
           280, 10);
 
     auto* ok = Place(new QPushButton(QStringLiteral("１件ずつ出力の要否を判断する(&S)"), this), du, 10, 80, 130, 16);
-    ok->setObjectName("1");
+    ok->setObjectName(QString::number(IdSelectRecords));
     ok->setDefault(true);
     ok->setAutoDefault(true);
     auto* goOn = Place(new QPushButton(QStringLiteral("このまま処理を続ける(&Z)"), this), du, 145, 80, 95, 16);
-    goOn->setObjectName("1000");
+    goOn->setObjectName(QString::number(IdGoOn));
     auto* cancel = Place(new QPushButton(QStringLiteral("キャンセル(&C)"), this), du, 245, 80, 50, 16);
-    cancel->setObjectName("2");
+    cancel->setObjectName(QString::number(IdCancel));
     setFixedSize(DialogRectToPixels(du, 0, 0, 300, 104).size());
 
     headingEdit_->setText(QString::fromStdString(heading_));

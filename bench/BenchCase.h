@@ -111,10 +111,10 @@ inline RecordTable BenchRecords() {
 
 // The output settings of the benchmarks: the list is saved, with page numbers in the header.
 inline void WriteBenchSettings() {
-    settings::OutHouhou.Write(static_cast<int32_t>(OutputMethod::SaveAsFile));
+    settings::ListOutputMethod.Write(static_cast<int32_t>(OutputMethod::SaveAsFile));
     settings::HeaderFooter.Write(1);
-    settings::InsatuPageSet.Write(1);
-    settings::TblMax.Write(2 * RecordCount);  // room above the count: reaching the cap is reported
+    settings::PageNumbersOn.Write(1);
+    settings::RecordLimit.Write(2 * RecordCount);  // room above the count: reaching the cap is reported
 }
 
 class QuietMessenger : public Messenger {

@@ -54,7 +54,7 @@ int RunOnce() {
     const auto file = folder / "data" / "bench.xlsx";
     Process().inputFileList = csv;
     Process().outputFolder = (folder / "data").string() + "/";
-    Process().maxRecordCount = settings::TblMax.Read();
+    Process().maxRecordCount = settings::RecordLimit.Read();
 
     QuietMessenger messenger;
     test::RecordingProgress progress;

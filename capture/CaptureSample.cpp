@@ -45,12 +45,12 @@ long PrintAreaLastRow(const std::string& area) {
 // One capture of the first sheet of a sample into the template model.
 class Capture {
 public:
-    Capture(ExcelSession& session, TemplateModel& model) : x_(session), m_(model), L_(model.layout) {}
+    Capture(ExcelSession& session, TemplateModel& model) : session_(session), model_(model), layout_(model.layout) {}
 
     // Throws ExcelCallFailed / ExcelCallRejected from the session and Refusal for a sample that
     // does not fit.
     void Run(const std::string& samplePath) {
-        x_.OpenWorkbook(samplePath);
+        session_.OpenWorkbook(samplePath);
         ReadPageSetup();
         ReadSize();
         Walk();
@@ -70,48 +70,48 @@ private:
 
     CellRange Cell(int column, int row) {
         const std::string a = CellAddress(column, row);
-        return x_.Range(a, a);
+        return session_.Range(a, a);
     }
 
     int BorderValue(const CellRange& cell, int index) {
-        return x_.BorderLineStyle(cell, index) == xl::None ? 0 : x_.BorderWeight(cell, index);
+        return session_.BorderLineStyle(cell, index) == xl::None ? 0 : session_.BorderWeight(cell, index);
     }
 
     // Paper, margins, zoom, centring, the print area's last row and the six header and footer
     // texts.
     void ReadPageSetup() {
-        L_.paperSize = static_cast<int32_t>(x_.PageNumber(PageMember::PaperSize));
-        L_.orientation = static_cast<int32_t>(x_.PageNumber(PageMember::Orientation));
-        L_.leftMargin = x_.PageNumber(PageMember::LeftMargin);
-        L_.rightMargin = x_.PageNumber(PageMember::RightMargin);
-        L_.topMargin = x_.PageNumber(PageMember::TopMargin);
-        L_.bottomMargin = x_.PageNumber(PageMember::BottomMargin);
-        L_.zoom = static_cast<int16_t>(x_.PageNumber(PageMember::Zoom));
-        L_.headerMargin = x_.PageNumber(PageMember::HeaderMargin);
-        L_.footerMargin = x_.PageNumber(PageMember::FooterMargin);
-        L_.centerHorizontally = x_.PageNumber(PageMember::CenterHorizontally) != 0 ? 1 : 0;
-        L_.centerVertically = x_.PageNumber(PageMember::CenterVertically) != 0 ? 1 : 0;
+        layout_.paperSize = static_cast<int32_t>(session_.PageNumber(PageMember::PaperSize));
+        layout_.orientation = static_cast<int32_t>(session_.PageNumber(PageMember::Orientation));
+        layout_.leftMargin = session_.PageNumber(PageMember::LeftMargin);
+        layout_.rightMargin = session_.PageNumber(PageMember::RightMargin);
+        layout_.topMargin = session_.PageNumber(PageMember::TopMargin);
+        layout_.bottomMargin = session_.PageNumber(PageMember::BottomMargin);
+        layout_.zoom = static_cast<int16_t>(session_.PageNumber(PageMember::Zoom));
+        layout_.headerMargin = session_.PageNumber(PageMember::HeaderMargin);
+        layout_.footerMargin = session_.PageNumber(PageMember::FooterMargin);
+        layout_.centerHorizontally = session_.PageNumber(PageMember::CenterHorizontally) != 0 ? 1 : 0;
+        layout_.centerVertically = session_.PageNumber(PageMember::CenterVertically) != 0 ? 1 : 0;
 
-        printLastRow_ = PrintAreaLastRow(x_.PageText(PageMember::PrintArea));
+        printLastRow_ = PrintAreaLastRow(session_.PageText(PageMember::PrintArea));
 
-        SetFixedString(L_.leftHeader, x_.PageText(PageMember::LeftHeader));
-        SetFixedString(L_.centerHeader, x_.PageText(PageMember::CenterHeader));
-        SetFixedString(L_.rightHeader, x_.PageText(PageMember::RightHeader));
-        SetFixedString(L_.leftFooter, x_.PageText(PageMember::LeftFooter));
-        SetFixedString(L_.centerFooter, x_.PageText(PageMember::CenterFooter));
-        SetFixedString(L_.rightFooter, x_.PageText(PageMember::RightFooter));
+        SetFixedString(layout_.leftHeader, session_.PageText(PageMember::LeftHeader));
+        SetFixedString(layout_.centerHeader, session_.PageText(PageMember::CenterHeader));
+        SetFixedString(layout_.rightHeader, session_.PageText(PageMember::RightHeader));
+        SetFixedString(layout_.leftFooter, session_.PageText(PageMember::LeftFooter));
+        SetFixedString(layout_.centerFooter, session_.PageText(PageMember::CenterFooter));
+        SetFixedString(layout_.rightFooter, session_.PageText(PageMember::RightFooter));
     }
 
     // The walk starts at A1, so the rows and columns it has to take run from the first row and
     // column to the used range's last ones, even when the used range starts further in.
     void ReadSize() {
-        const CellRange used = x_.UsedRange();
+        const CellRange used = session_.UsedRange();
         rowCount_ = used.lastRow + 1;
         if (rowCount_ > MaxGridSize) throw Refusal{StringId::TooManyRows};
         columnCount_ = used.lastColumn + 1;
         if (columnCount_ > MaxGridSize) throw Refusal{StringId::TooManyColumns};
-        L_.rowCount = static_cast<uint16_t>(rowCount_);
-        L_.columnCount = static_cast<uint16_t>(columnCount_);
+        layout_.rowCount = static_cast<uint16_t>(rowCount_);
+        layout_.columnCount = static_cast<uint16_t>(columnCount_);
     }
 
     // Row by row, left to right: one record per cell or merged area, until the first row without
@@ -130,7 +130,7 @@ private:
                 walk_.tierEndedAt = r;
                 return;
             }
-            y += x_.Height(Cell(columnCount_, r)) * kPixelsPerPoint;
+            y += session_.Height(Cell(columnCount_, r)) * kPixelsPerPoint;
         }
     }
 
@@ -139,12 +139,12 @@ private:
         double x = 0;
         for (int c = 0; c < columnCount_;) {
             const CellRange cell = Cell(c, r);
-            TemplateCell& rec = m_.cells[static_cast<size_t>(walk_.records)];
+            TemplateCell& rec = model_.cells[static_cast<size_t>(walk_.records)];
             if (ReadCell(cell, rec, r)) textMark = true;
 
-            const CellRange area = x_.MergeArea(cell);
-            const double w = x_.Width(area) * kPixelsPerPoint;
-            const double h = x_.Height(area) * kPixelsPerPoint;
+            const CellRange area = session_.MergeArea(cell);
+            const double w = session_.Width(area) * kPixelsPerPoint;
+            const double h = session_.Height(area) * kPixelsPerPoint;
             const Rect probe{static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + w), static_cast<int>(y + h)};
             bool covered = false;
             for (int k = 0; k < walk_.records && !covered; ++k) covered = Intersects(probe, rects_[static_cast<size_t>(k)]);
@@ -165,17 +165,17 @@ private:
 
     // Texts and formats of one position into rec; true when the position shows a text.
     bool ReadCell(const CellRange& cell, TemplateCell& rec, int r) {
-        const std::string text = x_.Text(cell);
-        rec.wrapText = x_.WrapText(cell) ? 1 : 0;
-        rec.shrinkToFit = x_.ShrinkToFit(cell) ? 1 : 0;
-        rec.interiorColor = static_cast<int16_t>(x_.InteriorColorIndex(cell));
+        const std::string text = session_.Text(cell);
+        rec.wrapText = session_.WrapText(cell) ? 1 : 0;
+        rec.shrinkToFit = session_.ShrinkToFit(cell) ? 1 : 0;
+        rec.interiorColor = static_cast<int16_t>(session_.InteriorColorIndex(cell));
         for (int n = xl::BorderLeft; n <= xl::BorderDiagonalUp; ++n)
             rec.border[n - xl::BorderLeft] = static_cast<int16_t>(BorderValue(cell, n));
-        rec.bold = x_.FontBold(cell) ? 1 : 0;
-        rec.fontSize = static_cast<uint16_t>(std::trunc(x_.FontSize(cell)));
-        SetFixedString(rec.fontName, x_.FontName(cell));
+        rec.bold = session_.FontBold(cell) ? 1 : 0;
+        rec.fontSize = static_cast<uint16_t>(std::trunc(session_.FontSize(cell)));
+        SetFixedString(rec.fontName, session_.FontName(cell));
 
-        if (x_.FontColorIndex(cell) == xl::ColorIndexRed) {
+        if (session_.FontColorIndex(cell) == xl::ColorIndexRed) {
             rec.isFieldCell = 1;
             ++walk_.redCount;
             if (!walk_.firstRed) walk_.firstRed = r;
@@ -190,8 +190,8 @@ private:
         rec.codeConversion = 0;
         SetFixedString(rec.text, text);
 
-        const int h = x_.HorizontalAlignment(cell);
-        const int v = x_.VerticalAlignment(cell);
+        const int h = session_.HorizontalAlignment(cell);
+        const int v = session_.VerticalAlignment(cell);
         uint16_t format = h == xl::HAlignCenter ? FormatCenter : h == xl::HAlignRight ? FormatRight : 0;
         format |= v == xl::VAlignTop ? 0 : v == xl::VAlignBottom ? FormatBottom : FormatVCenter;
         if (FixedString(rec.text).find('\n') == std::string::npos) format |= FormatSingleLine;
@@ -203,7 +203,7 @@ private:
     // place. Returns the columns it takes.
     int TakeRecord(TemplateCell& rec, const CellRange& cell, const CellRange& area, const Rect& probe, int c, int r) {
         int columnSpan = 1, rowSpan = 1;
-        if (x_.MergeCells(cell)) {
+        if (session_.MergeCells(cell)) {
             columnSpan = std::max(1, area.ColumnCount());
             rowSpan = std::max(1, area.RowCount());
             // The bottom line of a merged area is the bottom-left cell's.
@@ -234,12 +234,12 @@ private:
         if (rowsPerTier > MaxRowsPerTier) throw Refusal{StringId::TooManyFieldCells};
         // The first red row has no text, so the walk ended there: the tier holds no row.
         if (rowsPerTier < 1) throw Refusal{StringId::FirstRedRowWithoutText};
-        L_.rowsPerTier = static_cast<uint16_t>(rowsPerTier);
-        L_.headingRows = static_cast<uint16_t>(firstRed);
-        L_.cellCount = static_cast<uint16_t>(walk_.records);
+        layout_.rowsPerTier = static_cast<uint16_t>(rowsPerTier);
+        layout_.headingRows = static_cast<uint16_t>(firstRed);
+        layout_.cellCount = static_cast<uint16_t>(walk_.records);
         const long tiers = (printLastRow_ - firstRed) / rowsPerTier;
         if (printLastRow_ - firstRed < rowsPerTier) throw Refusal{StringId::NoTierInPrintArea};
-        L_.tiersPerPage = static_cast<uint16_t>(std::min<long>(tiers, 65535));
+        layout_.tiersPerPage = static_cast<uint16_t>(std::min<long>(tiers, 65535));
     }
 
     // Column widths from the row below the used range, where no merged area widens a cell.
@@ -247,9 +247,9 @@ private:
         double edge = 0;
         for (int i = 0; i < columnCount_; ++i) {
             const CellRange cell = Cell(i, rowCount_);
-            L_.columnWidth[static_cast<size_t>(i)] = x_.ColumnWidth(cell);
-            edge += x_.Width(cell) * kPixelsPerPoint;
-            L_.columnEdge[static_cast<size_t>(i)] = edge;
+            layout_.columnWidth[static_cast<size_t>(i)] = session_.ColumnWidth(cell);
+            edge += session_.Width(cell) * kPixelsPerPoint;
+            layout_.columnEdge[static_cast<size_t>(i)] = edge;
         }
     }
 
@@ -258,15 +258,15 @@ private:
         double edge = 0;
         for (int i = 0; i < rowCount_; ++i) {
             const CellRange cell = Cell(columnCount_, i);
-            L_.rowHeight[static_cast<size_t>(i)] = x_.RowHeight(cell);
-            edge += x_.Height(cell) * kPixelsPerPoint;
-            L_.rowEdge[static_cast<size_t>(i)] = edge;
+            layout_.rowHeight[static_cast<size_t>(i)] = session_.RowHeight(cell);
+            edge += session_.Height(cell) * kPixelsPerPoint;
+            layout_.rowEdge[static_cast<size_t>(i)] = edge;
         }
     }
 
-    ExcelSession& x_;
-    TemplateModel& m_;
-    TemplateLayout& L_;
+    ExcelSession& session_;
+    TemplateModel& model_;
+    TemplateLayout& layout_;
     long printLastRow_ = 0;
     int rowCount_ = 0, columnCount_ = 0;
     WalkResult walk_;

@@ -8,9 +8,9 @@ namespace quillo {
 
 bool SortStepFromSettings(RecordTable& table, const TemplateModel& model, Progress& progress,
                           Messenger& messenger) {
-    const int key1 = settings::Key1Cmb.Read();
-    const int key2 = settings::Key2Cmb.Read();
-    const int sortJun = settings::SortJun.Read();
+    const int key1 = settings::FirstSortKey.Read();
+    const int key2 = settings::SecondSortKey.Read();
+    const int sortJun = settings::SortDescending.Read();
     return SortStep(table, model.FieldHeadings(), key1, key2, sortJun, progress, messenger);
 }
 

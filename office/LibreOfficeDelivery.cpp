@@ -272,7 +272,7 @@ void LibreOfficeDelivery::Show(const std::string& xlsxPath, const std::string& t
             QFile::remove(source);
             RemoveEngineFolder(source);
         }
-    } leftovers{Q(xlsxPath)};
+    } leftovers{Q(xlsxPath), QString()};
 
     const QString folder = Q(options_.showFolder.empty() ? DefaultShowFolder() : options_.showFolder);
     RemoveOldEntries(folder, options_.keepShownSeconds);

@@ -376,7 +376,7 @@ bool CQuilloDlg::Open() {
         key2_->setCurrentIndex(choices.key2 >= 0 && choices.key2 < key2_->count() ? choices.key2 : -1);
     }
     ShowChoices(choices);
-    Process().maxRecordCount = settings::TblMax.Read();
+    Process().maxRecordCount = settings::RecordLimit.Read();
     lastRun_->setText(QString::fromStdString(LastRunLine()));
     setWindowTitle(QString::fromUtf8(ProductName));
 
@@ -388,7 +388,7 @@ bool CQuilloDlg::Open() {
         }
     }
 
-    const bool showTips = settings::DspTip.ReadInWindow() != 0;
+    const bool showTips = settings::TooltipsOn.ReadInWindow() != 0;
     tipsBox_->setChecked(showTips);
     BuildTips();
     tips_->SetActive(showTips);
@@ -549,7 +549,7 @@ void CQuilloDlg::ShowNotesControls(bool shown) {
 
 void CQuilloDlg::ToggleTips(bool on) {
     if (tips_) tips_->SetActive(on);
-    settings::DspTip.Write(on ? 1 : 0);
+    settings::TooltipsOn.Write(on ? 1 : 0);
     settingsWatch_.Tell(messenger_, this);
 }
 

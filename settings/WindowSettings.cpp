@@ -32,26 +32,26 @@ int SpinPosition(int32_t stored, int low, int high) {
 WindowChoices ReadWindowChoices() {
     WindowChoices c;
     c.templateName = settings::TemplateName.Read();
-    c.key1 = settings::Key1Cmb.ReadInWindow();
-    c.key2 = settings::Key2Cmb.ReadInWindow();
+    c.key1 = settings::FirstSortKey.ReadInWindow();
+    c.key2 = settings::SecondSortKey.ReadInWindow();
     c.sort = settings::Sort.ReadInWindow() != 0;
-    c.descending = settings::SortJun.ReadInWindow() != 0;
-    c.copies = SpinPosition(settings::PrintSuu.ReadInWindow(), CopiesMin, CopiesMax);
-    const int32_t method = settings::OutHouhou.ReadInWindow();
+    c.descending = settings::SortDescending.ReadInWindow() != 0;
+    c.copies = SpinPosition(settings::PrintCopies.ReadInWindow(), CopiesMin, CopiesMax);
+    const int32_t method = settings::ListOutputMethod.ReadInWindow();
     c.method = method == static_cast<int32_t>(OutputMethod::PrintOnly)    ? OutputMethod::PrintOnly
                : method == static_cast<int32_t>(OutputMethod::SaveAsFile) ? OutputMethod::SaveAsFile
                : method == static_cast<int32_t>(OutputMethod::SaveAsPdf)  ? OutputMethod::SaveAsPdf
                                                                            : OutputMethod::Show;
     c.headerFooter = settings::HeaderFooter.ReadInWindow() != 0;
-    c.dateSet = settings::InsatuNichijiSet.ReadInWindow() != 0;
-    c.pageSet = settings::InsatuPageSet.ReadInWindow() != 0;
-    c.datePosition = PositionCode(settings::InsatuNichijiPos.ReadInWindow(), kDateFallback);
-    c.pagePosition = PositionCode(settings::InsatuPagePos.ReadInWindow(), kPageFallback);
-    c.recordLimit = SpinPosition(settings::TblMax.ReadInWindow(), RecordLimitMin, RecordLimitMax);
+    c.dateSet = settings::PrintDateOn.ReadInWindow() != 0;
+    c.pageSet = settings::PageNumbersOn.ReadInWindow() != 0;
+    c.datePosition = PositionCode(settings::PrintDatePlace.ReadInWindow(), kDateFallback);
+    c.pagePosition = PositionCode(settings::PageNumberPlace.ReadInWindow(), kPageFallback);
+    c.recordLimit = SpinPosition(settings::RecordLimit.ReadInWindow(), RecordLimitMin, RecordLimitMax);
     return c;
 }
 
-std::string LastRunLine() { return settings::DspCntPage.Read() + kLastRunJoin + settings::DspTime.Read(); }
+std::string LastRunLine() { return settings::LastCountAndPages.Read() + kLastRunJoin + settings::LastRunTime.Read(); }
 
 SaveResult SaveWindowChoices(const WindowChoices& c, bool listHasTemplates, Messenger& messenger, QObject* owner) {
     if (!listHasTemplates) {
@@ -59,24 +59,24 @@ SaveResult SaveWindowChoices(const WindowChoices& c, bool listHasTemplates, Mess
         return SaveResult::NoTemplate;
     }
     settings::TemplateName.Write(c.templateName);
-    settings::Key1Cmb.Write(c.key1);
-    settings::Key2Cmb.Write(c.key2);
+    settings::FirstSortKey.Write(c.key1);
+    settings::SecondSortKey.Write(c.key2);
     settings::Sort.Write(c.sort ? 1 : 0);
-    settings::SortJun.Write(c.descending ? 1 : 0);
-    settings::PrintSuu.Write(c.copies);
-    settings::OutHouhou.Write(static_cast<int32_t>(c.method));
+    settings::SortDescending.Write(c.descending ? 1 : 0);
+    settings::PrintCopies.Write(c.copies);
+    settings::ListOutputMethod.Write(static_cast<int32_t>(c.method));
     settings::HeaderFooter.Write(c.headerFooter ? 1 : 0);
-    settings::InsatuNichijiSet.Write(c.dateSet ? 1 : 0);
-    settings::InsatuPageSet.Write(c.pageSet ? 1 : 0);
+    settings::PrintDateOn.Write(c.dateSet ? 1 : 0);
+    settings::PageNumbersOn.Write(c.pageSet ? 1 : 0);
     // Compared whatever the switches say: the refused pair stays refused when they are turned on.
     if (c.datePosition == c.pagePosition) {
         messenger.ShowMessage(owner, "", StringId::DateAndPageInOnePlace, StyleInformation);
         return SaveResult::SamePlace;
     }
-    settings::InsatuNichijiPos.Write(c.datePosition);
-    settings::InsatuPagePos.Write(c.pagePosition);
+    settings::PrintDatePlace.Write(c.datePosition);
+    settings::PageNumberPlace.Write(c.pagePosition);
     Process().maxRecordCount = c.recordLimit;
-    settings::TblMax.Write(c.recordLimit);
+    settings::RecordLimit.Write(c.recordLimit);
     return SaveResult::Saved;
 }
 

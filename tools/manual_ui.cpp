@@ -114,8 +114,8 @@ struct SampleRun {
         settings::TemplateFolder.Write(Process().templateFolder);
         settings::TemplateName.Write(SampleTemplate);
         // The last run's line of the settings window, as after the sample's run.
-        settings::DspCntPage.Write("35 件、3 ページ");
-        settings::DspTime.Write("00h00m02s");
+        settings::LastCountAndPages.Write("35 件、3 ページ");
+        settings::LastRunTime.Write("00h00m02s");
         if (!LoadTemplate(folder + SampleTemplate + ".TLT", model, messenger)) Fail("no sample template");
         const std::vector<std::string> files = {folder + SampleCsv};
         int count = 0;

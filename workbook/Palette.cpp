@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "excel/XlConstants.h"
+
 namespace quillo::palette {
 
 const Palette& DefaultPalette() {
@@ -19,7 +21,7 @@ const Palette& DefaultPalette() {
 }
 
 int32_t Rgb(int colorIndex) {
-    if (colorIndex < 1 || colorIndex > 56) return -1;
+    if (colorIndex < xl::ColorIndexFirst || colorIndex > xl::ColorIndexLast) return -1;
     return static_cast<int32_t>(DefaultPalette()[colorIndex - 1]);
 }
 
@@ -27,7 +29,7 @@ int NearestIndex(uint32_t rgb, const Palette& palette) {
     const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     int best = 0;
     long bestDistance = -1;
-    for (int i = 0; i < 56; ++i) {
+    for (int i = 0; i < xl::ColorIndexLast; ++i) {
         const int pr = (palette[i] >> 16) & 0xFF, pg = (palette[i] >> 8) & 0xFF, pb = palette[i] & 0xFF;
         const long d = long(r - pr) * (r - pr) + long(g - pg) * (g - pg) + long(b - pb) * (b - pb);
         if (bestDistance < 0 || d < bestDistance) {

@@ -585,7 +585,7 @@ int WorkbookEngine::InteriorColorIndex(const CellRange& r) {
 
 void WorkbookEngine::SetInteriorColorIndex(const CellRange& r, int index) {
     // Only the default palette fills; any other index means no fill.
-    const int value = index >= 1 && index <= 56 ? index : xl::None;
+    const int value = index >= xl::ColorIndexFirst && index <= xl::ColorIndexLast ? index : xl::None;
     ChangeStyle(r, [&](CellStyle& s) { s.interiorColorIndex = value; });
 }
 

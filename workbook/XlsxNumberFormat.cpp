@@ -104,14 +104,14 @@ std::string General(double value) {
 
 namespace {
 
-enum class T {
+enum class TokenKind {
     Literal, Zero, Hash, Question, Point, Comma, Percent, Exp, Text, General,
     Year, MonthOrMinute, Month, Minute, Day, Hour, Second, SubSecond, AmPm, Era, EraYear,
     WeekdayJ, ElapsedHour, ElapsedMinute, ElapsedSecond,
 };
 
 struct Token {
-    T kind;
+    TokenKind kind;
     int length = 0;     // run length of a date letter, digits of a sub-second or exponent
     std::string text;   // literal text; "+" or "-" for an exponent; "A/P" or "AM/PM"
 };
@@ -189,10 +189,10 @@ bool Matches(const Section& s, double v) {
 std::vector<Token> Tokenize(const std::string& s) {
     std::vector<Token> out;
     auto literal = [&](const std::string& t) {
-        if (!out.empty() && out.back().kind == T::Literal)
+        if (!out.empty() && out.back().kind == TokenKind::Literal)
             out.back().text += t;
         else
-            out.push_back({T::Literal, 0, t});
+            out.push_back({TokenKind::Literal, 0, t});
     };
     auto run = [&](size_t i, char lower) {
         size_t n = 0;
@@ -229,47 +229,47 @@ std::vector<Token> Tokenize(const std::string& s) {
                 const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(inner[0])));
                 bool same = true;
                 for (char ch : inner) same = same && std::tolower(static_cast<unsigned char>(ch)) == k;
-                if (same && k == 'h') out.push_back({T::ElapsedHour, int(inner.size()), ""});
-                else if (same && k == 'm') out.push_back({T::ElapsedMinute, int(inner.size()), ""});
-                else if (same && k == 's') out.push_back({T::ElapsedSecond, int(inner.size()), ""});
+                if (same && k == 'h') out.push_back({TokenKind::ElapsedHour, int(inner.size()), ""});
+                else if (same && k == 'm') out.push_back({TokenKind::ElapsedMinute, int(inner.size()), ""});
+                else if (same && k == 's') out.push_back({TokenKind::ElapsedSecond, int(inner.size()), ""});
                 // colours and anything else draw nothing
             }
         } else if (StartsWithNoCase(s, i, "general")) {
-            out.push_back({T::General, 0, ""});
+            out.push_back({TokenKind::General, 0, ""});
             i += 7;
         } else if (StartsWithNoCase(s, i, "am/pm")) {
-            out.push_back({T::AmPm, 0, "AM/PM"});
+            out.push_back({TokenKind::AmPm, 0, "AM/PM"});
             i += 5;
         } else if (StartsWithNoCase(s, i, "a/p")) {
-            out.push_back({T::AmPm, 0, "A/P"});
+            out.push_back({TokenKind::AmPm, 0, "A/P"});
             i += 3;
         } else if ((c == 'E' || c == 'e') && i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) {
             size_t n = 0;
             while (i + 2 + n < s.size() && (s[i + 2 + n] == '0' || s[i + 2 + n] == '#')) ++n;
-            out.push_back({T::Exp, int(n), std::string(1, s[i + 1])});
+            out.push_back({TokenKind::Exp, int(n), std::string(1, s[i + 1])});
             i += 2 + n;
         } else if (lc == 'y' || lc == 'm' || lc == 'd' || lc == 'h' || lc == 's' || lc == 'e' || lc == 'g') {
             const size_t n = run(i, lc);
-            const T kind = lc == 'y' ? T::Year : lc == 'm' ? T::MonthOrMinute : lc == 'd' ? T::Day
-                         : lc == 'h' ? T::Hour : lc == 's' ? T::Second : lc == 'e' ? T::EraYear : T::Era;
+            const TokenKind kind = lc == 'y' ? TokenKind::Year : lc == 'm' ? TokenKind::MonthOrMinute : lc == 'd' ? TokenKind::Day
+                         : lc == 'h' ? TokenKind::Hour : lc == 's' ? TokenKind::Second : lc == 'e' ? TokenKind::EraYear : TokenKind::Era;
             out.push_back({kind, int(n), ""});
             i += n;
         } else if (lc == 'a' && run(i, 'a') >= 3) {
             const size_t n = run(i, 'a');
-            out.push_back({T::WeekdayJ, int(n), ""});
+            out.push_back({TokenKind::WeekdayJ, int(n), ""});
             i += n;
-        } else if (c == '.' && !out.empty() && out.back().kind == T::Second && i + 1 < s.size() && s[i + 1] == '0') {
+        } else if (c == '.' && !out.empty() && out.back().kind == TokenKind::Second && i + 1 < s.size() && s[i + 1] == '0') {
             size_t n = 0;
             while (i + 1 + n < s.size() && s[i + 1 + n] == '0') ++n;
-            out.push_back({T::SubSecond, int(n), ""});
+            out.push_back({TokenKind::SubSecond, int(n), ""});
             i += 1 + n;
-        } else if (c == '0') { out.push_back({T::Zero, 0, ""}); ++i; }
-        else if (c == '#') { out.push_back({T::Hash, 0, ""}); ++i; }
-        else if (c == '?') { out.push_back({T::Question, 0, ""}); ++i; }
-        else if (c == '.') { out.push_back({T::Point, 0, ""}); ++i; }
-        else if (c == ',') { out.push_back({T::Comma, 0, ""}); ++i; }
-        else if (c == '%') { out.push_back({T::Percent, 0, ""}); ++i; }
-        else if (c == '@') { out.push_back({T::Text, 0, ""}); ++i; }
+        } else if (c == '0') { out.push_back({TokenKind::Zero, 0, ""}); ++i; }
+        else if (c == '#') { out.push_back({TokenKind::Hash, 0, ""}); ++i; }
+        else if (c == '?') { out.push_back({TokenKind::Question, 0, ""}); ++i; }
+        else if (c == '.') { out.push_back({TokenKind::Point, 0, ""}); ++i; }
+        else if (c == ',') { out.push_back({TokenKind::Comma, 0, ""}); ++i; }
+        else if (c == '%') { out.push_back({TokenKind::Percent, 0, ""}); ++i; }
+        else if (c == '@') { out.push_back({TokenKind::Text, 0, ""}); ++i; }
         else {
             const size_t len = Utf8Len(static_cast<unsigned char>(c));
             literal(s.substr(i, len));
@@ -278,30 +278,30 @@ std::vector<Token> Tokenize(const std::string& s) {
     }
     // m / mm next to an hour or a second is minutes, otherwise the month.
     for (size_t k = 0; k < out.size(); ++k) {
-        if (out[k].kind != T::MonthOrMinute) continue;
+        if (out[k].kind != TokenKind::MonthOrMinute) continue;
         bool minute = false;
         if (out[k].length <= 2) {
             for (size_t p = k; p-- > 0;) {
-                if (out[p].kind == T::Literal) continue;
-                minute = out[p].kind == T::Hour || out[p].kind == T::ElapsedHour;
+                if (out[p].kind == TokenKind::Literal) continue;
+                minute = out[p].kind == TokenKind::Hour || out[p].kind == TokenKind::ElapsedHour;
                 break;
             }
             for (size_t n = k + 1; !minute && n < out.size(); ++n) {
-                if (out[n].kind == T::Literal) continue;
-                minute = out[n].kind == T::Second || out[n].kind == T::ElapsedSecond;
+                if (out[n].kind == TokenKind::Literal) continue;
+                minute = out[n].kind == TokenKind::Second || out[n].kind == TokenKind::ElapsedSecond;
                 break;
             }
         }
-        out[k].kind = minute ? T::Minute : T::Month;
+        out[k].kind = minute ? TokenKind::Minute : TokenKind::Month;
     }
     return out;
 }
 
-bool IsDateToken(T k) {
+bool IsDateToken(TokenKind k) {
     switch (k) {
-    case T::Year: case T::Month: case T::Minute: case T::Day: case T::Hour: case T::Second:
-    case T::SubSecond: case T::AmPm: case T::Era: case T::EraYear: case T::WeekdayJ:
-    case T::ElapsedHour: case T::ElapsedMinute: case T::ElapsedSecond:
+    case TokenKind::Year: case TokenKind::Month: case TokenKind::Minute: case TokenKind::Day: case TokenKind::Hour: case TokenKind::Second:
+    case TokenKind::SubSecond: case TokenKind::AmPm: case TokenKind::Era: case TokenKind::EraYear: case TokenKind::WeekdayJ:
+    case TokenKind::ElapsedHour: case TokenKind::ElapsedMinute: case TokenKind::ElapsedSecond:
         return true;
     default:
         return false;
@@ -347,8 +347,8 @@ std::string FormatDate(double value, const std::vector<Token>& tokens, bool date
     int subDigits = 0;
     bool twelveHour = false;
     for (const auto& t : tokens) {
-        if (t.kind == T::SubSecond) subDigits = std::max(subDigits, std::min(t.length, 3));
-        if (t.kind == T::AmPm) twelveHour = true;
+        if (t.kind == TokenKind::SubSecond) subDigits = std::max(subDigits, std::min(t.length, 3));
+        if (t.kind == TokenKind::AmPm) twelveHour = true;
     }
     long long scale = 1;
     for (int i = 0; i < subDigits; ++i) scale *= 10;
@@ -386,56 +386,56 @@ std::string FormatDate(double value, const std::vector<Token>& tokens, bool date
     std::string out;
     for (const auto& t : tokens) {
         switch (t.kind) {
-        case T::Literal: out += t.text; break;
-        case T::Year: out += t.length <= 2 ? Pad(y % 100, 2) : Pad(y, 4); break;
-        case T::Month:
+        case TokenKind::Literal: out += t.text; break;
+        case TokenKind::Year: out += t.length <= 2 ? Pad(y % 100, 2) : Pad(y, 4); break;
+        case TokenKind::Month:
             if (t.length == 1) out += std::to_string(mo);
             else if (t.length == 2) out += Pad(mo, 2);
             else if (t.length == 3) out += std::string(kMonths[mo - 1]).substr(0, 3);
             else if (t.length == 4) out += kMonths[mo - 1];
             else out += kMonths[mo - 1][0];
             break;
-        case T::Day:
+        case TokenKind::Day:
             if (t.length == 1) out += std::to_string(d);
             else if (t.length == 2) out += Pad(d, 2);
             else if (t.length == 3) out += std::string(kDays[weekday]).substr(0, 3);
             else out += kDays[weekday];
             break;
-        case T::WeekdayJ:
+        case TokenKind::WeekdayJ:
             out += kDaysJ[weekday];
             if (t.length >= 4) out += "曜日";
             break;
-        case T::Hour: {
+        case TokenKind::Hour: {
             const int h = twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
             out += t.length >= 2 ? Pad(h, 2) : std::to_string(h);
             break;
         }
-        case T::Minute: out += t.length >= 2 ? Pad(minute, 2) : std::to_string(minute); break;
-        case T::Second: out += t.length >= 2 ? Pad(second, 2) : std::to_string(second); break;
-        case T::SubSecond: {
+        case TokenKind::Minute: out += t.length >= 2 ? Pad(minute, 2) : std::to_string(minute); break;
+        case TokenKind::Second: out += t.length >= 2 ? Pad(second, 2) : std::to_string(second); break;
+        case TokenKind::SubSecond: {
             std::string digits = Pad(sub, subDigits);
             out += "." + digits.substr(0, static_cast<size_t>(t.length));
             break;
         }
-        case T::AmPm:
+        case TokenKind::AmPm:
             if (t.text == "A/P") out += hour < 12 ? "A" : "P";
             else out += hour < 12 ? "AM" : "PM";
             break;
-        case T::ElapsedHour: out += Pad(days * 24 + hour, t.length); break;
-        case T::ElapsedMinute: out += Pad((days * 24 + hour) * 60 + minute, t.length); break;
-        case T::ElapsedSecond: out += Pad(((days * 24 + hour) * 60 + minute) * 60 + second, t.length); break;
-        case T::Era:
+        case TokenKind::ElapsedHour: out += Pad(days * 24 + hour, t.length); break;
+        case TokenKind::ElapsedMinute: out += Pad((days * 24 + hour) * 60 + minute, t.length); break;
+        case TokenKind::ElapsedSecond: out += Pad(((days * 24 + hour) * 60 + minute) * 60 + second, t.length); break;
+        case TokenKind::Era:
             if (era) out += t.length == 1 ? era->letter : t.length == 2 ? era->kanji1 : era->name;
             break;
-        case T::EraYear: {
+        case TokenKind::EraYear: {
             const int ey = era ? y - era->y + 1 : y;
             out += t.length >= 2 ? Pad(ey, 2) : std::to_string(ey);
             break;
         }
-        case T::Point: out += '.'; break;
-        case T::Comma: out += ','; break;
-        case T::Percent: out += '%'; break;
-        case T::Zero: out += '0'; break;
+        case TokenKind::Point: out += '.'; break;
+        case TokenKind::Comma: out += ','; break;
+        case TokenKind::Percent: out += '%'; break;
+        case TokenKind::Zero: out += '0'; break;
         default:
             break;  // other number placeholders have no meaning in a date
         }
@@ -443,7 +443,7 @@ std::string FormatDate(double value, const std::vector<Token>& tokens, bool date
     return out;
 }
 
-bool IsDigitToken(T k) { return k == T::Zero || k == T::Hash || k == T::Question; }
+bool IsDigitToken(TokenKind k) { return k == TokenKind::Zero || k == TokenKind::Hash || k == TokenKind::Question; }
 
 // Where the parts of a number section lie among its tokens. The integer part runs up to the first
 // decimal point or exponent (or to the end); the fraction part lies between that point and the
@@ -461,8 +461,8 @@ struct NumberLayout {
 NumberLayout LayoutOf(const std::vector<Token>& tokens) {
     NumberLayout n;
     for (size_t k = 0; k < tokens.size(); ++k) {
-        if (tokens[k].kind == T::Point && !n.point) n.point = k;
-        if (tokens[k].kind == T::Exp && !n.exponent) n.exponent = k;
+        if (tokens[k].kind == TokenKind::Point && !n.point) n.point = k;
+        if (tokens[k].kind == TokenKind::Exp && !n.exponent) n.exponent = k;
     }
     n.integerEnd = std::min(n.point.value_or(tokens.size()), n.exponent.value_or(tokens.size()));
     for (size_t k = 0; k < tokens.size(); ++k) {
@@ -471,7 +471,7 @@ NumberLayout LayoutOf(const std::vector<Token>& tokens) {
             if (!n.firstIntegerDigit) n.firstIntegerDigit = k;
             n.lastIntegerDigit = k;
             ++n.integerDigits;
-            if (tokens[k].kind == T::Zero) ++n.minIntegerDigits;
+            if (tokens[k].kind == TokenKind::Zero) ++n.minIntegerDigits;
         } else if (n.InFraction(k)) {
             ++n.fractionDigits;
         }
@@ -491,7 +491,7 @@ CommaUse UseOfComma(const NumberLayout& n, size_t k) {
 
 bool Groups(const std::vector<Token>& tokens, const NumberLayout& n) {
     for (size_t k = 0; k < tokens.size(); ++k)
-        if (tokens[k].kind == T::Comma && UseOfComma(n, k) == CommaUse::Grouping) return true;
+        if (tokens[k].kind == TokenKind::Comma && UseOfComma(n, k) == CommaUse::Grouping) return true;
     return false;
 }
 
@@ -499,8 +499,8 @@ bool Groups(const std::vector<Token>& tokens, const NumberLayout& n) {
 double ScaledMagnitude(double value, const std::vector<Token>& tokens, const NumberLayout& n) {
     int percent = 0, scaleDown = 0;
     for (size_t k = 0; k < tokens.size(); ++k) {
-        if (tokens[k].kind == T::Percent) ++percent;
-        if (tokens[k].kind == T::Comma && UseOfComma(n, k) == CommaUse::Scaling) ++scaleDown;
+        if (tokens[k].kind == TokenKind::Percent) ++percent;
+        if (tokens[k].kind == TokenKind::Comma && UseOfComma(n, k) == CommaUse::Scaling) ++scaleDown;
     }
     double v = std::fabs(value);
     for (int i = 0; i < percent; ++i) v *= 100;
@@ -549,8 +549,8 @@ std::vector<std::string> FractionTexts(const std::vector<Token>& tokens, const N
     for (size_t k = tokens.size(); k-- > 0 && fi > 0;) {
         if (!n.InFraction(k) || !IsDigitToken(tokens[k].kind)) continue;
         --fi;
-        if (digits[fi] != '0' || tokens[k].kind == T::Zero) break;
-        out[fi] = tokens[k].kind == T::Question ? " " : "";
+        if (digits[fi] != '0' || tokens[k].kind == TokenKind::Zero) break;
+        out[fi] = tokens[k].kind == TokenKind::Question ? " " : "";
     }
     return out;
 }
@@ -569,12 +569,12 @@ std::vector<std::string> IntegerTexts(const std::vector<Token>& tokens, const Nu
     for (size_t k = n.integerEnd; k-- > 0;) {
         if (!IsDigitToken(tokens[k].kind)) continue;
         if (k == *n.firstIntegerDigit) {
-            out[k] = di == 0 && tokens[k].kind == T::Question ? " " : digits.substr(0, di);
+            out[k] = di == 0 && tokens[k].kind == TokenKind::Question ? " " : digits.substr(0, di);
             di = 0;
         } else if (di > 0) {
             out[k] = digits.substr(--di, 1);
         } else {
-            out[k] = tokens[k].kind == T::Question ? " " : "";
+            out[k] = tokens[k].kind == TokenKind::Question ? " " : "";
         }
     }
     return out;
@@ -603,13 +603,13 @@ std::string FormatNumber(double value, const std::vector<Token>& tokens, bool ne
     for (size_t k = 0; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
         switch (t.kind) {
-        case T::Literal: out += t.text; break;
-        case T::Percent: out += '%'; break;
-        case T::Comma: if (UseOfComma(n, k) == CommaUse::Literal) out += ','; break;
-        case T::Point: if (k == n.point) out += '.'; break;
-        case T::Exp: out += ExponentText(t, exponent); break;
-        case T::General: case T::Text: out += General(std::fabs(value)); break;
-        case T::Zero: case T::Hash: case T::Question:
+        case TokenKind::Literal: out += t.text; break;
+        case TokenKind::Percent: out += '%'; break;
+        case TokenKind::Comma: if (UseOfComma(n, k) == CommaUse::Literal) out += ','; break;
+        case TokenKind::Point: if (k == n.point) out += '.'; break;
+        case TokenKind::Exp: out += ExponentText(t, exponent); break;
+        case TokenKind::General: case TokenKind::Text: out += General(std::fabs(value)); break;
+        case TokenKind::Zero: case TokenKind::Hash: case TokenKind::Question:
             if (n.InInteger(k)) out += integer[k];
             else if (n.InFraction(k) && fi < fraction.size()) out += fraction[fi++];
             break;
@@ -630,12 +630,12 @@ std::string FormatText(const std::string& text, const std::string& code) {
     if (!s) return text;
     const std::vector<Token> tokens = Tokenize(s->code);
     bool hasText = false;
-    for (const auto& t : tokens) hasText = hasText || t.kind == T::Text;
+    for (const auto& t : tokens) hasText = hasText || t.kind == TokenKind::Text;
     if (!hasText && sections.size() < 4) return text;
     std::string out;
     for (const auto& t : tokens) {
-        if (t.kind == T::Literal) out += t.text;
-        else if (t.kind == T::Text) out += text;
+        if (t.kind == TokenKind::Literal) out += t.text;
+        else if (t.kind == TokenKind::Text) out += text;
     }
     return out;
 }
@@ -666,19 +666,19 @@ std::string Format(double value, const std::string& code, bool date1904) {
     for (const auto& t : tokens) {
         isDate = isDate || IsDateToken(t.kind);
         hasDigits = hasDigits || IsDigitToken(t.kind);
-        hasGeneral = hasGeneral || t.kind == T::General;
+        hasGeneral = hasGeneral || t.kind == TokenKind::General;
     }
     if (isDate) return FormatDate(value, tokens, date1904);
     // Fractions are not drawn as fractions here; General keeps the value readable.
     if (hasDigits) {
         for (const auto& t : tokens)
-            if (t.kind == T::Literal && t.text.find('/') != std::string::npos) return General(value);
+            if (t.kind == TokenKind::Literal && t.text.find('/') != std::string::npos) return General(value);
     }
     // The minus sign is the format's own business when it has a section for negative numbers,
     // except under a condition, where the value keeps its sign.
     const bool ownSign = pick == 0 || (conditional && pick != 1);
-    const bool negativeSign = value < 0 && ownSign && !(tokens.size() == 1 && tokens[0].kind == T::General);
-    if (tokens.size() == 1 && tokens[0].kind == T::General) return General(ownSign ? value : std::fabs(value));
+    const bool negativeSign = value < 0 && ownSign && !(tokens.size() == 1 && tokens[0].kind == TokenKind::General);
+    if (tokens.size() == 1 && tokens[0].kind == TokenKind::General) return General(ownSign ? value : std::fabs(value));
     (void)hasGeneral;
     return FormatNumber(value, tokens, negativeSign);
 }

@@ -242,33 +242,33 @@ bool TypeEndsWith(const std::string& type, const char* suffix) {
 
 // ---- colours ----
 
-struct ColorSpec {
+struct StyleColor {
     enum Kind { None, Auto, Indexed, Rgb, Theme } kind = None;
     int index = 0;
     palette::RgbColor rgb = 0;
     double tint = 0;
 };
 
-ColorSpec ReadColor(pugi::xml_node c) {
-    ColorSpec s;
+StyleColor ReadColor(pugi::xml_node c) {
+    StyleColor s;
     if (!c) return s;
     s.tint = AttrDouble(c, "tint", 0);
     if (AttrBool(c, "auto", false)) {
-        s.kind = ColorSpec::Auto;
+        s.kind = StyleColor::Auto;
     } else if (auto a = Attr(c, "rgb")) {
         std::string v = a.value();
         if (v.size() == 8) v = v.substr(2);  // ARGB: the alpha is not a colour
         char* end = nullptr;
         const unsigned long x = std::strtoul(v.c_str(), &end, 16);
         if (v.size() == 6 && end && *end == '\0') {
-            s.kind = ColorSpec::Rgb;
+            s.kind = StyleColor::Rgb;
             s.rgb = static_cast<palette::RgbColor>(x & 0xFFFFFF);
         }
     } else if (auto t = Attr(c, "theme")) {
-        s.kind = ColorSpec::Theme;
+        s.kind = StyleColor::Theme;
         s.index = static_cast<int>(AttrInt(c, "theme", 0));
     } else if (auto i = Attr(c, "indexed")) {
-        s.kind = ColorSpec::Indexed;
+        s.kind = StyleColor::Indexed;
         s.index = static_cast<int>(AttrInt(c, "indexed", 64));
     }
     return s;
@@ -276,7 +276,7 @@ ColorSpec ReadColor(pugi::xml_node c) {
 
 // The character formats of one run of a rich text (unset: the cell's own).
 struct RunFormat {
-    std::optional<ColorSpec> color;
+    std::optional<StyleColor> color;
     std::optional<bool> bold;
     std::optional<double> size;
     std::optional<std::string> name;
@@ -322,12 +322,12 @@ struct ColorContext {
                                           0x9BBB59, 0x8064A2, 0x4BACC6, 0xF79646, 0x0000FF, 0x800080};
 
     // Palette index 1-56 of a colour; `automatic` when it has none of its own.
-    int Index(const ColorSpec& c, int automatic) const {
+    int Index(const StyleColor& c, int automatic) const {
         switch (c.kind) {
-        case ColorSpec::None:
-        case ColorSpec::Auto:
+        case StyleColor::None:
+        case StyleColor::Auto:
             return automatic;
-        case ColorSpec::Indexed:
+        case StyleColor::Indexed:
             if (c.index >= 8 && c.index < 64) {
                 if (c.tint == 0) return c.index - 7;
                 return palette::NearestIndex(palette::ApplyTint(palette[c.index - 8], c.tint), palette);
@@ -335,9 +335,9 @@ struct ColorContext {
             if (c.index >= 0 && c.index < 8)
                 return palette::NearestIndex(palette::ApplyTint(firstEight[c.index], c.tint), palette);
             return automatic;  // 64, 65: the system's window text and background
-        case ColorSpec::Rgb:
+        case StyleColor::Rgb:
             return palette::NearestIndex(palette::ApplyTint(c.rgb, c.tint), palette);
-        case ColorSpec::Theme:
+        case StyleColor::Theme:
             if (c.index < 0 || c.index >= 12) return automatic;
             return palette::NearestIndex(palette::ApplyTint(theme[c.index], c.tint), palette);
         }
@@ -370,11 +370,11 @@ struct FontRec {
     std::string name;
     double size = 11;
     bool bold = false;
-    ColorSpec color;
+    StyleColor color;
 };
 struct FillRec {
     std::string pattern = "none";
-    ColorSpec fg, bg;
+    StyleColor fg, bg;
 };
 struct BorderRec {
     std::array<std::string, 6> style{};  // left, right, top, bottom, diagonal down, diagonal up
@@ -462,8 +462,8 @@ void ReadStyles(const std::string& bytes, Styles& st) {
         if (auto indexed = Child(colors, "indexedColors")) {
             int i = 0;
             ForEach(indexed, "rgbColor", [&](pugi::xml_node n) {
-                ColorSpec c = ReadColor(n);
-                if (c.kind == ColorSpec::Rgb) {
+                StyleColor c = ReadColor(n);
+                if (c.kind == StyleColor::Rgb) {
                     if (i < 8) st.colors.firstEight[i] = c.rgb;
                     else if (i < 64) st.colors.palette[i - 8] = c.rgb;
                 }

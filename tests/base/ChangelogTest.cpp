@@ -102,6 +102,8 @@ TEST(Changelog, HoldsTheVersionBoxHistoryNewestFirstAfterThePlatformReleases) {
     // Newest first throughout, every entry dated.
     for (size_t i = 0; i < releases.size(); ++i) {
         ASSERT_FALSE(releases[i].date.empty()) << releases[i].version;
-        if (i > 0) EXPECT_GE(releases[i - 1].date, releases[i].date) << releases[i].version;
+        if (i > 0) {
+            EXPECT_GE(releases[i - 1].date, releases[i].date) << releases[i].version;
+        }
     }
 }

@@ -111,7 +111,7 @@ TEST_F(SampleListRun, EitherTemplateGivesTheWholeListOnThreePages) {
         ASSERT_EQ(Run(c.name, &pages), BatchEnd::Generated);
         EXPECT_TRUE(messenger.shown.empty()) << messenger.shown.front().text;
         EXPECT_EQ(pages, 3);
-        EXPECT_EQ(settings::DspCntPage.Read(), "35 件、3 ページ");
+        EXPECT_EQ(settings::LastCountAndPages.Read(), "35 件、3 ページ");
 
         const WorkbookModel list = ReadXlsxFile(SavedList("受講希望者"));
         auto text = [&](int row, int column) -> std::string {

@@ -39,14 +39,14 @@ TEST(TitleDlg, ShowsCountAndHeadingAndAnswers) {
     struct Case {
         int button;
         int result;
-    } cases[] = {{1, HeadingSelectRecords}, {1000, HeadingGoOn}, {2, HeadingCancel}};
+    } cases[] = {{CTitleDlg::IdSelectRecords, HeadingSelectRecords}, {CTitleDlg::IdGoOn, HeadingGoOn}, {CTitleDlg::IdCancel, HeadingCancel}};
     for (const auto& c : cases) {
         ScriptedMessenger m;
         CTitleDlg dlg(m, "会員名簿", 1234);
         dlg.show();
-        EXPECT_EQ(Control<QLineEdit>(&dlg, 1003)->text(), "1234");
-        EXPECT_EQ(Control<QLineEdit>(&dlg, 1002)->text(), "会員名簿");
-        Control<QLineEdit>(&dlg, 1002)->setText("新しい見出し");
+        EXPECT_EQ(Control<QLineEdit>(&dlg, CTitleDlg::IdCount)->text(), "1234");
+        EXPECT_EQ(Control<QLineEdit>(&dlg, CTitleDlg::IdHeading)->text(), "会員名簿");
+        Control<QLineEdit>(&dlg, CTitleDlg::IdHeading)->setText("新しい見出し");
         Control(&dlg, c.button)->click();
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.result(), c.result) << c.button;
@@ -60,13 +60,13 @@ TEST(TitleDlg, EmptyHeadingRefusedBlanksAccepted) {
     CTitleDlg dlg(m, "", 3);
     dlg.show();
     Control(&dlg, 1)->click();
-    Control(&dlg, 1000)->click();
+    Control(&dlg, CTitleDlg::IdGoOn)->click();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_THAT(m.Ids(), ::testing::ElementsAre(34029, 34029));
     EXPECT_EQ(m.shown[0].style, StyleStop);
     EXPECT_EQ(m.shown[0].owner, &dlg);
-    Control<QLineEdit>(&dlg, 1002)->setText("  ");
-    Control(&dlg, 1000)->click();
+    Control<QLineEdit>(&dlg, CTitleDlg::IdHeading)->setText("  ");
+    Control(&dlg, CTitleDlg::IdGoOn)->click();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), HeadingGoOn);
     EXPECT_EQ(dlg.heading(), "  ");
@@ -160,28 +160,28 @@ TEST_F(SelDlgTest, ButtonsAskAndMoveRows) {
     CSelDlg dlg(messenger, table, tpl);
     dlg.show();
     messenger.answers = {AnswerNo};
-    Control(&dlg, 1021)->click();  // asked, answered no: nothing changes
+    Control(&dlg, CSelDlg::IdAllOff)->click();  // asked, answered no: nothing changes
     EXPECT_EQ(dlg.ColumnTitle(0), "No (5-0件)");
-    Control(&dlg, 1021)->click();  // yes
+    Control(&dlg, CSelDlg::IdAllOff)->click();  // yes
     EXPECT_EQ(dlg.ColumnTitle(0), "No (0-5件)");
-    Control(&dlg, 1022)->click();  // no question
+    Control(&dlg, CSelDlg::IdInvertMarks)->click();  // no question
     EXPECT_EQ(dlg.ColumnTitle(0), "No (5-0件)");
     dlg.FlipRow(0);
     messenger.answers = {AnswerYes};
-    Control(&dlg, 1020)->click();
+    Control(&dlg, CSelDlg::IdAllOn)->click();
     EXPECT_EQ(dlg.ColumnTitle(0), "No (5-0件)");
     ASSERT_EQ(messenger.shown.size(), 3u);
     EXPECT_EQ(messenger.shown[0].text, "すべてを×にしてもよろしいですか");
     EXPECT_EQ(messenger.shown[2].text, "すべてを○にしてもよろしいですか");
     EXPECT_EQ(messenger.shown[2].style, StyleYesNoQuestion);
 
-    Control(&dlg, 1023)->click();  // nothing selected: nothing happens
+    Control(&dlg, CSelDlg::IdRowUp)->click();  // nothing selected: nothing happens
     EXPECT_EQ(Name(dlg, 0), "佐藤");
     Select(dlg, 0);
-    Control(&dlg, 1023)->click();  // the first row cannot go up
+    Control(&dlg, CSelDlg::IdRowUp)->click();  // the first row cannot go up
     EXPECT_EQ(Name(dlg, 0), "佐藤");
     dlg.FlipRow(0);
-    Control(&dlg, 1024)->click();  // 佐藤 down, with its × mark
+    Control(&dlg, CSelDlg::IdRowDown)->click();  // 佐藤 down, with its × mark
     EXPECT_EQ(Name(dlg, 0), "鈴木");
     EXPECT_EQ(Name(dlg, 1), "佐藤");
     EXPECT_FALSE(dlg.Selection().Mark(1));
@@ -189,10 +189,10 @@ TEST_F(SelDlgTest, ButtonsAskAndMoveRows) {
     EXPECT_EQ(dlg.List()->selectionModel()->selectedRows().first().row(), 1);
     EXPECT_EQ(table.Slot(1, 1), Sjis("佐藤"));
     Select(dlg, 4);
-    Control(&dlg, 1024)->click();  // the last row cannot go down
+    Control(&dlg, CSelDlg::IdRowDown)->click();  // the last row cannot go down
     EXPECT_EQ(Name(dlg, 4), "伊藤");
 
-    Control(&dlg, 1025)->click();
+    Control(&dlg, CSelDlg::IdOutput)->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     ASSERT_EQ(table.RecordCount(), 4);
     EXPECT_EQ(table.Slot(0, 1), Sjis("鈴木"));
@@ -204,13 +204,13 @@ TEST_F(SelDlgTest, AllCrossedAsksFirst) {
         CSelDlg dlg(messenger, table, tpl);
         dlg.show();
         messenger.answers = {AnswerYes, AnswerNo};
-        Control(&dlg, 1021)->click();
-        Control(&dlg, 1025)->click();
+        Control(&dlg, CSelDlg::IdAllOff)->click();
+        Control(&dlg, CSelDlg::IdOutput)->click();
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(messenger.shown.back().id, 34046);
         EXPECT_EQ(messenger.shown.back().style, StyleYesNoQuestion);
         dlg.FlipRow(2);
-        Control(&dlg, 1025)->click();
+        Control(&dlg, CSelDlg::IdOutput)->click();
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         ASSERT_EQ(table.RecordCount(), 1);
         EXPECT_EQ(table.Slot(0, 1), Sjis("高橋"));
@@ -220,8 +220,8 @@ TEST_F(SelDlgTest, AllCrossedAsksFirst) {
         CSelDlg dlg(messenger, t, tpl);
         dlg.show();
         messenger.answers = {AnswerYes, AnswerYes};
-        Control(&dlg, 1021)->click();
-        Control(&dlg, 1025)->click();
+        Control(&dlg, CSelDlg::IdAllOff)->click();
+        Control(&dlg, CSelDlg::IdOutput)->click();
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
         EXPECT_EQ(t.RecordCount(), 3);
@@ -343,11 +343,11 @@ TEST_F(SelDlgTest, KeyboardTabStopArrowsSpaceAndTooltips) {
         EXPECT_EQ(list->currentIndex(), list->model()->index(2, 1));
     }
 
-    const std::pair<int, StringId> tips[] = {{1020, StringId::SelectAllTip},
-                                             {1021, StringId::DeselectAllTip},
-                                             {1022, StringId::InvertMarksTip},
-                                             {1023, StringId::MoveRowUpTip},
-                                             {1024, StringId::MoveRowDownTip}};
+    const std::pair<int, StringId> tips[] = {{CSelDlg::IdAllOn, StringId::SelectAllTip},
+                                             {CSelDlg::IdAllOff, StringId::DeselectAllTip},
+                                             {CSelDlg::IdInvertMarks, StringId::InvertMarksTip},
+                                             {CSelDlg::IdRowUp, StringId::MoveRowUpTip},
+                                             {CSelDlg::IdRowDown, StringId::MoveRowDownTip}};
     for (const auto& [id, tip] : tips) {
         EXPECT_EQ(Control(&dlg, id)->toolTip().toStdString(), StringText(tip)) << id;
         EXPECT_FALSE(StringText(tip).empty()) << id;

@@ -69,13 +69,13 @@ TEST_F(ShoriDlgTest, RunsWithTheRealHeadingDialogAndClosesItself) {
     bool seen = false;
     WhenShown<CTitleDlg>([&](CTitleDlg* t) {
         seen = true;
-        EXPECT_EQ(t->findChild<QLineEdit*>("1003")->text(), "5");
+        EXPECT_EQ(t->findChild<QLineEdit*>(QString::number(CTitleDlg::IdCount))->text(), "5");
         EXPECT_FALSE(dlg.StopButton()->isEnabled());  // still disabled while counting and asking
         EXPECT_EQ(dlg.MethodLine()->text(), "【 出力方法 】Ｅｘｃｅｌファイルに変換して保存する");
         SaveShot(&dlg, "CShoriDlg");
         SaveShot(t, "CTitleDlg");
-        t->findChild<QLineEdit*>("1002")->setText("会員一覧");
-        t->findChild<QPushButton*>("1000")->click();
+        t->findChild<QLineEdit*>(QString::number(CTitleDlg::IdHeading))->setText("会員一覧");
+        t->findChild<QPushButton*>(QString::number(CTitleDlg::IdGoOn))->click();
     });
     QElapsedTimer clock;
     clock.start();
@@ -97,15 +97,15 @@ TEST_F(ShoriDlgTest, SelectionThroughTheRealDialog) {
     CShoriDlg dlg(messenger, "会員");
     dlg.makeSession = [] { return StartWorkbookEngine(); };
     WhenShown<CTitleDlg>([](CTitleDlg* t) {
-        t->findChild<QLineEdit*>("1002")->setText("会員一覧");
-        t->findChild<QPushButton*>("1")->click();
+        t->findChild<QLineEdit*>(QString::number(CTitleDlg::IdHeading))->setText("会員一覧");
+        t->findChild<QPushButton*>(QString::number(CTitleDlg::IdSelectRecords))->click();
     });
     WhenShown<CSelDlg>([](CSelDlg* s) {
         s->FlipRow(0);  // 会員1 dropped
         s->List()->selectionModel()->setCurrentIndex(s->List()->model()->index(3, 0),
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        s->findChild<QPushButton*>("1023")->click();  // 会員4 above 会員3
-        s->findChild<QPushButton*>("1025")->click();
+        s->findChild<QPushButton*>(QString::number(CSelDlg::IdRowUp))->click();  // 会員4 above 会員3
+        s->findChild<QPushButton*>(QString::number(CSelDlg::IdOutput))->click();
     });
     EXPECT_EQ(dlg.exec(), BatchResultOk);
     EXPECT_EQ(Last("DspCntPage"), "3 件、2 ページ");

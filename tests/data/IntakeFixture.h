@@ -9,13 +9,13 @@
 
 namespace quillo::test {
 
-struct FieldCellSpec {
+struct FieldCellSource {
     int fieldNumber;
     std::string codeFilePath;  // CP932; non-empty turns conversion on
 };
 
 // A template whose valid cells alternate ordinary cells and the given field cells.
-inline TemplateModel MakeTemplate(const std::vector<FieldCellSpec>& fieldCells) {
+inline TemplateModel MakeTemplate(const std::vector<FieldCellSource>& fieldCells) {
     TemplateModel m;
     int n = 0;
     for (const auto& cell : fieldCells) {

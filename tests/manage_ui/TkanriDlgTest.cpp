@@ -77,7 +77,7 @@ TEST_F(TkanriDlgTest, OpensWithTheFolderSortedAndChangeAndDeleteDisabled) {
     Write("A.B.TLT");
     QDir(dir.path()).mkdir("X.TLT");
     ASSERT_FALSE(test::PrivateConfigHome().empty());
-    settings::DspTip.Write(0);  // the settings window's tooltips off
+    settings::TooltipsOn.Write(0);  // the settings window's tooltips off
     CTkanriDlg dlg(messenger);
     EXPECT_EQ(dlg.windowTitle(), "テンプレート管理");
     EXPECT_EQ(Entries(dlg), (QStringList{"B", "Ａ"}));

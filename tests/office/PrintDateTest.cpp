@@ -51,12 +51,12 @@ protected:
         if (geteuid() != 0) GTEST_SKIP() << "a private CUPS scheduler needs root";
         SampleWorld::SetUp();
         ASSERT_EQ(cups.Start(), "");
-        settings::OutHouhou.Write(static_cast<int32_t>(OutputMethod::PrintOnly));
+        settings::ListOutputMethod.Write(static_cast<int32_t>(OutputMethod::PrintOnly));
         settings::HeaderFooter.Write(1);
-        settings::InsatuNichijiSet.Write(1);
-        settings::InsatuNichijiPos.Write(2);  // header right
-        settings::InsatuPageSet.Write(1);
-        settings::InsatuPagePos.Write(4);  // footer centre
+        settings::PrintDateOn.Write(1);
+        settings::PrintDatePlace.Write(2);  // header right
+        settings::PageNumbersOn.Write(1);
+        settings::PageNumberPlace.Write(4);  // footer centre
     }
     FontsWithoutAliases fonts;
     PrivateCups cups;

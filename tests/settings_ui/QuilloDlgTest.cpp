@@ -228,8 +228,8 @@ TEST_F(QuilloDlgTest, ManagementThatMadeTheFirstTemplateReturnsToTheWindowWithIt
 
 TEST_F(QuilloDlgTest, AStoredTemplateThatIsGoneIsSavedAsNoneWithNoKeys) {
     StoreTemplates({"B.TLT"}, "GONE");
-    settings::Key1Cmb.Write(1);
-    settings::Key2Cmb.Write(2);
+    settings::FirstSortKey.Write(1);
+    settings::SecondSortKey.Write(2);
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
     EXPECT_EQ(C<QComboBox>(*dlg, 1020)->currentIndex(), -1);
@@ -239,13 +239,13 @@ TEST_F(QuilloDlgTest, AStoredTemplateThatIsGoneIsSavedAsNoneWithNoKeys) {
     Click(*dlg, 1);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(settings::TemplateName.Read(), "");
-    EXPECT_EQ(settings::Key1Cmb.Read(), -1);
-    EXPECT_EQ(settings::Key2Cmb.Read(), -1);
+    EXPECT_EQ(settings::FirstSortKey.Read(), -1);
+    EXPECT_EQ(settings::SecondSortKey.Read(), -1);
     // Everything else as the window showed it, the disabled position buttons included.
-    EXPECT_EQ(settings::OutHouhou.Read(), 2);
-    EXPECT_EQ(settings::InsatuNichijiPos.Read(), 1);
-    EXPECT_EQ(settings::InsatuPagePos.Read(), 4);
-    EXPECT_EQ(settings::TblMax.Read(), 1000);
+    EXPECT_EQ(settings::ListOutputMethod.Read(), 2);
+    EXPECT_EQ(settings::PrintDatePlace.Read(), 1);
+    EXPECT_EQ(settings::PageNumberPlace.Read(), 4);
+    EXPECT_EQ(settings::RecordLimit.Read(), 1000);
     EXPECT_EQ(Process().maxRecordCount, 1000);
 }
 
@@ -268,11 +268,11 @@ TEST_F(QuilloDlgTest, SaveStoresTheTemplateItsKeysSortingAndPrintingAndTheNextWi
         EXPECT_EQ(dlg->result(), QDialog::Accepted);
     }
     EXPECT_EQ(settings::TemplateName.Read(), "B");
-    EXPECT_EQ(settings::Key1Cmb.Read(), 2);
-    EXPECT_EQ(settings::Key2Cmb.Read(), 2);  // the second list starts with "no second key"
+    EXPECT_EQ(settings::FirstSortKey.Read(), 2);
+    EXPECT_EQ(settings::SecondSortKey.Read(), 2);  // the second list starts with "no second key"
     EXPECT_EQ(settings::Sort.Read(), 1);
-    EXPECT_EQ(settings::SortJun.Read(), 1);
-    EXPECT_EQ(settings::OutHouhou.Read(), static_cast<int>(OutputMethod::PrintOnly));
+    EXPECT_EQ(settings::SortDescending.Read(), 1);
+    EXPECT_EQ(settings::ListOutputMethod.Read(), static_cast<int>(OutputMethod::PrintOnly));
 
     auto again = Window();
     ASSERT_TRUE(again->Open());
@@ -286,7 +286,7 @@ TEST_F(QuilloDlgTest, SaveStoresTheTemplateItsKeysSortingAndPrintingAndTheNextWi
 
 TEST_F(QuilloDlgTest, TooltipsSwitchedOffShowNoneAndTheChoiceIsStored) {
     StoreTemplates({"A.TLT"}, "A");
-    settings::DspTip.Write(1);
+    settings::TooltipsOn.Write(1);
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
     dlg->show();
@@ -297,7 +297,7 @@ TEST_F(QuilloDlgTest, TooltipsSwitchedOffShowNoneAndTheChoiceIsStored) {
 
     Click(*dlg, 1043);  // the box sits in the notes panel
     Click(*dlg, 1044);
-    EXPECT_EQ(settings::DspTip.Read(), 0);
+    EXPECT_EQ(settings::TooltipsOn.Read(), 0);
     Hover(C<QWidget>(*dlg, 1040));
     EXPECT_EQ(dlg->Tips()->Shown(), nullptr);
 }
@@ -306,8 +306,8 @@ TEST_F(QuilloDlgTest, TooltipsSwitchedOffShowNoneAndTheChoiceIsStored) {
 // centre, the page numbers in the footer's.
 TEST_F(QuilloDlgTest, StoredPlacesOutsideTheSixShowTheirDefaults) {
     StoreTemplates({"A.TLT"}, "A");
-    settings::InsatuNichijiPos.Write(PositionCount);
-    settings::InsatuPagePos.Write(-1);
+    settings::PrintDatePlace.Write(PositionCount);
+    settings::PageNumberPlace.Write(-1);
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
     EXPECT_TRUE(Checked(*dlg, 1029));
@@ -349,8 +349,8 @@ TEST_F(QuilloDlgTest, AFolderRemovedSinceIsShownAndCannotBeOpened) {
 
 TEST_F(QuilloDlgTest, DateAndPageInOnePlaceIsRefusedAfterTheFirstValuesAreStored) {
     StoreTemplates({"A.TLT"}, "A");
-    settings::InsatuNichijiPos.Write(1);
-    settings::InsatuPagePos.Write(1);
+    settings::PrintDatePlace.Write(1);
+    settings::PageNumberPlace.Write(1);
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
     dlg->show();
@@ -360,7 +360,7 @@ TEST_F(QuilloDlgTest, DateAndPageInOnePlaceIsRefusedAfterTheFirstValuesAreStored
     Click(*dlg, 1);
     EXPECT_EQ(messenger.Ids(), std::vector<int>{34049});
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(settings::OutHouhou.Read(), 1);
+    EXPECT_EQ(settings::ListOutputMethod.Read(), 1);
 
     // Switched on and moved together to the header right: refused again; the positions and the
     // record limit are not stored, what comes before them is.
@@ -370,19 +370,19 @@ TEST_F(QuilloDlgTest, DateAndPageInOnePlaceIsRefusedAfterTheFirstValuesAreStored
     Click(*dlg, 1);
     EXPECT_EQ(messenger.Ids(), (std::vector<int>{34049, 34049}));
     EXPECT_EQ(settings::HeaderFooter.Read(), 1);
-    EXPECT_EQ(settings::InsatuNichijiSet.Read(), 1);
-    EXPECT_EQ(settings::InsatuPageSet.Read(), 1);
-    EXPECT_EQ(settings::PrintSuu.Read(), 7);
-    EXPECT_EQ(settings::InsatuNichijiPos.Read(), 1);
-    EXPECT_EQ(settings::InsatuPagePos.Read(), 1);
+    EXPECT_EQ(settings::PrintDateOn.Read(), 1);
+    EXPECT_EQ(settings::PageNumbersOn.Read(), 1);
+    EXPECT_EQ(settings::PrintCopies.Read(), 7);
+    EXPECT_EQ(settings::PrintDatePlace.Read(), 1);
+    EXPECT_EQ(settings::PageNumberPlace.Read(), 1);
     EXPECT_FALSE(Stored("Setting", "TblMax"));
 
     Click(*dlg, 1039);
     Click(*dlg, 1);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
-    EXPECT_EQ(settings::InsatuNichijiPos.Read(), 2);
-    EXPECT_EQ(settings::InsatuPagePos.Read(), 5);
-    EXPECT_EQ(settings::TblMax.Read(), 2500);
+    EXPECT_EQ(settings::PrintDatePlace.Read(), 2);
+    EXPECT_EQ(settings::PageNumberPlace.Read(), 5);
+    EXPECT_EQ(settings::RecordLimit.Read(), 2500);
 }
 
 TEST_F(QuilloDlgTest, StoredValuesOpenTheirButtons) {
@@ -402,16 +402,16 @@ TEST_F(QuilloDlgTest, StoredValuesOpenTheirButtons) {
     };
     StoreTemplates({"A.TLT"}, "A");
     for (const auto& c : cases) {
-        settings::OutHouhou.Write(c.method);
-        settings::InsatuNichijiPos.Write(c.datePos);
-        settings::InsatuPagePos.Write(c.pagePos);
+        settings::ListOutputMethod.Write(c.method);
+        settings::PrintDatePlace.Write(c.datePos);
+        settings::PageNumberPlace.Write(c.pagePos);
         settings::HeaderFooter.Write(c.headerFooter);
-        settings::InsatuNichijiSet.Write(c.dateSet);
-        settings::InsatuPageSet.Write(c.pageSet);
+        settings::PrintDateOn.Write(c.dateSet);
+        settings::PageNumbersOn.Write(c.pageSet);
         settings::Sort.Write(c.sort);
-        settings::SortJun.Write(c.order);
-        settings::PrintSuu.Write(c.copies);
-        settings::TblMax.Write(c.limit);
+        settings::SortDescending.Write(c.order);
+        settings::PrintCopies.Write(c.copies);
+        settings::RecordLimit.Write(c.limit);
         auto dlg = Window();
         ASSERT_TRUE(dlg->Open());
         for (int id : c.checked) EXPECT_TRUE(Checked(*dlg, id)) << c.method << " " << id;
@@ -459,8 +459,8 @@ TEST_F(QuilloDlgTest, SpinEditsKeepTheirLastValidNumber) {
     TypeInto(C<QLineEdit>(*dlg, 1019), "typed here");
     Click(*dlg, 1);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
-    EXPECT_EQ(settings::PrintSuu.Read(), 12);
-    EXPECT_EQ(settings::TblMax.Read(), 2500);
+    EXPECT_EQ(settings::PrintCopies.Read(), 12);
+    EXPECT_EQ(settings::RecordLimit.Read(), 2500);
     EXPECT_EQ(Process().maxRecordCount, 2500);
     EXPECT_EQ(limit->text(), "2,500") << "shown again once the edit lost the focus";
     EXPECT_FALSE(Stored("Last", "DspCntPage")) << "the last-run line is not stored";
@@ -474,15 +474,15 @@ TEST_F(QuilloDlgTest, SpinEditsKeepTheirLastValidNumber) {
     TypeInto(C<QLineEdit>(*again, 1002), "");
     QTest::keyClick(C<QLineEdit>(*again, 1003), Qt::Key_Up);
     Click(*again, 1);
-    EXPECT_EQ(settings::PrintSuu.Read(), 12);
-    EXPECT_EQ(settings::TblMax.Read(), 2501);
+    EXPECT_EQ(settings::PrintCopies.Read(), 12);
+    EXPECT_EQ(settings::RecordLimit.Read(), 2501);
 }
 
 TEST_F(QuilloDlgTest, KeyAndTemplateChoices) {
     StoreTemplates({"A.TLT"}, "A");
     WriteFile(templates.path() + "/B.TLT", TemplateBytes({"コード", "名称", "区分"}));
-    settings::Key1Cmb.Write(1);
-    settings::Key2Cmb.Write(5);  // no entry: no selection
+    settings::FirstSortKey.Write(1);
+    settings::SecondSortKey.Write(5);  // no entry: no selection
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
     dlg->show();
@@ -540,7 +540,7 @@ TEST_F(QuilloDlgTest, NotesToggleWidensAndNarrowsKeepingHeightAndPlace) {
 
 TEST_F(QuilloDlgTest, TooltipBoxStoresItsChoiceAtOnceEvenWhenTheWindowIsCancelled) {
     StoreTemplates({"A.TLT"}, "A");
-    settings::DspTip.Write(0);
+    settings::TooltipsOn.Write(0);
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
     dlg->show();
@@ -550,7 +550,7 @@ TEST_F(QuilloDlgTest, TooltipBoxStoresItsChoiceAtOnceEvenWhenTheWindowIsCancelle
 
     Click(*dlg, 1043);  // the box sits in the notes panel
     Click(*dlg, 1044);
-    EXPECT_EQ(settings::DspTip.Read(), 1);
+    EXPECT_EQ(settings::TooltipsOn.Read(), 1);
     Hover(C<QWidget>(*dlg, 1040));
     ASSERT_NE(dlg->Tips()->Shown(), nullptr);
     EXPECT_EQ(dlg->Tips()->Shown()->Text().split('\n'),
@@ -564,7 +564,7 @@ TEST_F(QuilloDlgTest, TooltipBoxStoresItsChoiceAtOnceEvenWhenTheWindowIsCancelle
 
     dlg->close();
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
-    EXPECT_EQ(settings::DspTip.Read(), 1);
+    EXPECT_EQ(settings::TooltipsOn.Read(), 1);
     EXPECT_FALSE(Stored("Setting", "OutHouhou"));
 }
 
@@ -706,7 +706,7 @@ TEST_F(QuilloDlgTest, PdfMethodIsTheFourthButtonUnderTheOthersAndIsStoredAsThree
     Click(*dlg, 1045);
     Click(*dlg, 1);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
-    EXPECT_EQ(settings::OutHouhou.Read(), 3);
+    EXPECT_EQ(settings::ListOutputMethod.Read(), 3);
 }
 
 // The notes panel's check box lies outside the narrow window: neither Tab nor its mnemonic may

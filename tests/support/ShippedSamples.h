@@ -88,7 +88,7 @@ public:
                 << "missing beside the executable: " << name;
         ASSERT_TRUE(QFile::copy(QString::fromStdString(ProgramDir() + ApplicantsCsv), QString::fromStdString(Path("data/" + ApplicantsCsv))));
         settings::TemplateFolder.Write(TemplateFolder());
-        settings::OutHouhou.Write(static_cast<int32_t>(OutputMethod::SaveAsFile));
+        settings::ListOutputMethod.Write(static_cast<int32_t>(OutputMethod::SaveAsFile));
         Process().inputFileList = {Path("data/" + ApplicantsCsv)};
         Process().outputFolder = Path("data") + "/";
         Process().maxRecordCount = 1000;
