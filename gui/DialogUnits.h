@@ -33,4 +33,12 @@ W* PlaceControl(W* w, const DialogBaseUnits& base, int x, int y, int width, int 
     return w;
 }
 
+// The same, naming the control after a dialog's control id constant.
+template <class W>
+W* PlaceControl(W* w, const DialogBaseUnits& base, int x, int y, int width, int height, int id) {
+    PlaceControl(w, base, x, y, width, height);
+    w->setObjectName(QString::number(id));
+    return w;
+}
+
 }  // namespace quillo

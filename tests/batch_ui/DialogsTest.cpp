@@ -17,16 +17,10 @@
 #include "batch/TitleDlg.h"
 #include "data/RecordTable.h"
 #include "gui/Images.h"
+#include "support/Controls.h"
 
 namespace quillo::test {
 namespace {
-
-template <class T = QPushButton>
-T* Control(QWidget* dlg, int id) {
-    T* w = dlg->findChild<T*>(QString::number(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
 
 void SaveShot(QWidget* w, const char* name) {
     const QByteArray dir = qgetenv("QUILLO_SHOT_DIR");

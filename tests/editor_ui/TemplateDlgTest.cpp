@@ -27,6 +27,7 @@
 #include "editor/CanvasView.h"
 #include "editor/SheetPicture.h"
 #include "editor/TemplateDlg.h"
+#include "support/Controls.h"
 #include "support/PrivateConfigHome.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateFile.h"
@@ -63,13 +64,6 @@ QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RG
 
 bool Near(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 40;
-}
-
-template <class T = QPushButton>
-T* Control(QWidget* dlg, int id) {
-    T* w = dlg->findChild<T*>(QString::number(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
 }
 
 class EditorTest : public ::testing::Test {
