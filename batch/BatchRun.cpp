@@ -88,35 +88,52 @@ int BatchRun::Start() {
 
 BatchEnd BatchRun::RunBatch() {
     WaitCursor wait(hooks_.setWaitCursor);
+    // What End() tells when an error escapes a step (the list generator's, chiefly): the run
+    // was abandoned there.
+    end_ = BatchEnd::ListFailed;
+    end_ = RunSteps();
+    return end_;
+}
+
+BatchEnd BatchRun::RunSteps() {
     const TemplateModel& tpl = CurrentTemplate();
     const ProcessState& proc = Process();
 
     InputEncodings encodings;
     if (!CountRecords(proc.inputFileList, proc.maxRecordCount, messenger_, progress_.Owner(), recordCount_, encodings))
-        return end_ = BatchEnd::CountFailed;
+        return BatchEnd::CountFailed;
     // A list longer than the sheet is refused now, before anything is read or built; the
     // selection can only make it shorter.
     if (tpl.layout.tiersPerPage > 0 &&
         !ListFitsSheet(tpl.layout, PageCountFor(recordCount_, tpl.layout.tiersPerPage), messenger_, progress_.Owner()))
-        return end_ = BatchEnd::ListTooLong;
+        return BatchEnd::ListTooLong;
 
     std::string heading = heading_;
     const int answer = hooks_.confirmHeading ? hooks_.confirmHeading(heading, recordCount_) : HeadingGoOn;
-    if (answer != HeadingGoOn && answer != HeadingSelectRecords) return end_ = BatchEnd::HeadingCancelled;
+    if (answer != HeadingGoOn && answer != HeadingSelectRecords) return BatchEnd::HeadingCancelled;
     heading_ = heading;
-    const bool select = answer == HeadingSelectRecords;
 
     progress_.SetRange(0, recordCount_);
     progress_.SetPosition(0);
-
     try {
         table_ = std::make_unique<RecordTable>(recordCount_);
     } catch (const std::bad_alloc&) {
         messenger_.ShowMessage(progress_.Owner(), "", StringId::OutOfMemory, StyleStop);
-        return end_ = BatchEnd::TableNotAllocated;
+        return BatchEnd::TableNotAllocated;
     }
 
     const long long start = Now();
+    const BatchEnd end = BuildList(tpl, encodings, answer == HeadingSelectRecords);
+    // A cancelled selection ends the run on the spot: nothing is written to Last, and the
+    // table stays until this run object goes.
+    if (end == BatchEnd::SelectionCancelled) return end;
+    table_.reset();
+    settings::LastRunTime.Write(FormatElapsed(Now() - start));
+    return end;
+}
+
+BatchEnd BatchRun::BuildList(const TemplateModel& tpl, const InputEncodings& encodings, bool select) {
+    const ProcessState& proc = Process();
     const bool sort = choices_.sort ? choices_.sort->on : settings::Sort.Read() != 0;
     progress_.SetStatus(StringText(StringId::StatusReading));
 
@@ -124,39 +141,27 @@ BatchEnd BatchRun::RunBatch() {
     const bool read = ReadRecords(proc.inputFileList, encodings, tpl, *table_, progress_, messenger_, proc.templateFolder, state);
     recordsRead_ = state.recordsRead;
     codeFileWarning_ = state.codeFileWarning;
-    if (!read) {
-        end_ = BatchEnd::ReadFailed;
-    } else {
-        progress_.SetStatus(StringText(StringId::StatusReadDone));
-        if (sort && !Sort(tpl)) {
-            end_ = BatchEnd::SortFailed;
-        } else {
-            if (select) {
-                // A cancelled selection ends the run on the spot: nothing is written to Last,
-                // and the table stays until this run object goes.
-                if (!hooks_.selectRecords || !hooks_.selectRecords(*table_)) return end_ = BatchEnd::SelectionCancelled;
-                recordCount_ = table_->RecordCount();
-            }
-            pageCount_ = PageCountFor(recordCount_, tpl.layout.tiersPerPage);
-            const std::string countText = CountPageText(recordCount_, pageCount_);
-            if (hooks_.setCountLine) hooks_.setCountLine(countText);
-            settings::LastCountAndPages.Write(countText);
-
-            ListOutput output = ReadListOutput();
-            if (choices_.method) output.method = *choices_.method;
-            ListJob job{tpl, *table_, pageCount_, heading_, proc.outputFolder, progress_, messenger_, hooks_.makeSession, output};
-            end_ = BatchEnd::ListFailed;  // stays so when an error escapes
-            GenerateList(job);  // its result is not used; an error that escapes ends the run here
-            end_ = BatchEnd::Generated;
-            delivered_ = job.delivered;
-            savedFile_ = job.savedFile;
-            if (delivered_ == ListDelivered::Saved && hooks_.listSaved) hooks_.listSaved(savedFile_);
-        }
+    if (!read) return BatchEnd::ReadFailed;
+    progress_.SetStatus(StringText(StringId::StatusReadDone));
+    if (sort && !Sort(tpl)) return BatchEnd::SortFailed;
+    if (select) {
+        if (!hooks_.selectRecords || !hooks_.selectRecords(*table_)) return BatchEnd::SelectionCancelled;
+        recordCount_ = table_->RecordCount();
     }
 
-    table_.reset();
-    settings::LastRunTime.Write(FormatElapsed(Now() - start));
-    return end_;
+    pageCount_ = PageCountFor(recordCount_, tpl.layout.tiersPerPage);
+    const std::string countText = CountPageText(recordCount_, pageCount_);
+    if (hooks_.setCountLine) hooks_.setCountLine(countText);
+    settings::LastCountAndPages.Write(countText);
+
+    ListOutput output = ReadListOutput();
+    if (choices_.method) output.method = *choices_.method;
+    ListJob job{tpl, *table_, pageCount_, heading_, proc.outputFolder, progress_, messenger_, hooks_.makeSession, output};
+    GenerateList(job);
+    delivered_ = job.delivered;
+    savedFile_ = job.savedFile;
+    if (delivered_ == ListDelivered::Saved && hooks_.listSaved) hooks_.listSaved(savedFile_);
+    return BatchEnd::Generated;
 }
 
 }  // namespace quillo

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "data/CsvReader.h"
 #include "excel/GenerateList.h"
 
 namespace quillo {
@@ -38,8 +39,8 @@ enum class BatchEnd {
     ReadFailed,
     SortFailed,
     SelectionCancelled,
-    ListFailed,          // an error escaped the list generator; the run was abandoned there
-    Generated,           // the list generator ran (whatever it delivered)
+    ListFailed,          // an error escaped a step (the list generator's, chiefly); the run was abandoned there
+    Generated,           // the list generator ran: Delivered() tells what became of the list
 };
 
 struct BatchHooks {
@@ -107,6 +108,9 @@ public:
 
 private:
     long long Now() const;
+    // The steps of RunBatch: count, check, confirm, allocate; then read, sort, select, build.
+    BatchEnd RunSteps();
+    BatchEnd BuildList(const TemplateModel& tpl, const InputEncodings& encodings, bool select);
     // The sort step with the choices' keys, else the settings'.
     bool Sort(const TemplateModel& tpl);
 

@@ -88,7 +88,8 @@ int RunOnce() {
     const long faults0 = MinorFaults();
     m.start = Clock::now();
     m.cpuStart = CpuSeconds();
-    const bool ok = GenerateList(job) && messenger.shown.empty() && std::filesystem::exists(file);
+    GenerateList(job);
+    const bool ok = job.delivered != ListDelivered::NotBuilt && messenger.shown.empty() && std::filesystem::exists(file);
     const long faults = MinorFaults() - faults0;
     const uintmax_t bytes = ok ? std::filesystem::file_size(file) : 0;
     if (!std::getenv("QUILLO_BENCH_KEEP")) std::filesystem::remove_all(out);

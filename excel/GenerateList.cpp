@@ -158,9 +158,10 @@ private:
 
 }  // namespace
 
-bool GenerateList(ListJob& job) {
+void GenerateList(ListJob& job) {
+    job.delivered = ListDelivered::NotBuilt;
     // Every row number below stays within the sheet once the whole list does.
-    if (!ListFitsSheet(job.tpl.layout, job.pageCount, job.messenger, job.progress.Owner())) return false;
+    if (!ListFitsSheet(job.tpl.layout, job.pageCount, job.messenger, job.progress.Owner())) return;
     std::unique_ptr<ExcelSession> session;
     try {
         if (job.makeSession) session = job.makeSession();
@@ -169,10 +170,10 @@ bool GenerateList(ListJob& job) {
     }
     if (!session) {
         job.messenger.ShowMessage(job.progress.Owner(), "", StringId::SpreadsheetNotStarted, StyleStop);
-        return false;
+        return;
     }
+    job.delivered = ListDelivered::Nothing;
     ListBuilder(job, *session).Build();
-    return true;
 }
 
 }  // namespace quillo

@@ -16,7 +16,9 @@ namespace quillo {
 
 // What became of a list once it was handed over; a run without dialogs tells its caller by it.
 enum class ListDelivered {
-    Nothing,    // not delivered: no session, stopped before delivery, or an error escaped
+    NotBuilt,   // no list: the records would pass the sheet's last row (ListTooLong) or no session
+                // could be started (SpreadsheetNotStarted); the message has been shown
+    Nothing,    // built, not delivered: stopped before delivery, or an error escaped
     Printed,
     Saved,      // as a workbook or a PDF: ListJob::savedFile
     Shown,
@@ -42,15 +44,13 @@ struct ListJob {
     Messenger& messenger;
     SessionMaker makeSession;       // the session the list is built in
     ListOutput output;              // output method, copies, header and footer
-    ListDelivered delivered = ListDelivered::Nothing;  // set by the delivery
+    ListDelivered delivered = ListDelivered::NotBuilt;  // set as the list is built and delivered
     std::string savedFile;          // UTF-8: the file the list was saved as
 };
 
-// True once a session could be started, whatever became of the delivery; false (after
-// SpreadsheetNotStarted) when none could, and false (after ListTooLong) without starting one when
-// the list would pass the sheet's last row. Failures of the building steps, of printing and of
-// showing propagate as ExcelCallFailed / ExcelCallRejected; the guarded page setup and the save
-// report their own.
-bool GenerateList(ListJob& job);
+// Builds and delivers the list; job.delivered tells what became of it. Failures of the building
+// steps, of printing and of showing propagate as ExcelCallFailed / ExcelCallRejected; the guarded
+// page setup and the save report their own.
+void GenerateList(ListJob& job);
 
 }  // namespace quillo

@@ -66,7 +66,8 @@ TEST(RoundTrip, ListFromACapturedTemplateCapturesBackToIt) {
     test::RecordingProgress progress;
     test::ScriptedMessenger listMessages;
     ListJob job{*tpl, records, 1, "roundtrip", dir.path().toStdString() + "/", progress, listMessages, [] { return StartWorkbookEngine(); }, ReadListOutput()};
-    ASSERT_TRUE(GenerateList(job));
+    GenerateList(job);
+    ASSERT_NE(job.delivered, ListDelivered::NotBuilt);
     ASSERT_TRUE(listMessages.shown.empty()) << listMessages.shown[0].text;
     const std::string list = dir.path().toStdString() + "/roundtrip.xlsx";
     ASSERT_TRUE(QFile::exists(QString::fromStdString(list)));

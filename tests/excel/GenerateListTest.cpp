@@ -315,7 +315,8 @@ TEST_F(GenerateListTest, FailingPageSetupIsReportedAndTheRestOfTheBlockSkipped) 
                         if (c.failed) return std::make_unique<FailingSetup<ExcelCallFailed>>(run.out, PageMember::Zoom);
                         return std::make_unique<FailingSetup<ExcelCallRejected>>(run.out, PageMember::Zoom);
                     }, ReadListOutput()};
-        ASSERT_TRUE(GenerateList(job));
+        GenerateList(job);
+        ASSERT_NE(job.delivered, ListDelivered::NotBuilt);
         ASSERT_EQ(run.messenger.shown.size(), 1u);
         EXPECT_EQ(run.messenger.shown[0].text, c.text);
         EXPECT_EQ(run.messenger.shown[0].caption, "クイロ");
@@ -395,7 +396,8 @@ TEST_F(GenerateListTest, NoSessionIsReportedAndNothingBuilt) {
     ListRun run(SmallTemplate(3), 2);
     ListJob job{run.tpl, run.records, run.pageCount, run.heading, run.folder, run.progress, run.messenger,
                 []() -> std::unique_ptr<ExcelSession> { return nullptr; }, ReadListOutput()};
-    EXPECT_FALSE(GenerateList(job));
+    GenerateList(job);
+    EXPECT_EQ(job.delivered, ListDelivered::NotBuilt);
     EXPECT_EQ(run.messenger.Ids(), std::vector<int>{34002});
     EXPECT_EQ(run.messenger.shown[0].style, 16);
     EXPECT_TRUE(run.progress.statuses.empty());
@@ -411,7 +413,8 @@ TEST_F(GenerateListTest, AListPastTheSheetsLastRowIsRefusedBeforeASessionStarts)
     ListJob job{run.tpl, run.records, run.pageCount, run.heading, run.folder, run.progress, run.messenger,
                 [&]() -> std::unique_ptr<ExcelSession> { ++sessions; return nullptr; }, ReadListOutput()};
     ASSERT_EQ(job.pageCount, 2);
-    EXPECT_FALSE(GenerateList(job));
+    GenerateList(job);
+    EXPECT_EQ(job.delivered, ListDelivered::NotBuilt);
     EXPECT_EQ(sessions, 0);
     ASSERT_EQ(run.messenger.Ids(), std::vector<int>{34131});
     EXPECT_EQ(run.messenger.shown[0].prefix, "34950件\n");

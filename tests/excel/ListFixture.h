@@ -204,7 +204,8 @@ struct ListRun {
     bool Run() {
         ListJob job{tpl, records, pageCount, heading, folder, progress, messenger,
                     [this]() -> std::unique_ptr<ExcelSession> { return std::make_unique<KeptEngine>(out, delivery); }, ReadListOutput()};
-        result = GenerateList(job);
+        GenerateList(job);
+        result = job.delivered != ListDelivered::NotBuilt;
         if (job.delivered == ListDelivered::Saved) saved.push_back(job.savedFile);
         return result;
     }

@@ -146,7 +146,8 @@ TEST_F(SaveListTest, SaveFailuresByKind) {
                         if (failed) return std::make_unique<FailingSave<ExcelCallFailed>>(run.out);
                         return std::make_unique<FailingSave<ExcelCallRejected>>(run.out);
                     }, ReadListOutput()};
-        ASSERT_TRUE(GenerateList(job));
+        GenerateList(job);
+        ASSERT_NE(job.delivered, ListDelivered::NotBuilt);
         EXPECT_EQ(run.messenger.Ids(), std::vector<int>{failed ? 34067 : 34068});
         EXPECT_EQ(run.messenger.shown[0].prefix, "");
         EXPECT_TRUE(run.out.quit);

@@ -35,7 +35,8 @@ struct DeliveredList {
                     [this, delivery]() -> std::unique_ptr<ExcelSession> {
                         return std::make_unique<KeptEngine>(out, delivery);
                     }, ReadListOutput()};
-        return GenerateList(job);
+        GenerateList(job);
+        return job.delivered != ListDelivered::NotBuilt;
     }
 };
 
