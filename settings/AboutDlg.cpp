@@ -45,8 +45,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     product->setGeometry(DialogRectToPixels(du, 209, 121, 107, 16));
 
     auto* ok = new QPushButton(QStringLiteral("確認 (&Y)"), this);
-    ok->setObjectName("1");
-    ok->setGeometry(DialogRectToPixels(du, 255, 2, 66, 20));
+    PlaceControl(ok, du, 255, 2, 66, 20, IdOk);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -60,11 +59,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     label->setGeometry(DialogRectToPixels(du, 2, 181, 55, 66));
 
     history_ = new QPlainTextEdit(this);
-    history_->setObjectName("1003");
     history_->setReadOnly(true);
     history_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     history_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    history_->setGeometry(DialogRectToPixels(du, 58, 181, 263, 66));
+    PlaceControl(history_, du, 58, 181, 263, 66, IdHistory);
     history_->setPlainText(HistoryText());
     ok->setFocus();
 }

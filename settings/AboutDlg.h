@@ -12,9 +12,15 @@ class CAboutDlg : public QDialog {
 public:
     static constexpr int DialogId = 100;
 
+    // The controls' ids: each control is named after its id.
+    enum ControlId : int {
+        IdOk = 1,
+        IdHistory = 1003,
+    };
+
     explicit CAboutDlg(QWidget* parent = nullptr);
 
-    // The history edit (1003).
+    // The history edit (IdHistory).
     const QPlainTextEdit* History() const { return history_; }
 
 private:

@@ -37,42 +37,9 @@ namespace quillo {
 
 namespace {
 
-// Control ids of the window, as the tests and the tooltip table name them.
-enum Control {
-    IdSave = 1,
-    IdFolderLine = 109,
-    IdManage = 1000,
-    IdManual = 1001,
-    IdCopiesEdit = 1002,
-    IdRecordLimitEdit = 1003,
-    IdVersion = 1004,
-    IdOpenFolder = 1005,
-    IdChangeFolder = 1006,
-    IdNoSort = 1011,
-    IdSort = 1012,
-    IdKey1 = 1013,
-    IdKey2 = 1014,
-    IdPrintOnly = 1015,
-    IdSaveAsFile = 1016,
-    IdShow = 1017,
-    IdCopies = 1018,
-    IdSaveAsPdf = 1045,
-    IdLastRun = 1019,
-    IdTemplates = 1020,
-    IdNoDate = 1021,
-    IdDate = 1022,
-    IdNoPages = 1023,
-    IdPages = 1024,
-    IdNoHeaderFooter = 1025,
-    IdHeaderFooter = 1026,
-    IdRecordLimit = 1027,
-    IdFirstDatePosition = 1028,   // 1028-1033: the date at position code 0-5
-    IdFirstPagePosition = 1034,   // 1034-1039: the page numbers at position code 0-5
-    IdAscending = 1040,
-    IdDescending = 1041,
-    IdNotes = 1043,
-    IdTips = 1044,
-};
+using enum CQuilloDlg::ControlId;
+static_assert(IdDateFooterRight - IdDateHeaderLeft + 1 == PositionCount &&
+              IdPageFooterRight - IdPageHeaderLeft + 1 == PositionCount);
 
 constexpr int kFontPoints = 12;
 constexpr int kWidthDu = 414;
@@ -98,33 +65,33 @@ struct Tip {
     const char* text;
 };
 const Tip kTips[] = {
-    {IdManage, "テンプレートの新規作成・修正・削除をします"},
+    {IdManageTemplates, "テンプレートの新規作成・修正・削除をします"},
     {IdManual, "「取扱説明書」を表示します"},
     {IdVersion, "「バージョン情報」を表示します"},
-    {IdNotes, "ご使用上の注意事項を右側に表示します\n※ 再度クリックすると元に戻ります"},
-    {IdSave, "設定変更した場合は、必ず「保存して終了」してください\n※ 保存しないで終了するときは、右上角の×ボタンクリックしてください"},
-    {IdTemplates, "これから出力する一覧表をどのような様式で出力するか、\nテンプレートを選択してください"},
+    {IdNotesToggle, "ご使用上の注意事項を右側に表示します\n※ 再度クリックすると元に戻ります"},
+    {IdSaveAndClose, "設定変更した場合は、必ず「保存して終了」してください\n※ 保存しないで終了するときは、右上角の×ボタンクリックしてください"},
+    {IdTemplateList, "これから出力する一覧表をどのような様式で出力するか、\nテンプレートを選択してください"},
     {IdChangeFolder, "テンプレートの保存場所を変更します\n※ テンプレート管理で「新規作成」されたテンプレートは、そこに保存されます"},
     {IdOpenFolder, "テンプレートの保存場所を表示します"},
     {IdNoSort, "一覧表にセットするデータの順序を\nソート（並べ替え）せずに、\nファイルから読み込んだ順序にします"},
     {IdSort, "一覧表にセットするデータの順序を\nつぎに指定する第１キー（第２キー）でソート（並べ替え）してセットします"},
     {IdAscending, "ソート（並べ替え）の順序を昇順にしてセットします\n（例）1, 2, 3, 4, 5"},
     {IdDescending, "ソート（並べ替え）の順序を降順にしてセットします\n（例）5, 4, 3, 2, 1"},
-    {IdKey1, "ソート（並べ替え）の第１キーを項目の中から選択します【必須】"},
-    {IdKey2, "ソート（並べ替え）の第２キーを項目の中から選択します\n※ 第２キーを指定しないときは【設定しない】を選択してください"},
+    {IdSortKey1, "ソート（並べ替え）の第１キーを項目の中から選択します【必須】"},
+    {IdSortKey2, "ソート（並べ替え）の第２キーを項目の中から選択します\n※ 第２キーを指定しないときは【設定しない】を選択してください"},
     {IdPrintOnly, "印刷のみを実行します\n※ 印刷のレイアウトなどの確認ができないため、\n２回目以降の出力方法として設定してください"},
     {IdCopies, "自動印刷で、印刷出力する部数をセットします\n※ 「部数」とは頁数ではなく、同じ一覧表を何組出力するかという意味です"},
     {IdSaveAsFile, "ドラッグ＆ドロップしたＣＳＶファイルと同じ場所に\n一覧表がＥｘｃｅｌファイルとして保存されます\n※ この時、処理をしたパソコンにインストールされている\nＥｘｃｅｌが2007以降のバージョンであれば\n拡張子は、XLSXとなりますので、ご注意ください"},
-    {IdShow, "ＣＳＶファイルからデータを読み込んだ後で\nＥｘｃｅｌを表示します"},
+    {IdShowList, "ＣＳＶファイルからデータを読み込んだ後で\nＥｘｃｅｌを表示します"},
     {IdSaveAsPdf, "ドラッグ＆ドロップしたＣＳＶファイルと同じ場所に\n一覧表がPDFファイルとして保存されます\n※ ページ、ヘッダー・フッターは印刷したときと同じになります"},
     {IdNoHeaderFooter, "ヘッダー・フッターに「印刷日時」\n「現在頁と総頁数」をセットしません\n※ テンプレートの元になった見本のＥｘｃｅｌ\nにセットされていても無視します"},
     {IdHeaderFooter, "ヘッダー・フッターに「印刷日時」\n「現在頁と総頁数」をセットします\n※ 見本のＥｘｃｅｌにセットされていたものを使用するときは、この下のチェックを「しない」「しない」にしてください"},
-    {IdNoDate, "ヘッダー・フッターに「印刷日時」\nをセットしません"},
-    {IdDate, "「印刷日時」を右側の選択した場所にセットします\n※ 「選択」は、凹んだ状態で表示されます"},
-    {IdNoPages, "ヘッダー・フッターに「現在頁と総頁数」\nをセットしません"},
-    {IdPages, "「現在頁と総頁数」を右側の選択した場所にセットします\n※ 「選択」は、凹んだ状態で表示されます"},
+    {IdNoPrintDate, "ヘッダー・フッターに「印刷日時」\nをセットしません"},
+    {IdPrintDate, "「印刷日時」を右側の選択した場所にセットします\n※ 「選択」は、凹んだ状態で表示されます"},
+    {IdNoPageNumbers, "ヘッダー・フッターに「現在頁と総頁数」\nをセットしません"},
+    {IdPageNumbers, "「現在頁と総頁数」を右側の選択した場所にセットします\n※ 「選択」は、凹んだ状態で表示されます"},
     {IdRecordLimit, "一覧表にセットするデータの最大件数をセットします\n※ ご使用のパソコンおよびＥｘｃｅｌの処理能力に\n依存しますので、必要最小限に設定してください"},
-    {IdTips, "チェックをオフにすると、この説明を表示しません"},
+    {IdShowTooltips, "チェックをオフにすると、この説明を表示しません"},
 };
 
 // The edit part of a number box has no tip of its own: its hover ends here instead of reaching
@@ -164,7 +131,7 @@ CQuilloDlg::CQuilloDlg(Messenger& messenger, QWidget* parent)
 
     // The bitmaps of the three small buttons.
     for (const auto& [id, bitmap] : {std::pair{IdManual, images::BitmapQuestion},
-                                     std::pair{IdVersion, images::BitmapExclamation}, std::pair{IdNotes, images::BitmapInfo}}) {
+                                     std::pair{IdVersion, images::BitmapExclamation}, std::pair{IdNotesToggle, images::BitmapInfo}}) {
         auto* button = Control<QPushButton>(id);
         button->setIcon(ButtonIcon(bitmap));
         button->setIconSize(QSize(kBitmapPixels, kBitmapPixels));
@@ -263,23 +230,22 @@ void CQuilloDlg::BuildControls() {
     pagePositions_ = group();
 
     // In dialog order, which is the tab order.
-    button("保存終了(&S)", IdSave, 223, 3, 66, 19)->setDefault(true);
+    button("保存終了(&S)", IdSaveAndClose, 223, 3, 66, 19)->setDefault(true);
     label("2 ソート", 5, 61, 26, 8, true);
-    button("テンプレート管理(&T)", IdManage, 89, 3, 76, 19);
+    button("テンプレート管理(&T)", IdManageTemplates, 89, 3, 76, 19);
     radio(sortGroup_, "ソートしない(&X)", IdNoSort, 47, 61, 62, 8);
     radio(sortGroup_, "ソートする(&W)", IdSort, 113, 61, 56, 8);
     label("第１キー：", 8, 77, 32, 8, true);
-    key1_ = combo(IdKey1, 42, 75, 102);
+    key1_ = combo(IdSortKey1, 42, 75, 102);
     label("第２キー：", 153, 77, 32, 8, true);
-    key2_ = combo(IdKey2, 187, 75, 102);
+    key2_ = combo(IdSortKey2, 187, 75, 102);
     label("3 一覧表の出力方法", 4, 95, 68, 8, true);
     radio(methodGroup_, "自動で印刷のみをする(&P)", IdPrintOnly, 11, 107, 97, 10);
     radio(methodGroup_, "Ｅｘｃｅｌファイルとして保存する(&B)", IdSaveAsFile, 11, 119, 117, 10);
-    radio(methodGroup_, "Ｅｘｃｅｌを起動して表示する(&E)", IdShow, 11, 131, 107, 10);
+    radio(methodGroup_, "Ｅｘｃｅｌを起動して表示する(&E)", IdShowList, 11, 131, 107, 10);
     // Placed by hand: it is the row that moves the controls below it.
     auto* pdf = new QRadioButton(QStringLiteral("PDFファイルとして保存する(&R)"), this);
-    pdf->setObjectName(QString::number(IdSaveAsPdf));
-    pdf->setGeometry(DialogRectToPixels(du, 11, kPdfRowY, 107, 10));
+    PlaceControl(pdf, du, 11, kPdfRowY, 107, 10, IdSaveAsPdf);
     methodGroup_->addButton(pdf, IdSaveAsPdf);
     label("印刷部数：", 134, 108, 35, 8, true);
     // The edit and its arrows are one box, at the edit's place (the arrows sit on its right end).
@@ -290,7 +256,7 @@ void CQuilloDlg::BuildControls() {
     label("前回の処理情報：", 7, 245, 58, 8);
     lastRun_ = line(IdLastRun, 68, 245, 222, 12);
     label("1 テンプレート", 5, 16, 45, 8, true);
-    templates_ = combo(IdTemplates, 11, 27, 279);
+    templates_ = combo(IdTemplateList, 11, 27, 279);
     label(kNotesCaution, 301, 30, 109, 52)->setObjectName("notesCaution");
     label("4 ヘッダー・フッター情報のセット", 4, 149, 102, 8, true);
     label("印刷日時：例) 2010/6/10 12:34", 11, 174, 98, 9);
@@ -299,14 +265,14 @@ void CQuilloDlg::BuildControls() {
     static const int kPositionX[PositionCount] = {189, 205, 221, 240, 256, 272};
     static const char* const kPositionText[PositionCount] = {"左", "中", "右", "左", "中", "右"};
     for (int c = 0; c < PositionCount; ++c)
-        pushLike(datePositions_, kPositionText[c], IdFirstDatePosition + c, kPositionX[c], 171, 16, 13);
-    radio(dateGroup_, "しない(&J)", IdNoDate, 110, 174, 40, 8);
-    radio(dateGroup_, "する(&K)", IdDate, 152, 174, 36, 8);
+        pushLike(datePositions_, kPositionText[c], IdDateHeaderLeft + c, kPositionX[c], 171, 16, 13);
+    radio(dateGroup_, "しない(&J)", IdNoPrintDate, 110, 174, 40, 8);
+    radio(dateGroup_, "する(&K)", IdPrintDate, 152, 174, 36, 8);
     label("現在頁と総頁数：例) 3 / 14", 11, 188, 89, 8);
     for (int c = 0; c < PositionCount; ++c)
-        pushLike(pagePositions_, kPositionText[c], IdFirstPagePosition + c, kPositionX[c], 186, 16, 13);
-    radio(pageGroup_, "しない(&L)", IdNoPages, 110, 188, 39, 8);
-    radio(pageGroup_, "する(&M)", IdPages, 152, 188, 36, 8);
+        pushLike(pagePositions_, kPositionText[c], IdPageHeaderLeft + c, kPositionX[c], 186, 16, 13);
+    radio(pageGroup_, "しない(&L)", IdNoPageNumbers, 110, 188, 39, 8);
+    radio(pageGroup_, "する(&M)", IdPageNumbers, 152, 188, 36, 8);
     label(kOwnHeaderFooterNote, 9, 202, 278, 17);
     radio(headerFooterGroup_, "しない(&G)", IdNoHeaderFooter, 110, 149, 40, 8);
     radio(headerFooterGroup_, "する(&F)", IdHeaderFooter, 152, 149, 40, 8);
@@ -321,22 +287,22 @@ void CQuilloDlg::BuildControls() {
     label("保存場所 :", 7, 43, 35, 8, true);
     button("保存場所を開く(&A)", IdOpenFolder, 225, 41, 65, 13);
     button("変更(&H)", IdChangeFolder, 191, 41, 34, 13);
-    folderLine_ = line(IdFolderLine, 45, 43, 145, 12);
+    folderLine_ = line(IdTemplateFolder, 45, 43, 145, 12);
     folderLine_->setReadOnly(true);
     auto* border = new QFrame(this);
     border->setFrameShape(QFrame::VLine);
     border->setFrameShadow(QFrame::Sunken);
     place(border, 0, 294, 2, 1, 255 + kPdfRowDu);
     border->setGeometry(border->geometry().adjusted(0, 0, 1, 0));
-    notesToggle_ = pushLike(nullptr, "", IdNotes, 184, 3, 19, 19);
+    notesToggle_ = pushLike(nullptr, "", IdNotesToggle, 184, 3, 19, 19);
     auto* tips = new WrappingCheckBox(QStringLiteral("ツールチップ(各部の説明)を表示する(&O)"), this);
-    place(tips, IdTips, 307, 236, 96, 20);
+    place(tips, IdShowTooltips, 307, 236, 96, 20);
     tipsBox_ = tips;
 }
 
 void CQuilloDlg::Connect() {
-    connect(Control<QPushButton>(IdSave), &QPushButton::clicked, this, &CQuilloDlg::Save);
-    connect(Control<QPushButton>(IdManage), &QPushButton::clicked, this, [this] { ManageTemplates(); });
+    connect(Control<QPushButton>(IdSaveAndClose), &QPushButton::clicked, this, &CQuilloDlg::Save);
+    connect(Control<QPushButton>(IdManageTemplates), &QPushButton::clicked, this, [this] { ManageTemplates(); });
     connect(Control<QPushButton>(IdManual), &QPushButton::clicked, this, &CQuilloDlg::ShowManual);
     connect(Control<QPushButton>(IdVersion), &QPushButton::clicked, this, &CQuilloDlg::ShowVersion);
     connect(Control<QPushButton>(IdOpenFolder), &QPushButton::clicked, this, &CQuilloDlg::OpenFolder);
@@ -353,10 +319,10 @@ void CQuilloDlg::Connect() {
     });
     for (int id : {IdNoHeaderFooter, IdHeaderFooter})
         connect(Control<QRadioButton>(id), &QRadioButton::clicked, this, &CQuilloDlg::UpdateHeaderFooterControls);
-    connect(Control<QRadioButton>(IdNoDate), &QRadioButton::clicked, this, [this] { EnablePositions(datePositions_, false); });
-    connect(Control<QRadioButton>(IdDate), &QRadioButton::clicked, this, [this] { EnablePositions(datePositions_, true); });
-    connect(Control<QRadioButton>(IdNoPages), &QRadioButton::clicked, this, [this] { EnablePositions(pagePositions_, false); });
-    connect(Control<QRadioButton>(IdPages), &QRadioButton::clicked, this, [this] { EnablePositions(pagePositions_, true); });
+    connect(Control<QRadioButton>(IdNoPrintDate), &QRadioButton::clicked, this, [this] { EnablePositions(datePositions_, false); });
+    connect(Control<QRadioButton>(IdPrintDate), &QRadioButton::clicked, this, [this] { EnablePositions(datePositions_, true); });
+    connect(Control<QRadioButton>(IdNoPageNumbers), &QRadioButton::clicked, this, [this] { EnablePositions(pagePositions_, false); });
+    connect(Control<QRadioButton>(IdPageNumbers), &QRadioButton::clicked, this, [this] { EnablePositions(pagePositions_, true); });
 }
 
 void CQuilloDlg::BuildTips() {
@@ -442,13 +408,13 @@ void CQuilloDlg::ShowChoices(const WindowChoices& c) {
     const int method = c.method == OutputMethod::PrintOnly    ? IdPrintOnly
                        : c.method == OutputMethod::SaveAsFile ? IdSaveAsFile
                        : c.method == OutputMethod::SaveAsPdf  ? IdSaveAsPdf
-                                                              : IdShow;
+                                                              : IdShowList;
     Control<QRadioButton>(method)->setChecked(true);
     Control<QRadioButton>(c.headerFooter ? IdHeaderFooter : IdNoHeaderFooter)->setChecked(true);
-    Control<QRadioButton>(c.dateSet ? IdDate : IdNoDate)->setChecked(true);
-    Control<QPushButton>(IdFirstDatePosition + c.datePosition)->setChecked(true);
-    Control<QRadioButton>(c.pageSet ? IdPages : IdNoPages)->setChecked(true);
-    Control<QPushButton>(IdFirstPagePosition + c.pagePosition)->setChecked(true);
+    Control<QRadioButton>(c.dateSet ? IdPrintDate : IdNoPrintDate)->setChecked(true);
+    Control<QPushButton>(IdDateHeaderLeft + c.datePosition)->setChecked(true);
+    Control<QRadioButton>(c.pageSet ? IdPageNumbers : IdNoPageNumbers)->setChecked(true);
+    Control<QPushButton>(IdPageHeaderLeft + c.pagePosition)->setChecked(true);
     UpdateHeaderFooterControls();
     recordLimit_->setValue(c.recordLimit);
 }
@@ -461,15 +427,15 @@ WindowChoices CQuilloDlg::TakeChoices() const {
     c.sort = sortGroup_->checkedId() == IdSort;
     c.descending = orderGroup_->checkedId() == IdDescending;
     c.copies = copies_->value();
-    c.method = methodGroup_->checkedId() == IdShow         ? OutputMethod::Show
+    c.method = methodGroup_->checkedId() == IdShowList     ? OutputMethod::Show
                : methodGroup_->checkedId() == IdSaveAsFile ? OutputMethod::SaveAsFile
                : methodGroup_->checkedId() == IdSaveAsPdf  ? OutputMethod::SaveAsPdf
                                                            : OutputMethod::PrintOnly;
     c.headerFooter = headerFooterGroup_->checkedId() == IdHeaderFooter;
-    c.dateSet = dateGroup_->checkedId() == IdDate;
-    c.pageSet = pageGroup_->checkedId() == IdPages;
-    c.datePosition = datePositions_->checkedId() < 0 ? 0 : datePositions_->checkedId() - IdFirstDatePosition;
-    c.pagePosition = pagePositions_->checkedId() < 0 ? 0 : pagePositions_->checkedId() - IdFirstPagePosition;
+    c.dateSet = dateGroup_->checkedId() == IdPrintDate;
+    c.pageSet = pageGroup_->checkedId() == IdPageNumbers;
+    c.datePosition = datePositions_->checkedId() < 0 ? 0 : datePositions_->checkedId() - IdDateHeaderLeft;
+    c.pagePosition = pagePositions_->checkedId() < 0 ? 0 : pagePositions_->checkedId() - IdPageHeaderLeft;
     c.recordLimit = recordLimit_->value();
     return c;
 }
@@ -483,8 +449,8 @@ void CQuilloDlg::UpdateHeaderFooterControls() {
     const bool on = headerFooterGroup_->checkedId() == IdHeaderFooter;
     for (QButtonGroup* g : {dateGroup_, pageGroup_})
         for (QAbstractButton* b : g->buttons()) b->setEnabled(on);
-    EnablePositions(datePositions_, on && dateGroup_->checkedId() != IdNoDate);
-    EnablePositions(pagePositions_, on && pageGroup_->checkedId() != IdNoPages);
+    EnablePositions(datePositions_, on && dateGroup_->checkedId() != IdNoPrintDate);
+    EnablePositions(pagePositions_, on && pageGroup_->checkedId() != IdNoPageNumbers);
 }
 
 void CQuilloDlg::Save() {

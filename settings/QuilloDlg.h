@@ -33,6 +33,55 @@ class CQuilloDlg : public QDialog {
 public:
     static constexpr int DialogId = 102;
 
+    // The controls' ids: each control is named after its id, and the tooltips are listed by it.
+    enum ControlId : int {
+        IdSaveAndClose = 1,
+        IdTemplateFolder = 109,
+        IdManageTemplates = 1000,
+        IdManual = 1001,
+        IdCopiesEdit = 1002,       // the edit inside IdCopies
+        IdRecordLimitEdit = 1003,  // the edit inside IdRecordLimit
+        IdVersion = 1004,
+        IdOpenFolder = 1005,
+        IdChangeFolder = 1006,
+        IdNoSort = 1011,
+        IdSort = 1012,
+        IdSortKey1 = 1013,
+        IdSortKey2 = 1014,
+        IdPrintOnly = 1015,
+        IdSaveAsFile = 1016,
+        IdShowList = 1017,
+        IdCopies = 1018,
+        IdLastRun = 1019,
+        IdTemplateList = 1020,
+        IdNoPrintDate = 1021,
+        IdPrintDate = 1022,
+        IdNoPageNumbers = 1023,
+        IdPageNumbers = 1024,
+        IdNoHeaderFooter = 1025,
+        IdHeaderFooter = 1026,
+        IdRecordLimit = 1027,
+        // The places of the print date, then of the page numbers, each in position-code order
+        // (0-5), so that a place's id is the first one's plus its code.
+        IdDateHeaderLeft = 1028,
+        IdDateHeaderCentre = 1029,
+        IdDateHeaderRight = 1030,
+        IdDateFooterLeft = 1031,
+        IdDateFooterCentre = 1032,
+        IdDateFooterRight = 1033,
+        IdPageHeaderLeft = 1034,
+        IdPageHeaderCentre = 1035,
+        IdPageHeaderRight = 1036,
+        IdPageFooterLeft = 1037,
+        IdPageFooterCentre = 1038,
+        IdPageFooterRight = 1039,
+        IdAscending = 1040,
+        IdDescending = 1041,
+        IdNotesToggle = 1043,
+        IdShowTooltips = 1044,
+        IdSaveAsPdf = 1045,
+    };
+
     explicit CQuilloDlg(Messenger& messenger, QWidget* parent = nullptr);
     ~CQuilloDlg() override;
 
@@ -53,8 +102,8 @@ public:
     bool Open();
     int exec() override;
 
-    // The control of a dialog id (the spin controls 1018 and 1027 are boxes with their edits
-    // 1002 and 1003 inside); null for an id the window does not have.
+    // The control of an id (the number boxes IdCopies and IdRecordLimit hold the edits
+    // IdCopiesEdit and IdRecordLimitEdit); null for an id the window does not have.
     QWidget* Control(int id) const;
     template <class T>
     T* Control(int id) const { return qobject_cast<T*>(Control(id)); }
@@ -107,10 +156,10 @@ private:
     BalloonTips* tips_ = nullptr;
     QMenu* windowMenu_ = nullptr;
 
-    QLineEdit* folderLine_ = nullptr;  // 109
-    QComboBox* templates_ = nullptr;   // 1020
-    QComboBox* key1_ = nullptr;        // 1013
-    QComboBox* key2_ = nullptr;        // 1014
+    QLineEdit* folderLine_ = nullptr;
+    QComboBox* templates_ = nullptr;
+    QComboBox* key1_ = nullptr;
+    QComboBox* key2_ = nullptr;
     QButtonGroup* sortGroup_ = nullptr;
     QButtonGroup* orderGroup_ = nullptr;
     QButtonGroup* methodGroup_ = nullptr;
@@ -119,11 +168,11 @@ private:
     QButtonGroup* datePositions_ = nullptr;
     QButtonGroup* pageGroup_ = nullptr;
     QButtonGroup* pagePositions_ = nullptr;
-    DigitSpinBox* copies_ = nullptr;       // 1018 with edit 1002
-    DigitSpinBox* recordLimit_ = nullptr;  // 1027 with edit 1003
-    QLineEdit* lastRun_ = nullptr;         // 1019
-    QPushButton* notesToggle_ = nullptr;   // 1043
-    QAbstractButton* tipsBox_ = nullptr;   // 1044
+    DigitSpinBox* copies_ = nullptr;
+    DigitSpinBox* recordLimit_ = nullptr;
+    QLineEdit* lastRun_ = nullptr;
+    QPushButton* notesToggle_ = nullptr;
+    QAbstractButton* tipsBox_ = nullptr;
 };
 
 }  // namespace quillo

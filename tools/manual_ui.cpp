@@ -220,7 +220,7 @@ std::unique_ptr<QWidget> RulesWindow(SampleRun&) { return std::make_unique<CRule
 std::unique_ptr<QWidget> SettingsWindow(SampleRun& run) {
     auto dlg = std::make_unique<CQuilloDlg>(run.messenger);
     if (!dlg->Open()) Fail(QStringLiteral("the settings window closed at its opening"));
-    if (auto* notes = dlg->Control<QPushButton>(1043)) notes->click();
+    if (auto* notes = dlg->Control<QPushButton>(CQuilloDlg::IdNotesToggle)) notes->click();
     return dlg;
 }
 

@@ -15,6 +15,7 @@
 #include "base/ProcessState.h"
 #include "settings/AboutDlg.h"
 #include "settings/HelpDlg.h"
+#include "support/Controls.h"
 #include "support/ScriptedMessenger.h"
 
 namespace quillo {
@@ -64,7 +65,7 @@ TEST(CAboutDlg, ShowsTheProductAndTheHistoryNewestFirst) {
               (QStringList{"Ver. 1.02 2011.10.29 ツールチップなどアシスト機能を追加", "Ver. 1.01 2010.11.08 64bit版追加",
                            "Ver. 1.00 2010.06.12 新規作成", ""}));
     EXPECT_TRUE(about.History()->isReadOnly());
-    auto* ok = about.findChild<QPushButton*>("1");
+    auto* ok = test::Control<QPushButton>(&about, CAboutDlg::IdOk);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), "確認 (&Y)");
     about.show();

@@ -37,6 +37,7 @@ namespace {
 
 using test::ReadFile;
 using test::WriteFile;
+using enum CQuilloDlg::ControlId;
 
 const bool kConfigHomeSet = !test::PrivateConfigHome().empty();
 
@@ -128,13 +129,17 @@ protected:
     std::string TemplatesFolder() const { return templates.path().toStdString() + "/"; }
 
     template <class T>
-    static T* C(const CQuilloDlg& dlg, int id) {
+    static T* C(const CQuilloDlg& dlg, CQuilloDlg::ControlId id) {
         T* w = dlg.Control<T>(id);
         EXPECT_NE(w, nullptr) << id;
         return w;
     }
-    static bool Checked(const CQuilloDlg& dlg, int id) { return C<QAbstractButton>(dlg, id)->isChecked(); }
-    static void Click(const CQuilloDlg& dlg, int id) { QTest::mouseClick(C<QAbstractButton>(dlg, id), Qt::LeftButton); }
+    static bool Checked(const CQuilloDlg& dlg, CQuilloDlg::ControlId id) {
+        return C<QAbstractButton>(dlg, id)->isChecked();
+    }
+    static void Click(const CQuilloDlg& dlg, CQuilloDlg::ControlId id) {
+        QTest::mouseClick(C<QAbstractButton>(dlg, id), Qt::LeftButton);
+    }
     static void TypeInto(QLineEdit* edit, const QString& text) {
         edit->setFocus();
         edit->selectAll();
@@ -160,26 +165,30 @@ TEST_F(QuilloDlgTest, FirstStartTakesAWritableProgramFolderAndShowsTheWindowsDef
 
     // Stored before anything is saved.
     EXPECT_EQ(settings::TemplateFolder.Read(), Process().programFolder);
-    EXPECT_EQ(C<QLineEdit>(*dlg, 109)->text().toStdString(), Process().programFolder);
+    EXPECT_EQ(C<QLineEdit>(*dlg, IdTemplateFolder)->text().toStdString(), Process().programFolder);
     EXPECT_TRUE(messenger.shown.empty());
     EXPECT_EQ(managementRuns, 0);
     EXPECT_EQ(dlg->windowTitle(), "クイロ");
 
     // A is preselected, not AB, and its headings are the keys; the stored keys (default 0) selected.
-    auto* list = C<QComboBox>(*dlg, 1020);
+    auto* list = C<QComboBox>(*dlg, IdTemplateList);
     EXPECT_EQ(list->currentText(), "A");
-    EXPECT_EQ(Entries(C<QComboBox>(*dlg, 1013)), (QStringList{"氏名", "住所"}));
-    EXPECT_EQ(Entries(C<QComboBox>(*dlg, 1014)), (QStringList{"【設定しない】", "氏名", "住所"}));
-    EXPECT_EQ(C<QComboBox>(*dlg, 1013)->currentIndex(), 0);
-    EXPECT_EQ(C<QComboBox>(*dlg, 1014)->currentIndex(), 0);
+    EXPECT_EQ(Entries(C<QComboBox>(*dlg, IdSortKey1)), (QStringList{"氏名", "住所"}));
+    EXPECT_EQ(Entries(C<QComboBox>(*dlg, IdSortKey2)), (QStringList{"【設定しない】", "氏名", "住所"}));
+    EXPECT_EQ(C<QComboBox>(*dlg, IdSortKey1)->currentIndex(), 0);
+    EXPECT_EQ(C<QComboBox>(*dlg, IdSortKey2)->currentIndex(), 0);
 
     // The window's own defaults: show the list, page numbers in the footer centre.
-    for (int id : {1011, 1040, 1017, 1025, 1021, 1029, 1023, 1038}) EXPECT_TRUE(Checked(*dlg, id)) << id;
-    for (int id : {1021, 1022, 1023, 1024, 1028, 1033, 1034, 1039}) EXPECT_FALSE(C<QWidget>(*dlg, id)->isEnabled()) << id;
-    EXPECT_EQ(C<QLineEdit>(*dlg, 1002)->text(), "1");
-    EXPECT_EQ(C<QLineEdit>(*dlg, 1003)->text(), "1,000");
-    EXPECT_EQ(C<QLineEdit>(*dlg, 1019)->text(), "件数・ページ数とも不明、出力時間：不明");
-    EXPECT_TRUE(Checked(*dlg, 1044));
+    for (auto id : {IdNoSort, IdAscending, IdShowList, IdNoHeaderFooter, IdNoPrintDate, IdDateHeaderCentre,
+                    IdNoPageNumbers, IdPageFooterCentre})
+        EXPECT_TRUE(Checked(*dlg, id)) << id;
+    for (auto id : {IdNoPrintDate, IdPrintDate, IdNoPageNumbers, IdPageNumbers, IdDateHeaderLeft, IdDateFooterRight,
+                    IdPageHeaderLeft, IdPageFooterRight})
+        EXPECT_FALSE(C<QWidget>(*dlg, id)->isEnabled()) << id;
+    EXPECT_EQ(C<QLineEdit>(*dlg, IdCopiesEdit)->text(), "1");
+    EXPECT_EQ(C<QLineEdit>(*dlg, IdRecordLimitEdit)->text(), "1,000");
+    EXPECT_EQ(C<QLineEdit>(*dlg, IdLastRun)->text(), "件数・ページ数とも不明、出力時間：不明");
+    EXPECT_TRUE(Checked(*dlg, IdShowTooltips));
     EXPECT_TRUE(dlg->Tips()->Active());
 
     // Leaving without saving stores nothing but the folder (TemplateName was the test's).
@@ -208,7 +217,7 @@ TEST_F(QuilloDlgTest, FirstStartWithAReadOnlyProgramFolderEndsInManagementsFinis
     EXPECT_EQ(managementRuns, 1);
     EXPECT_FALSE(managementShownOwner) << "management ran before the window was ever shown";
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(C<QLineEdit>(*dlg, 109)->text(), "");
+    EXPECT_EQ(C<QLineEdit>(*dlg, IdTemplateFolder)->text(), "");
     EXPECT_FALSE(Stored("Setting", "TemplateFolder"));
 }
 
@@ -220,10 +229,10 @@ TEST_F(QuilloDlgTest, ManagementThatMadeTheFirstTemplateReturnsToTheWindowWithIt
     ASSERT_TRUE(dlg->Open());
     EXPECT_EQ(messenger.Ids(), std::vector<int>{34036});
     EXPECT_EQ(managementRuns, 1);
-    EXPECT_EQ(C<QComboBox>(*dlg, 1020)->currentText(), "会員");
+    EXPECT_EQ(C<QComboBox>(*dlg, IdTemplateList)->currentText(), "会員");
     // The key lists follow the template now selected.
-    EXPECT_EQ(C<QComboBox>(*dlg, 1013)->currentText(), "氏名");
-    EXPECT_EQ(C<QComboBox>(*dlg, 1014)->currentText(), "【設定しない】");
+    EXPECT_EQ(C<QComboBox>(*dlg, IdSortKey1)->currentText(), "氏名");
+    EXPECT_EQ(C<QComboBox>(*dlg, IdSortKey2)->currentText(), "【設定しない】");
 }
 
 TEST_F(QuilloDlgTest, AStoredTemplateThatIsGoneIsSavedAsNoneWithNoKeys) {
@@ -232,11 +241,11 @@ TEST_F(QuilloDlgTest, AStoredTemplateThatIsGoneIsSavedAsNoneWithNoKeys) {
     settings::SecondSortKey.Write(2);
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
-    EXPECT_EQ(C<QComboBox>(*dlg, 1020)->currentIndex(), -1);
-    EXPECT_EQ(C<QComboBox>(*dlg, 1013)->count(), 0);
-    EXPECT_EQ(C<QComboBox>(*dlg, 1014)->count(), 0);
+    EXPECT_EQ(C<QComboBox>(*dlg, IdTemplateList)->currentIndex(), -1);
+    EXPECT_EQ(C<QComboBox>(*dlg, IdSortKey1)->count(), 0);
+    EXPECT_EQ(C<QComboBox>(*dlg, IdSortKey2)->count(), 0);
     dlg->show();
-    Click(*dlg, 1);
+    Click(*dlg, IdSaveAndClose);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(settings::TemplateName.Read(), "");
     EXPECT_EQ(settings::FirstSortKey.Read(), -1);
@@ -258,13 +267,13 @@ TEST_F(QuilloDlgTest, SaveStoresTheTemplateItsKeysSortingAndPrintingAndTheNextWi
         auto dlg = Window();
         ASSERT_TRUE(dlg->Open());
         dlg->show();
-        Choose(C<QComboBox>(*dlg, 1020), "B");
-        Choose(C<QComboBox>(*dlg, 1013), "区分");
-        Choose(C<QComboBox>(*dlg, 1014), "名称");
-        Click(*dlg, 1012);
-        Click(*dlg, 1041);
-        Click(*dlg, 1015);
-        Click(*dlg, 1);
+        Choose(C<QComboBox>(*dlg, IdTemplateList), "B");
+        Choose(C<QComboBox>(*dlg, IdSortKey1), "区分");
+        Choose(C<QComboBox>(*dlg, IdSortKey2), "名称");
+        Click(*dlg, IdSort);
+        Click(*dlg, IdDescending);
+        Click(*dlg, IdPrintOnly);
+        Click(*dlg, IdSaveAndClose);
         EXPECT_EQ(dlg->result(), QDialog::Accepted);
     }
     EXPECT_EQ(settings::TemplateName.Read(), "B");
@@ -276,12 +285,12 @@ TEST_F(QuilloDlgTest, SaveStoresTheTemplateItsKeysSortingAndPrintingAndTheNextWi
 
     auto again = Window();
     ASSERT_TRUE(again->Open());
-    EXPECT_EQ(C<QComboBox>(*again, 1020)->currentText(), "B");
-    EXPECT_EQ(C<QComboBox>(*again, 1013)->currentText(), "区分");
-    EXPECT_EQ(C<QComboBox>(*again, 1014)->currentText(), "名称");
-    EXPECT_TRUE(Checked(*again, 1012));
-    EXPECT_TRUE(Checked(*again, 1041));
-    EXPECT_TRUE(Checked(*again, 1015));
+    EXPECT_EQ(C<QComboBox>(*again, IdTemplateList)->currentText(), "B");
+    EXPECT_EQ(C<QComboBox>(*again, IdSortKey1)->currentText(), "区分");
+    EXPECT_EQ(C<QComboBox>(*again, IdSortKey2)->currentText(), "名称");
+    EXPECT_TRUE(Checked(*again, IdSort));
+    EXPECT_TRUE(Checked(*again, IdDescending));
+    EXPECT_TRUE(Checked(*again, IdPrintOnly));
 }
 
 TEST_F(QuilloDlgTest, TooltipsSwitchedOffShowNoneAndTheChoiceIsStored) {
@@ -290,15 +299,15 @@ TEST_F(QuilloDlgTest, TooltipsSwitchedOffShowNoneAndTheChoiceIsStored) {
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
     dlg->show();
-    EXPECT_TRUE(Checked(*dlg, 1044));
-    Hover(C<QWidget>(*dlg, 1040));
+    EXPECT_TRUE(Checked(*dlg, IdShowTooltips));
+    Hover(C<QWidget>(*dlg, IdAscending));
     EXPECT_NE(dlg->Tips()->Shown(), nullptr);
-    Leave(C<QWidget>(*dlg, 1040));
+    Leave(C<QWidget>(*dlg, IdAscending));
 
-    Click(*dlg, 1043);  // the box sits in the notes panel
-    Click(*dlg, 1044);
+    Click(*dlg, IdNotesToggle);  // the box sits in the notes panel
+    Click(*dlg, IdShowTooltips);
     EXPECT_EQ(settings::TooltipsOn.Read(), 0);
-    Hover(C<QWidget>(*dlg, 1040));
+    Hover(C<QWidget>(*dlg, IdAscending));
     EXPECT_EQ(dlg->Tips()->Shown(), nullptr);
 }
 
@@ -310,8 +319,8 @@ TEST_F(QuilloDlgTest, StoredPlacesOutsideTheSixShowTheirDefaults) {
     settings::PageNumberPlace.Write(-1);
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
-    EXPECT_TRUE(Checked(*dlg, 1029));
-    EXPECT_TRUE(Checked(*dlg, 1038));
+    EXPECT_TRUE(Checked(*dlg, IdDateHeaderCentre));
+    EXPECT_TRUE(Checked(*dlg, IdPageFooterCentre));
 }
 
 // Management that reports no change leaves the list as it is: the folder is not read again.
@@ -322,9 +331,9 @@ TEST_F(QuilloDlgTest, ManagementWithoutChangesKeepsTheList) {
     dlg->show();
     managementChanges = false;
     manage = [this] { WriteFile(templates.path() + "/Z.TLT", TemplateBytes({"x", "y"})); };
-    Click(*dlg, 1000);
+    Click(*dlg, IdManageTemplates);
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(Entries(C<QComboBox>(*dlg, 1020)), QStringList{"A"});
+    EXPECT_EQ(Entries(C<QComboBox>(*dlg, IdTemplateList)), QStringList{"A"});
 }
 
 TEST_F(QuilloDlgTest, AFolderRemovedSinceIsShownAndCannotBeOpened) {
@@ -333,15 +342,15 @@ TEST_F(QuilloDlgTest, AFolderRemovedSinceIsShownAndCannotBeOpened) {
     bool opened = false;
     dlg->openFolder = [&](const std::string&) { return opened = true; };
     ASSERT_TRUE(dlg->Open());
-    EXPECT_EQ(C<QLineEdit>(*dlg, 109)->text(), "/no/such/folder/");
+    EXPECT_EQ(C<QLineEdit>(*dlg, IdTemplateFolder)->text(), "/no/such/folder/");
     EXPECT_EQ(messenger.Ids(), std::vector<int>{34036});
     dlg->show();
-    Click(*dlg, 1005);
+    Click(*dlg, IdOpenFolder);
     EXPECT_FALSE(opened);
     ASSERT_EQ(messenger.shown.size(), 2u);
     EXPECT_EQ(messenger.shown[1].text, "/no/such/folder/\n保存場所(パス)が存在しません");
     // Saving with an empty list stores nothing and keeps the window open.
-    Click(*dlg, 1);
+    Click(*dlg, IdSaveAndClose);
     EXPECT_EQ(messenger.Ids().back(), 34036);
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_FALSE(Stored("Setting", "TemplateName"));
@@ -355,19 +364,19 @@ TEST_F(QuilloDlgTest, DateAndPageInOnePlaceIsRefusedAfterTheFirstValuesAreStored
     ASSERT_TRUE(dlg->Open());
     dlg->show();
     // Refused even with the header and footer off: both sit at the header centre.
-    EXPECT_TRUE(Checked(*dlg, 1029) && Checked(*dlg, 1035));
-    Click(*dlg, 1016);
-    Click(*dlg, 1);
+    EXPECT_TRUE(Checked(*dlg, IdDateHeaderCentre) && Checked(*dlg, IdPageHeaderCentre));
+    Click(*dlg, IdSaveAsFile);
+    Click(*dlg, IdSaveAndClose);
     EXPECT_EQ(messenger.Ids(), std::vector<int>{34049});
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(settings::ListOutputMethod.Read(), 1);
 
     // Switched on and moved together to the header right: refused again; the positions and the
     // record limit are not stored, what comes before them is.
-    for (int id : {1026, 1022, 1024, 1030, 1036}) Click(*dlg, id);
-    TypeInto(C<QLineEdit>(*dlg, 1003), "2500");
-    TypeInto(C<QLineEdit>(*dlg, 1002), "7");
-    Click(*dlg, 1);
+    for (auto id : {IdHeaderFooter, IdPrintDate, IdPageNumbers, IdDateHeaderRight, IdPageHeaderRight}) Click(*dlg, id);
+    TypeInto(C<QLineEdit>(*dlg, IdRecordLimitEdit), "2500");
+    TypeInto(C<QLineEdit>(*dlg, IdCopiesEdit), "7");
+    Click(*dlg, IdSaveAndClose);
     EXPECT_EQ(messenger.Ids(), (std::vector<int>{34049, 34049}));
     EXPECT_EQ(settings::HeaderFooter.Read(), 1);
     EXPECT_EQ(settings::PrintDateOn.Read(), 1);
@@ -377,8 +386,8 @@ TEST_F(QuilloDlgTest, DateAndPageInOnePlaceIsRefusedAfterTheFirstValuesAreStored
     EXPECT_EQ(settings::PageNumberPlace.Read(), 1);
     EXPECT_FALSE(Stored("Setting", "TblMax"));
 
-    Click(*dlg, 1039);
-    Click(*dlg, 1);
+    Click(*dlg, IdPageFooterRight);
+    Click(*dlg, IdSaveAndClose);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(settings::PrintDatePlace.Read(), 2);
     EXPECT_EQ(settings::PageNumberPlace.Read(), 5);
@@ -388,17 +397,31 @@ TEST_F(QuilloDlgTest, DateAndPageInOnePlaceIsRefusedAfterTheFirstValuesAreStored
 TEST_F(QuilloDlgTest, StoredValuesOpenTheirButtons) {
     const struct {
         int32_t method, datePos, pagePos, headerFooter, dateSet, pageSet, sort, order, copies, limit;
-        std::vector<int> checked, enabled, disabled;
+        std::vector<CQuilloDlg::ControlId> checked, enabled, disabled;
         const char *copiesText, *limitText;
     } cases[] = {
         {7, 9, 9, 1, 0, 1, 5, 1, 65536 + 12, 65536 + 5000,
-         {1017, 1029, 1038, 1026, 1021, 1024, 1012, 1041}, {1021, 1034, 1039}, {1028, 1033}, "12", "5,000"},
-        {0, -1, 0, 1, 1, 0, 0, 0, 0, 500, {1015, 1029, 1034, 1022, 1023, 1011, 1040}, {1028, 1023}, {1034, 1039},
+         {IdShowList, IdDateHeaderCentre, IdPageFooterCentre, IdHeaderFooter, IdNoPrintDate, IdPageNumbers, IdSort,
+          IdDescending},
+         {IdNoPrintDate, IdPageHeaderLeft, IdPageFooterRight},
+         {IdDateHeaderLeft, IdDateFooterRight},
+         "12", "5,000"},
+        {0, -1, 0, 1, 1, 0, 0, 0, 0, 500,
+         {IdPrintOnly, IdDateHeaderCentre, IdPageHeaderLeft, IdPrintDate, IdNoPageNumbers, IdNoSort, IdAscending},
+         {IdDateHeaderLeft, IdNoPageNumbers},
+         {IdPageHeaderLeft, IdPageFooterRight},
          "1", "1,000"},
-        {1, 5, 2, 0, 1, 1, 0, 0, 1000, 70000, {1016, 1033, 1036, 1025}, {}, {1021, 1024, 1028, 1039}, "999",
-         "4,464"},
+        {1, 5, 2, 0, 1, 1, 0, 0, 1000, 70000,
+         {IdSaveAsFile, IdDateFooterRight, IdPageHeaderRight, IdNoHeaderFooter},
+         {},
+         {IdNoPrintDate, IdPageNumbers, IdDateHeaderLeft, IdPageFooterRight},
+         "999", "4,464"},
         // The PDF method; the copies box stays usable, as it does for the other methods.
-        {3, 0, 1, 0, 0, 0, 0, 0, 2, 1000, {1045, 1028, 1035, 1025}, {1018}, {1021}, "2", "1,000"},
+        {3, 0, 1, 0, 0, 0, 0, 0, 2, 1000,
+         {IdSaveAsPdf, IdDateHeaderLeft, IdPageHeaderCentre, IdNoHeaderFooter},
+         {IdCopies},
+         {IdNoPrintDate},
+         "2", "1,000"},
     };
     StoreTemplates({"A.TLT"}, "A");
     for (const auto& c : cases) {
@@ -414,11 +437,11 @@ TEST_F(QuilloDlgTest, StoredValuesOpenTheirButtons) {
         settings::RecordLimit.Write(c.limit);
         auto dlg = Window();
         ASSERT_TRUE(dlg->Open());
-        for (int id : c.checked) EXPECT_TRUE(Checked(*dlg, id)) << c.method << " " << id;
-        for (int id : c.enabled) EXPECT_TRUE(C<QWidget>(*dlg, id)->isEnabled()) << c.method << " " << id;
-        for (int id : c.disabled) EXPECT_FALSE(C<QWidget>(*dlg, id)->isEnabled()) << c.method << " " << id;
-        EXPECT_EQ(C<QLineEdit>(*dlg, 1002)->text(), c.copiesText);
-        EXPECT_EQ(C<QLineEdit>(*dlg, 1003)->text(), c.limitText);
+        for (auto id : c.checked) EXPECT_TRUE(Checked(*dlg, id)) << c.method << " " << id;
+        for (auto id : c.enabled) EXPECT_TRUE(C<QWidget>(*dlg, id)->isEnabled()) << c.method << " " << id;
+        for (auto id : c.disabled) EXPECT_FALSE(C<QWidget>(*dlg, id)->isEnabled()) << c.method << " " << id;
+        EXPECT_EQ(C<QLineEdit>(*dlg, IdCopiesEdit)->text(), c.copiesText);
+        EXPECT_EQ(C<QLineEdit>(*dlg, IdRecordLimitEdit)->text(), c.limitText);
     }
 }
 
@@ -427,19 +450,21 @@ TEST_F(QuilloDlgTest, HeaderFooterSwitchesEnableTheirButtonsWithoutChangingCheck
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
     dlg->show();
-    Click(*dlg, 1026);
-    for (int id : {1021, 1022, 1023, 1024}) EXPECT_TRUE(C<QWidget>(*dlg, id)->isEnabled()) << id;
-    EXPECT_FALSE(C<QWidget>(*dlg, 1030)->isEnabled());
-    Click(*dlg, 1022);
-    EXPECT_TRUE(C<QWidget>(*dlg, 1030)->isEnabled());
-    EXPECT_FALSE(C<QWidget>(*dlg, 1036)->isEnabled());
-    Click(*dlg, 1030);
-    Click(*dlg, 1021);
-    EXPECT_FALSE(C<QWidget>(*dlg, 1030)->isEnabled());
-    EXPECT_TRUE(Checked(*dlg, 1030));
-    Click(*dlg, 1025);
-    for (int id : {1021, 1024, 1028, 1039}) EXPECT_FALSE(C<QWidget>(*dlg, id)->isEnabled()) << id;
-    EXPECT_TRUE(Checked(*dlg, 1030) && Checked(*dlg, 1038));
+    Click(*dlg, IdHeaderFooter);
+    for (auto id : {IdNoPrintDate, IdPrintDate, IdNoPageNumbers, IdPageNumbers})
+        EXPECT_TRUE(C<QWidget>(*dlg, id)->isEnabled()) << id;
+    EXPECT_FALSE(C<QWidget>(*dlg, IdDateHeaderRight)->isEnabled());
+    Click(*dlg, IdPrintDate);
+    EXPECT_TRUE(C<QWidget>(*dlg, IdDateHeaderRight)->isEnabled());
+    EXPECT_FALSE(C<QWidget>(*dlg, IdPageHeaderRight)->isEnabled());
+    Click(*dlg, IdDateHeaderRight);
+    Click(*dlg, IdNoPrintDate);
+    EXPECT_FALSE(C<QWidget>(*dlg, IdDateHeaderRight)->isEnabled());
+    EXPECT_TRUE(Checked(*dlg, IdDateHeaderRight));
+    Click(*dlg, IdNoHeaderFooter);
+    for (auto id : {IdNoPrintDate, IdPageNumbers, IdDateHeaderLeft, IdPageFooterRight})
+        EXPECT_FALSE(C<QWidget>(*dlg, id)->isEnabled()) << id;
+    EXPECT_TRUE(Checked(*dlg, IdDateHeaderRight) && Checked(*dlg, IdPageFooterCentre));
 }
 
 TEST_F(QuilloDlgTest, SpinEditsKeepTheirLastValidNumber) {
@@ -447,8 +472,8 @@ TEST_F(QuilloDlgTest, SpinEditsKeepTheirLastValidNumber) {
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
     ShowActive(dlg.get());
-    QLineEdit* copies = C<QLineEdit>(*dlg, 1002);
-    QLineEdit* limit = C<QLineEdit>(*dlg, 1003);
+    QLineEdit* copies = C<QLineEdit>(*dlg, IdCopiesEdit);
+    QLineEdit* limit = C<QLineEdit>(*dlg, IdRecordLimitEdit);
     TypeInto(copies, "12");
     TypeInto(copies, "0");
     EXPECT_EQ(copies->text(), "0");
@@ -456,8 +481,8 @@ TEST_F(QuilloDlgTest, SpinEditsKeepTheirLastValidNumber) {
     TypeInto(limit, "500");
     QTest::keyClicks(limit, "x");  // digits only
     EXPECT_EQ(limit->text(), "500");
-    TypeInto(C<QLineEdit>(*dlg, 1019), "typed here");
-    Click(*dlg, 1);
+    TypeInto(C<QLineEdit>(*dlg, IdLastRun), "typed here");
+    Click(*dlg, IdSaveAndClose);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(settings::PrintCopies.Read(), 12);
     EXPECT_EQ(settings::RecordLimit.Read(), 2500);
@@ -469,11 +494,11 @@ TEST_F(QuilloDlgTest, SpinEditsKeepTheirLastValidNumber) {
     auto again = Window();
     ASSERT_TRUE(again->Open());
     ShowActive(again.get());
-    EXPECT_EQ(C<QLineEdit>(*again, 1002)->text(), "12");
-    EXPECT_EQ(C<QLineEdit>(*again, 1003)->text(), "2,500");
-    TypeInto(C<QLineEdit>(*again, 1002), "");
-    QTest::keyClick(C<QLineEdit>(*again, 1003), Qt::Key_Up);
-    Click(*again, 1);
+    EXPECT_EQ(C<QLineEdit>(*again, IdCopiesEdit)->text(), "12");
+    EXPECT_EQ(C<QLineEdit>(*again, IdRecordLimitEdit)->text(), "2,500");
+    TypeInto(C<QLineEdit>(*again, IdCopiesEdit), "");
+    QTest::keyClick(C<QLineEdit>(*again, IdRecordLimitEdit), Qt::Key_Up);
+    Click(*again, IdSaveAndClose);
     EXPECT_EQ(settings::PrintCopies.Read(), 12);
     EXPECT_EQ(settings::RecordLimit.Read(), 2501);
 }
@@ -486,17 +511,17 @@ TEST_F(QuilloDlgTest, KeyAndTemplateChoices) {
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
     dlg->show();
-    auto* key1 = C<QComboBox>(*dlg, 1013);
-    auto* key2 = C<QComboBox>(*dlg, 1014);
+    auto* key1 = C<QComboBox>(*dlg, IdSortKey1);
+    auto* key2 = C<QComboBox>(*dlg, IdSortKey2);
     EXPECT_EQ(key1->currentText(), "住所");
     EXPECT_EQ(key2->currentIndex(), -1);
-    EXPECT_TRUE(Checked(*dlg, 1011));
+    EXPECT_TRUE(Checked(*dlg, IdNoSort));
     QTest::keyClick(key2, Qt::Key_Down);
-    EXPECT_TRUE(Checked(*dlg, 1012)) << "choosing a key sorts by it";
-    EXPECT_FALSE(Checked(*dlg, 1011));
+    EXPECT_TRUE(Checked(*dlg, IdSort)) << "choosing a key sorts by it";
+    EXPECT_FALSE(Checked(*dlg, IdNoSort));
 
     // Another template: its keys, the first of each list selected.
-    auto* list = C<QComboBox>(*dlg, 1020);
+    auto* list = C<QComboBox>(*dlg, IdTemplateList);
     Choose(list, "B");
     EXPECT_EQ(Entries(key1), (QStringList{"コード", "名称", "区分"}));
     EXPECT_EQ(key1->currentIndex(), 0);
@@ -511,7 +536,7 @@ TEST_F(QuilloDlgTest, KeyAndTemplateChoices) {
     EXPECT_EQ(messenger.shown[0].style, StyleStop);
     EXPECT_EQ(Entries(key1), (QStringList{"コード", "名称", "区分"}));
     EXPECT_EQ(key1->currentIndex(), 2);
-    Click(*dlg, 1011);
+    Click(*dlg, IdNoSort);
     EXPECT_TRUE(key1->isEnabled()) << "not sorting disables nothing";
 }
 
@@ -524,15 +549,15 @@ TEST_F(QuilloDlgTest, NotesToggleWidensAndNarrowsKeepingHeightAndPlace) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
     const QPoint place = dlg->pos();
     EXPECT_EQ(dlg->width(), NarrowWidth(fullWidth));
-    const QWidget* tipsBox = C<QWidget>(*dlg, 1044);
+    const QWidget* tipsBox = C<QWidget>(*dlg, IdShowTooltips);
     EXPECT_GE(tipsBox->x(), dlg->width()) << "the notes panel is outside the narrow window";
 
-    Click(*dlg, 1043);
-    EXPECT_TRUE(Checked(*dlg, 1043));
+    Click(*dlg, IdNotesToggle);
+    EXPECT_TRUE(Checked(*dlg, IdNotesToggle));
     EXPECT_EQ(dlg->width(), WideWidth(dlg->NarrowWidthPixels()));
     EXPECT_LE(tipsBox->geometry().right(), dlg->width());
     EXPECT_EQ(dlg->height(), dlg->OpenHeightPixels());
-    Click(*dlg, 1043);
+    Click(*dlg, IdNotesToggle);
     EXPECT_EQ(dlg->width(), dlg->NarrowWidthPixels());
     EXPECT_EQ(dlg->height(), dlg->OpenHeightPixels());
     EXPECT_EQ(dlg->pos(), place);
@@ -544,23 +569,24 @@ TEST_F(QuilloDlgTest, TooltipBoxStoresItsChoiceAtOnceEvenWhenTheWindowIsCancelle
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
     dlg->show();
-    EXPECT_FALSE(Checked(*dlg, 1044));
-    Hover(C<QWidget>(*dlg, 1040));
+    EXPECT_FALSE(Checked(*dlg, IdShowTooltips));
+    Hover(C<QWidget>(*dlg, IdAscending));
     EXPECT_EQ(dlg->Tips()->Shown(), nullptr);
 
-    Click(*dlg, 1043);  // the box sits in the notes panel
-    Click(*dlg, 1044);
+    Click(*dlg, IdNotesToggle);  // the box sits in the notes panel
+    Click(*dlg, IdShowTooltips);
     EXPECT_EQ(settings::TooltipsOn.Read(), 1);
-    Hover(C<QWidget>(*dlg, 1040));
+    Hover(C<QWidget>(*dlg, IdAscending));
     ASSERT_NE(dlg->Tips()->Shown(), nullptr);
     EXPECT_EQ(dlg->Tips()->Shown()->Text().split('\n'),
               (QStringList{"ソート（並べ替え）の順序を昇順にしてセットします", "（例）1, 2, 3, 4, 5"}));
-    Leave(C<QWidget>(*dlg, 1040));
+    Leave(C<QWidget>(*dlg, IdAscending));
     // The arrows have the tip, their edit none; nor do the labels' neighbours in the table.
-    EXPECT_FALSE(dlg->Tips()->TextOf(C<QWidget>(*dlg, 1018)).isEmpty());
-    Hover(C<QWidget>(*dlg, 1002));
+    EXPECT_FALSE(dlg->Tips()->TextOf(C<QWidget>(*dlg, IdCopies)).isEmpty());
+    Hover(C<QWidget>(*dlg, IdCopiesEdit));
     EXPECT_EQ(dlg->Tips()->Shown(), nullptr);
-    for (int id : {109, 1019, 1028, 1039}) EXPECT_TRUE(dlg->Tips()->TextOf(C<QWidget>(*dlg, id)).isEmpty()) << id;
+    for (auto id : {IdTemplateFolder, IdLastRun, IdDateHeaderLeft, IdPageFooterRight})
+        EXPECT_TRUE(dlg->Tips()->TextOf(C<QWidget>(*dlg, id)).isEmpty()) << id;
 
     dlg->close();
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
@@ -584,26 +610,26 @@ TEST_F(QuilloDlgTest, ChangingTheFolderCopiesOnlyTheMissingSamples) {
     };
     ASSERT_TRUE(dlg->Open());
     dlg->show();
-    Click(*dlg, 1006);  // cancelled
+    Click(*dlg, IdChangeFolder);  // cancelled
     EXPECT_EQ(settings::TemplateFolder.Read(), TemplatesFolder());
-    Click(*dlg, 1006);
+    Click(*dlg, IdChangeFolder);
     EXPECT_EQ(starts, (std::vector<std::string>{TemplatesFolder(), TemplatesFolder()}));
 
     const std::string folder = chosen.path().toStdString() + "/";
     EXPECT_EQ(settings::TemplateFolder.Read(), folder) << "stored without the save button";
-    EXPECT_EQ(C<QLineEdit>(*dlg, 109)->text().toStdString(), folder);
+    EXPECT_EQ(C<QLineEdit>(*dlg, IdTemplateFolder)->text().toStdString(), folder);
     for (const std::string& name : SampleFileList())
         EXPECT_TRUE(QFile::exists(chosen.path() + "/" + QString::fromStdString(name))) << name;
     EXPECT_EQ(ReadFile(chosen.path() + "/受講希望者.csv"), "the user's own");
     EXPECT_EQ(ReadFile(chosen.path() + "/青森県内市町村コード.csv"), "program's 青森県内市町村コード.csv");
-    QStringList listed = Entries(C<QComboBox>(*dlg, 1020));
+    QStringList listed = Entries(C<QComboBox>(*dlg, IdTemplateList));
     listed.sort();
     EXPECT_EQ(listed, (QStringList{"講習受講希望者一覧表(１段2行)", "講習受講希望者一覧表(１段3行)"}));
     EXPECT_TRUE(messenger.shown.empty());
 
     // A folder that is gone: the dialog starts at home.
     chosen.remove();
-    Click(*dlg, 1006);
+    Click(*dlg, IdChangeFolder);
     EXPECT_EQ(starts.back(), QDir::homePath().toStdString());
     EXPECT_EQ(messenger.Ids(), std::vector<int>{34076});
 }
@@ -618,11 +644,11 @@ TEST_F(QuilloDlgTest, KeysChosenForATemplateDoNotFollowItsNameIntoAnotherFolder)
     dlg->chooseFolder = [&](QWidget*, const std::string&) { return other.path().toStdString(); };
     ASSERT_TRUE(dlg->Open());
     dlg->show();
-    auto* key1 = C<QComboBox>(*dlg, 1013);
-    auto* key2 = C<QComboBox>(*dlg, 1014);
+    auto* key1 = C<QComboBox>(*dlg, IdSortKey1);
+    auto* key2 = C<QComboBox>(*dlg, IdSortKey2);
     key1->setCurrentIndex(1);
     key2->setCurrentIndex(2);
-    Click(*dlg, 1006);
+    Click(*dlg, IdChangeFolder);
     EXPECT_EQ(Entries(key1), (QStringList{"コード", "名称", "区分"}));
     EXPECT_EQ(key1->currentIndex(), 0);
     EXPECT_EQ(key2->currentIndex(), 0);
@@ -630,7 +656,7 @@ TEST_F(QuilloDlgTest, KeysChosenForATemplateDoNotFollowItsNameIntoAnotherFolder)
     // The same template after management changed nothing about it keeps the choice.
     key1->setCurrentIndex(2);
     managementChanges = true;
-    Click(*dlg, 1000);
+    Click(*dlg, IdManageTemplates);
     EXPECT_EQ(key1->currentIndex(), 2);
 }
 
@@ -646,10 +672,10 @@ TEST_F(QuilloDlgTest, SettingsThatCannotBeWrittenAreToldOncePerWindow) {
         auto dlg = Window();
         ASSERT_TRUE(dlg->Open());
         dlg->show();
-        Click(*dlg, 1043);
-        Click(*dlg, 1044);  // the tooltip choice is written at once
-        Click(*dlg, 1044);
-        Click(*dlg, 1);     // and everything at saving
+        Click(*dlg, IdNotesToggle);
+        Click(*dlg, IdShowTooltips);  // the tooltip choice is written at once
+        Click(*dlg, IdShowTooltips);
+        Click(*dlg, IdSaveAndClose);     // and everything at saving
         EXPECT_EQ(messenger.Ids(), (std::vector<int>{static_cast<int>(StringId::SettingsNotWritten)}));
         EXPECT_EQ(messenger.shown.at(0).style, StyleStop);
         EXPECT_EQ(dlg->result(), QDialog::Accepted);
@@ -663,13 +689,13 @@ TEST_F(QuilloDlgTest, ManagementFinishClosesTheOpenWindowAndItsChangesRefillTheL
     dlg->show();
     managementChanges = true;
     manage = [this] { WriteFile(templates.path() + "/Z.TLT", TemplateBytes({"x", "y"})); };
-    Click(*dlg, 1000);
+    Click(*dlg, IdManageTemplates);
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(Entries(C<QComboBox>(*dlg, 1020)).size(), 2);
-    EXPECT_EQ(C<QComboBox>(*dlg, 1020)->currentText(), "A");
+    EXPECT_EQ(Entries(C<QComboBox>(*dlg, IdTemplateList)).size(), 2);
+    EXPECT_EQ(C<QComboBox>(*dlg, IdTemplateList)->currentText(), "A");
 
     managementResult = QDialog::Rejected;
-    Click(*dlg, 1000);
+    Click(*dlg, IdManageTemplates);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
     EXPECT_FALSE(Stored("Setting", "OutHouhou"));
@@ -685,7 +711,7 @@ TEST_F(QuilloDlgTest, HelpAndVersionAreInTheWindowsMenu) {
         if (!a->isSeparator()) items << a->text();
     EXPECT_EQ(items, (QStringList{"ヘルプ(&H)", "バージョン情報(&V)"}));
     // No manual beside this program: the manual button and the menu item say so.
-    Click(*dlg, 1001);
+    Click(*dlg, IdManual);
     dlg->WindowMenu()->actions().front()->trigger();
     EXPECT_EQ(messenger.Ids(), (std::vector<int>{34064, 34064}));
 }
@@ -695,16 +721,16 @@ TEST_F(QuilloDlgTest, PdfMethodIsTheFourthButtonUnderTheOthersAndIsStoredAsThree
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
     dlg->show();
-    auto* pdf = C<QRadioButton>(*dlg, 1045);
+    auto* pdf = C<QRadioButton>(*dlg, IdSaveAsPdf);
     ASSERT_NE(pdf, nullptr);
     EXPECT_EQ(pdf->text(), "PDFファイルとして保存する(&R)");
     // Under "show", and clear of the header and footer group that moved down for it.
-    const QRect show = C<QWidget>(*dlg, 1017)->geometry();
+    const QRect show = C<QWidget>(*dlg, IdShowList)->geometry();
     EXPECT_GE(pdf->geometry().top(), show.bottom());
     EXPECT_EQ(pdf->geometry().left(), show.left());
-    EXPECT_LT(pdf->geometry().bottom(), C<QWidget>(*dlg, 1025)->geometry().top());
-    Click(*dlg, 1045);
-    Click(*dlg, 1);
+    EXPECT_LT(pdf->geometry().bottom(), C<QWidget>(*dlg, IdNoHeaderFooter)->geometry().top());
+    Click(*dlg, IdSaveAsPdf);
+    Click(*dlg, IdSaveAndClose);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(settings::ListOutputMethod.Read(), 3);
 }
@@ -716,7 +742,7 @@ TEST_F(QuilloDlgTest, HiddenTooltipBoxTakesNoFocusAndNoMnemonic) {
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
     ShowActive(dlg.get());
-    QAbstractButton* tipsBox = C<QAbstractButton>(*dlg, 1044);
+    QAbstractButton* tipsBox = C<QAbstractButton>(*dlg, IdShowTooltips);
     ASSERT_TRUE(tipsBox->isChecked());
 
     const int stops = 60;
@@ -730,7 +756,7 @@ TEST_F(QuilloDlgTest, HiddenTooltipBoxTakesNoFocusAndNoMnemonic) {
     EXPECT_FALSE(tipsBox->hasFocus());
     EXPECT_FALSE(Stored("Setting", "DspTip"));
 
-    Click(*dlg, 1043);
+    Click(*dlg, IdNotesToggle);
     QTest::keyClick(dlg.get(), Qt::Key_O, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !tipsBox->isChecked(); })) << "shown, the mnemonic toggles it";
     EXPECT_TRUE(tipsBox->hasFocus());
