@@ -23,18 +23,18 @@ CCheckDlg::CCheckDlg(const TemplateModel& model, QWidget* parent) : QDialog(pare
     const DialogBaseUnits du = BaseUnitsOf(font());
 
     PlaceControl(new QLabel(QStringLiteral("見出し文字："), this), du, 12, 14, 110, 10);
-    headings_ = PlaceControl(new QComboBox(this), du, 124, 12, 140, 120, "1013");
+    headings_ = PlaceControl(new QComboBox(this), du, 124, 12, 140, 120, IdFieldHeadings);
     headings_->setEditable(false);
     headings_->setFixedHeight(DialogRectToPixels(du, 0, 0, 10, 14).height());
 
     PlaceControl(new QLabel(QStringLiteral("上部見出し行数："), this), du, 12, 36, 110, 10);
-    auto* headingRows = PlaceControl(new QLabel(this), du, 124, 36, 80, 10, "1030");
+    auto* headingRows = PlaceControl(new QLabel(this), du, 124, 36, 80, 10, IdHeadingRows);
     PlaceControl(new QLabel(QStringLiteral("１ページのデータセット段数："), this), du, 12, 52, 110, 10);
-    auto* tiers = PlaceControl(new QLabel(this), du, 124, 52, 80, 10, "1028");
+    auto* tiers = PlaceControl(new QLabel(this), du, 124, 52, 80, 10, IdTiersPerPage);
     PlaceControl(new QLabel(QStringLiteral("１データセット段の行数："), this), du, 12, 68, 110, 10);
-    auto* rowsPerTier = PlaceControl(new QLabel(this), du, 124, 68, 80, 10, "1032");
+    auto* rowsPerTier = PlaceControl(new QLabel(this), du, 124, 68, 80, 10, IdRowsPerTier);
     PlaceControl(new QLabel(QStringLiteral("１段のフィールドセットセル数："), this), du, 12, 84, 110, 10);
-    auto* fieldCells = PlaceControl(new QLabel(this), du, 124, 84, 120, 10, "1029");
+    auto* fieldCells = PlaceControl(new QLabel(this), du, 124, 84, 120, 10, IdFieldCellsPerTier);
 
     auto* note = PlaceControl(new QLabel(QStringLiteral("上記の読取り内容が、雛型として作成した内容と異なる場合は、\n"
                                                  "元のＥｘｃｅｌを修正して、再度「新規作成」で読取る必要があります。"),
@@ -42,7 +42,7 @@ CCheckDlg::CCheckDlg(const TemplateModel& model, QWidget* parent) : QDialog(pare
                        du, 12, 104, 260, 22);
     note->setWordWrap(false);
 
-    auto* ok = PlaceControl(new QPushButton(QStringLiteral("確認(&K)"), this), du, 111, 134, 56, 16, "1");
+    auto* ok = PlaceControl(new QPushButton(QStringLiteral("確認(&K)"), this), du, 111, 134, 56, 16, IdConfirm);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     setFixedSize(DialogRectToPixels(du, 0, 0, 278, 158).size());

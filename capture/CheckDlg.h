@@ -15,6 +15,17 @@ class CCheckDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int DialogId = 143;
+
+    // The controls' ids, which are also their object names.
+    enum ControlId : int {
+        IdConfirm = 1,
+        IdFieldHeadings = 1013,
+        IdTiersPerPage = 1028,
+        IdFieldCellsPerTier = 1029,
+        IdHeadingRows = 1030,
+        IdRowsPerTier = 1032,
+    };
+
     explicit CCheckDlg(const TemplateModel& model, QWidget* parent = nullptr);
 
 private:

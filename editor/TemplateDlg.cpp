@@ -57,14 +57,13 @@ bool LocalFiles(const QMimeData* data) {
 
 }  // namespace
 
-// The canvas (control 1003): an etched frame that shows the picture from the scroll offset on,
-// 2 pixels inside its corner. While a field is dragged it shows its own copy of what it showed,
-// with the rubber band and the highlight drawn straight onto that copy. Pointer events and
-// dropped files go to the dialog.
+// The canvas: an etched frame that shows the picture from the scroll offset on, 2 pixels inside
+// its corner. While a field is dragged it shows its own copy of what it showed, with the rubber
+// band and the highlight drawn straight onto that copy. Pointer events and dropped files go to
+// the dialog.
 class EditorCanvas : public QFrame {
 public:
     explicit EditorCanvas(CTemplateDlg* dlg) : QFrame(dlg), dlg_(dlg) {
-        setObjectName(QStringLiteral("1003"));
         setFrameStyle(QFrame::Box | QFrame::Sunken);
         setMouseTracking(true);
         setAcceptDrops(true);
@@ -156,29 +155,29 @@ CTemplateDlg::~CTemplateDlg() {
 void CTemplateDlg::BuildControls() {
     const DialogBaseUnits du = BaseUnitsOf(font());
     PlaceControl(new QLabel(QStringLiteral("テンプレート名："), this), du, 5, 8, 54, 10);
-    nameEdit_ = PlaceControl(new QLineEdit(this), du, 60, 6, 150, 13, "1002");
+    nameEdit_ = PlaceControl(new QLineEdit(this), du, 60, 6, 150, 13, IdTemplateName);
 
-    handButton_ = PlaceControl(new QPushButton(this), du, 216, 5, 18, 15, "1005");
+    handButton_ = PlaceControl(new QPushButton(this), du, 216, 5, 18, 15, IdHandMode);
     handButton_->setCheckable(true);
     handButton_->setIcon(QIcon(QPixmap::fromImage(images::HandModeImage())));
     handButton_->setIconSize(QSize(16, 16));
     handButton_->setAutoDefault(false);
     connect(handButton_, &QPushButton::toggled, this, &CTemplateDlg::SetHandMode);
 
-    offsetLabel_ = PlaceControl(new QLabel(QStringLiteral("(0,0)"), this), du, 238, 8, 46, 10, "1004");
+    offsetLabel_ = PlaceControl(new QLabel(QStringLiteral("(0,0)"), this), du, 238, 8, 46, 10, IdScrollOffset);
     offsetLabel_->installEventFilter(this);
 
-    auto* contents = PlaceControl(new QPushButton(QStringLiteral("読取り内容(&P)"), this), du, 288, 5, 54, 15, "1000");
+    auto* contents = PlaceControl(new QPushButton(QStringLiteral("読取り内容(&P)"), this), du, 288, 5, 54, 15, IdReadContents);
     contents->setAutoDefault(false);
     connect(contents, &QPushButton::clicked, this, &CTemplateDlg::ReadContents);
-    auto* save = PlaceControl(new QPushButton(QStringLiteral("保存して終了(&S)"), this), du, 345, 5, 64, 15, "1");
+    auto* save = PlaceControl(new QPushButton(QStringLiteral("保存して終了(&S)"), this), du, 345, 5, 64, 15, IdSave);
     save->setDefault(true);
     connect(save, &QPushButton::clicked, this, &CTemplateDlg::Save);
-    auto* cancel = PlaceControl(new QPushButton(QStringLiteral("中止(&C)"), this), du, 412, 5, 40, 15, "2");
+    auto* cancel = PlaceControl(new QPushButton(QStringLiteral("中止(&C)"), this), du, 412, 5, 40, 15, IdCancel);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &CTemplateDlg::reject);
 
-    canvas_ = PlaceControl(new EditorCanvas(this), du, 2, 24, 451, 233);
+    canvas_ = PlaceControl(new EditorCanvas(this), du, 2, 24, 451, 233, IdCanvas);
     canvasRect_ = canvas_->geometry();
     resize(DialogRectToPixels(du, 0, 0, 455, 258).size());
     // Small enough for any screen, large enough that the canvas keeps a size of its own.

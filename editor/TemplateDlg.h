@@ -39,6 +39,18 @@ class CTemplateDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int DialogId = 129;
+
+    // The controls' ids, which are also their object names.
+    enum ControlId : int {
+        IdSave = 1,
+        IdCancel = 2,
+        IdReadContents = 1000,
+        IdTemplateName = 1002,
+        IdCanvas = 1003,
+        IdScrollOffset = 1004,
+        IdHandMode = 1005,
+    };
+
     explicit CTemplateDlg(Messenger& messenger, QWidget* parent = nullptr);
     ~CTemplateDlg() override;
 
@@ -64,8 +76,7 @@ public:
     bool Open();
     bool OpeningFailed() const { return openingFailed_; }
 
-    // The commands: save (button 1), read contents (1000), a click on the offset (1004), files
-    // dropped on the canvas.
+    // The commands: save, read contents, a click on the scroll offset, files dropped on the canvas.
     void Save();
     void ReadContents();
     void ResetOffset();

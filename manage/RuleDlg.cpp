@@ -13,7 +13,7 @@ CRuleDlg::CRuleDlg(QWidget* parent) : QDialog(parent, Qt::Popup | Qt::FramelessW
     // The window is the picture, no larger: nothing empty beside it, nothing of it cut off.
     setFixedSize(RulesPictureWidth, RulesPictureHeight);
     picture_ = new QLabel(this);
-    picture_->setObjectName("147");
+    picture_->setObjectName(QString::number(IdPicture));
     picture_->setGeometry(rect());
     ShowPictureFor(devicePixelRatioF());
 }

@@ -11,6 +11,10 @@ class CRuleDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int DialogId = 148;
+
+    // The picture's control id, which is also its object name.
+    enum ControlId : int { IdPicture = 147 };
+
     explicit CRuleDlg(QWidget* parent = nullptr);
 
     const QLabel* Picture() const { return picture_; }

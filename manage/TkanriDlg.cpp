@@ -22,24 +22,8 @@ namespace quillo {
 
 namespace {
 
-// Control ids of the dialog, as the other windows and the tests name them.
-enum Control {
-    IdFinish = 2,
-    IdList = 1001,
-    IdNew = 1000,
-    IdChange = 1002,
-    IdDelete = 1003,
-    IdToSettings = 1,
-    IdRules = 1004,
-};
-
 const char* kNewTip = "【注意】テンプレートを新規作成する場合、\n「見本となるＥｘｃｅｌファイル」が予め作成されている必要があります";
 const char* kRulesTip = "見本となるＥｘｃｅｌファイルの作成ルールについては、\nここをクリックしてご覧ください";
-
-template <class W>
-W* Place(W* w, const DialogBaseUnits& du, int id, int x, int y, int cx, int cy) {
-    return PlaceControl(w, du, x, y, cx, cy, QByteArray::number(id).constData());
-}
 
 std::string ChooseSampleFile(QWidget* parent) {
     // .ods samples are read as well as .xls and .xlsx, so the first choice offers them too.
@@ -59,15 +43,15 @@ CTkanriDlg::CTkanriDlg(Messenger& messenger, QWidget* parent) : QDialog(parent),
     setFixedSize(DialogRectToPixels(du, 0, 0, 320, 244).size());
 
     // In dialog order, which is the tab order.
-    auto* finish = Place(new QPushButton(QStringLiteral("終了(&C)"), this), du, IdFinish, 276, 2, 42, 19);
-    list_ = Place(new QListWidget(this), du, IdList, 2, 26, 316, 215);
+    auto* finish = PlaceControl(new QPushButton(QStringLiteral("終了(&C)"), this), du, 276, 2, 42, 19, IdFinish);
+    list_ = PlaceControl(new QListWidget(this), du, 2, 26, 316, 215, IdTemplateList);
     list_->setSortingEnabled(true);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* create = Place(new QPushButton(QStringLiteral("新規作成(&N)"), this), du, IdNew, 21, 2, 63, 19);
-    auto* change = Place(new QPushButton(QStringLiteral("修正(&U)"), this), du, IdChange, 86, 2, 42, 19);
-    auto* remove = Place(new QPushButton(QStringLiteral("削除(&D)"), this), du, IdDelete, 128, 2, 42, 19);
-    auto* toSettings = Place(new QPushButton(QStringLiteral("設定画面へ(&B)"), this), du, IdToSettings, 206, 2, 70, 19);
-    auto* rules = Place(new QPushButton(this), du, IdRules, 2, 2, 19, 19);
+    auto* create = PlaceControl(new QPushButton(QStringLiteral("新規作成(&N)"), this), du, 21, 2, 63, 19, IdNewTemplate);
+    auto* change = PlaceControl(new QPushButton(QStringLiteral("修正(&U)"), this), du, 86, 2, 42, 19, IdChangeTemplate);
+    auto* remove = PlaceControl(new QPushButton(QStringLiteral("削除(&D)"), this), du, 128, 2, 42, 19, IdDeleteTemplate);
+    auto* toSettings = PlaceControl(new QPushButton(QStringLiteral("設定画面へ(&B)"), this), du, 206, 2, 70, 19, IdToSettings);
+    auto* rules = PlaceControl(new QPushButton(this), du, 2, 2, 19, 19, IdShowRules);
     for (QPushButton* b : {finish, create, change, remove, toSettings, rules}) b->setAutoDefault(false);
 
     Refill();
@@ -97,8 +81,6 @@ CTkanriDlg::CTkanriDlg(Messenger& messenger, QWidget* parent) : QDialog(parent),
 }
 
 CTkanriDlg::~CTkanriDlg() = default;
-
-QPushButton* CTkanriDlg::Button(int id) const { return findChild<QPushButton*>(QString::number(id)); }
 
 void CTkanriDlg::Refill() {
     list_->clear();

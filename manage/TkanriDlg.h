@@ -7,7 +7,6 @@
 #include <string>
 
 class QListWidget;
-class QPushButton;
 
 namespace quillo {
 
@@ -18,6 +17,17 @@ class CTkanriDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int DialogId = 130;
+
+    // The controls' ids, which are also their object names.
+    enum ControlId : int {
+        IdToSettings = 1,
+        IdFinish = 2,
+        IdNewTemplate = 1000,
+        IdTemplateList = 1001,
+        IdChangeTemplate = 1002,
+        IdDeleteTemplate = 1003,
+        IdShowRules = 1004,
+    };
 
     explicit CTkanriDlg(Messenger& messenger, QWidget* parent = nullptr);
     ~CTkanriDlg() override;
@@ -34,7 +44,6 @@ public:
     std::function<int(QWidget* parent, const std::string& samplePath, std::string& templateName)> runEditor;
 
     QListWidget* List() const { return list_; }
-    QPushButton* Button(int id) const;
     const BalloonTips* Tips() const { return tips_; }
 
 private:

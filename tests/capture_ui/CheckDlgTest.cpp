@@ -8,6 +8,7 @@
 
 #include "base/Cp932.h"
 #include "capture/CheckDlg.h"
+#include "support/Controls.h"
 #include "template/TemplateModel.h"
 #include "support/Sjis.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 using test::Sjis;
 
-QString LabelText(QDialog& d, const char* id) {
-    auto* l = d.findChild<QLabel*>(QString::fromLatin1(id));
+QString LabelText(const QDialog& d, int id) {
+    auto* l = test::Control<QLabel>(&d, id);
     return l ? l->text() : QStringLiteral("<missing>");
 }
 
@@ -37,11 +38,11 @@ TEST(CheckDlg, ShowsTheLayoutAndTheHeadingsOfTheFieldCells) {
 
     CCheckDlg dlg(*model);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("読取り内容"));
-    EXPECT_EQ(LabelText(dlg, "1030"), QStringLiteral("5 行"));
-    EXPECT_EQ(LabelText(dlg, "1028"), QStringLiteral("11 段"));
-    EXPECT_EQ(LabelText(dlg, "1032"), QStringLiteral("3 行"));
-    EXPECT_EQ(LabelText(dlg, "1029"), QStringLiteral("2 個(赤文字セル)"));
-    auto* combo = dlg.findChild<QComboBox*>(QStringLiteral("1013"));
+    EXPECT_EQ(LabelText(dlg, CCheckDlg::IdHeadingRows), QStringLiteral("5 行"));
+    EXPECT_EQ(LabelText(dlg, CCheckDlg::IdTiersPerPage), QStringLiteral("11 段"));
+    EXPECT_EQ(LabelText(dlg, CCheckDlg::IdRowsPerTier), QStringLiteral("3 行"));
+    EXPECT_EQ(LabelText(dlg, CCheckDlg::IdFieldCellsPerTier), QStringLiteral("2 個(赤文字セル)"));
+    auto* combo = test::Control<QComboBox>(&dlg, CCheckDlg::IdFieldHeadings);
     ASSERT_NE(combo, nullptr);
     ASSERT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->itemText(0), QStringLiteral("1 氏名"));
@@ -49,7 +50,7 @@ TEST(CheckDlg, ShowsTheLayoutAndTheHeadingsOfTheFieldCells) {
     EXPECT_EQ(combo->currentIndex(), 0);
 
     // The button closes it.
-    auto* ok = dlg.findChild<QPushButton*>(QStringLiteral("1"));
+    auto* ok = test::Control(&dlg, CCheckDlg::IdConfirm);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), QStringLiteral("確認(&K)"));
     QTimer::singleShot(0, ok, &QPushButton::click);
@@ -62,8 +63,8 @@ TEST(CheckDlg, ATemplateWithoutFieldCells) {
     model->layout.cellCount = 1;
     SetFixedString(model->cells[0].text, Sjis("表題"));
     CCheckDlg dlg(*model);
-    EXPECT_EQ(LabelText(dlg, "1029"), QStringLiteral("0 個(赤文字セル)"));
-    auto* combo = dlg.findChild<QComboBox*>(QStringLiteral("1013"));
+    EXPECT_EQ(LabelText(dlg, CCheckDlg::IdFieldCellsPerTier), QStringLiteral("0 個(赤文字セル)"));
+    auto* combo = test::Control<QComboBox>(&dlg, CCheckDlg::IdFieldHeadings);
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 0);
     EXPECT_EQ(combo->currentText(), QString());

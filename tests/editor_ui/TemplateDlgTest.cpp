@@ -163,7 +163,7 @@ TEST_F(EditorTest, CaptureModeShowsTheSheetAndTheReadContentsOverTheEditor) {
             SaveShot(dlg.get(), "editor_after_capture");
             check->accept();
         } else if (seen && QApplication::activeModalWidget() == dlg.get()) {
-            Control(dlg.get(), 2)->click();
+            Control(dlg.get(), CTemplateDlg::IdCancel)->click();
         }
     });
     poll.start(20);
@@ -171,8 +171,8 @@ TEST_F(EditorTest, CaptureModeShowsTheSheetAndTheReadContentsOverTheEditor) {
     EXPECT_FALSE(dlg->OpeningFailed());
     EXPECT_TRUE(contentsOverEditor);
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("テンプレート編集"));
-    EXPECT_EQ(Control<QLineEdit>(dlg.get(), 1002)->text(), QStringLiteral("会員名簿"));
-    EXPECT_EQ(Control<QLabel>(dlg.get(), 1004)->text(), QStringLiteral("(0,0)"));
+    EXPECT_EQ(Control<QLineEdit>(dlg.get(), CTemplateDlg::IdTemplateName)->text(), QStringLiteral("会員名簿"));
+    EXPECT_EQ(Control<QLabel>(dlg.get(), CTemplateDlg::IdScrollOffset)->text(), QStringLiteral("(0,0)"));
 
     // The captured sheet in the picture: the heading fill, the field cells' red text, the hint.
     const TemplateModel& m = CurrentTemplate();
@@ -340,11 +340,11 @@ TEST_F(EditorTest, TheHighlightFollowsTheScrolledPicture) {
     auto dlg = Captured();
     Drop(*dlg, {Csv("a.csv", "1,2\n")});
     QWidget* canvas = dlg->Canvas();
-    Control(dlg.get(), 1005)->click();  // hand mode: the picture left by 11 and up by 15, then back
+    Control(dlg.get(), CTemplateDlg::IdHandMode)->click();  // hand mode: the picture left by 11 and up by 15, then back
     QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(300, 200));
     QTest::mouseMove(canvas, QPoint(289, 185));
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(289, 185));
-    Control(dlg.get(), 1005)->click();
+    Control(dlg.get(), CTemplateDlg::IdHandMode)->click();
     ASSERT_EQ(dlg->ScrollOffset(), QPoint(11, 15));
 
     const int cell = FieldCell(0);
@@ -413,15 +413,15 @@ TEST_F(EditorTest, DoubleClickSwitchesTheCodeFileOnAndOff) {
 
     // In hand mode too; the file dialog cancelled changes nothing; "No" cells and ordinary
     // cells do not take a code file.
-    Control(dlg.get(), 1005)->click();
+    Control(dlg.get(), CTemplateDlg::IdHandMode)->click();
     answer.reset();
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(cell)));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(c.codeConversion, 0);
     DragBox(*dlg, dlg->Palette().noBox.Centre(), Centre(cell));  // hand mode: a pan, no drag
     EXPECT_EQ(c.fieldNumber, 2);
-    Control(dlg.get(), 1005)->click();
-    QTest::mouseClick(Control<QLabel>(dlg.get(), 1004), Qt::LeftButton);
+    Control(dlg.get(), CTemplateDlg::IdHandMode)->click();
+    QTest::mouseClick(Control<QLabel>(dlg.get(), CTemplateDlg::IdScrollOffset), Qt::LeftButton);
     DragBox(*dlg, dlg->Palette().noBox.Centre(), Centre(cell));
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(cell)));
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(1)));
@@ -431,8 +431,8 @@ TEST_F(EditorTest, DoubleClickSwitchesTheCodeFileOnAndOff) {
 TEST_F(EditorTest, HandModePansBeyondTenPixelsAndClamps) {
     auto dlg = Captured();
     QWidget* canvas = dlg->Canvas();
-    auto* offset = Control<QLabel>(dlg.get(), 1004);
-    Control(dlg.get(), 1005)->click();
+    auto* offset = Control<QLabel>(dlg.get(), CTemplateDlg::IdScrollOffset);
+    Control(dlg.get(), CTemplateDlg::IdHandMode)->click();
     ASSERT_TRUE(dlg->HandMode());
     Hover(canvas, QPoint(300, 200));
     EXPECT_EQ(canvas->cursor().shape(), Qt::OpenHandCursor);
@@ -467,7 +467,7 @@ TEST_F(EditorTest, HandModePansBeyondTenPixelsAndClamps) {
     QTest::mouseClick(offset, Qt::LeftButton);
     EXPECT_EQ(dlg->ScrollOffset(), QPoint(0, 0));
     EXPECT_EQ(offset->text(), QStringLiteral("(0,0)"));
-    Control(dlg.get(), 1005)->click();
+    Control(dlg.get(), CTemplateDlg::IdHandMode)->click();
     EXPECT_FALSE(dlg->HandMode());
 }
 
@@ -485,7 +485,7 @@ TEST_F(EditorTest, PlacementStoredOnCancelAndOnSaveAndAppliedAtOpening) {
         auto dlg = Captured();  // stored (0, 0): the dialog's own size
         EXPECT_NE(dlg->size(), QSize(640, 480));
         dlg->setGeometry(120, 90, 700, 500);
-        Control(dlg.get(), 2)->click();
+        Control(dlg.get(), CTemplateDlg::IdCancel)->click();
         EXPECT_EQ(dlg->result(), QDialog::Rejected);
     }
     EXPECT_EQ(ReadPlacement(settings::TemplateDlgPlacement, QSize(1920, 1080)).rect, QRect(120, 90, 700, 500));
@@ -493,8 +493,8 @@ TEST_F(EditorTest, PlacementStoredOnCancelAndOnSaveAndAppliedAtOpening) {
         auto dlg = Captured();
         EXPECT_EQ(dlg->geometry(), QRect(120, 90, 700, 500));
         dlg->setGeometry(60, 70, 720, 520);
-        Control<QLineEdit>(dlg.get(), 1002)->clear();
-        Control(dlg.get(), 1)->click();  // refused for the empty name, placement stored first
+        Control<QLineEdit>(dlg.get(), CTemplateDlg::IdTemplateName)->clear();
+        Control(dlg.get(), CTemplateDlg::IdSave)->click();  // refused for the empty name, placement stored first
         EXPECT_TRUE(dlg->isVisible());
     }
     EXPECT_EQ(ReadPlacement(settings::TemplateDlgPlacement, QSize(1920, 1080)).rect, QRect(60, 70, 720, 520));
@@ -513,8 +513,8 @@ TEST_F(EditorTest, SavingAsksAndWritesWhatIsLoadedBack) {
     Drop(*dlg, {Csv("a.csv", "1,2,3\n")});
     DragBox(*dlg, BoxCentre(*dlg, 1), Centre(FieldCell(0)));
     DragBox(*dlg, BoxCentre(*dlg, 1), Centre(FieldCell(1)));  // F1 twice, two cells unassigned
-    auto* name = Control<QLineEdit>(dlg.get(), 1002);
-    auto* save = Control(dlg.get(), 1);
+    auto* name = Control<QLineEdit>(dlg.get(), CTemplateDlg::IdTemplateName);
+    auto* save = Control(dlg.get(), CTemplateDlg::IdSave);
     const std::string path = folder_ + "会員名簿.TLT";
 
     name->setText("  ");
@@ -566,7 +566,7 @@ TEST_F(EditorTest, EditModeShowsTheSavedLabelsAndCancelKeepsTheEdits) {
         Drop(*dlg, {Csv("a.csv", "1,2,3\n")});
         DragBox(*dlg, BoxCentre(*dlg, 3), Centre(FieldCell(2)));
         messenger_.answers = {AnswerYes};
-        Control(dlg.get(), 1)->click();
+        Control(dlg.get(), CTemplateDlg::IdSave)->click();
         ASSERT_EQ(dlg->result(), QDialog::Accepted);
     }
     CurrentTemplate().layout = TemplateLayout{};
@@ -578,7 +578,7 @@ TEST_F(EditorTest, EditModeShowsTheSavedLabelsAndCancelKeepsTheEdits) {
     const PixelRect f3 = SnappedRect(CurrentTemplate().cells[FieldCell(2)], CurrentTemplate().layout);
     EXPECT_EQ(dlg->Picture().pixel(f3.right - 2, f3.bottom - 2), FieldYellow);
     EXPECT_EQ(readContentsShown_, 0);  // read contents only after a capture, or on request
-    Control(dlg.get(), 1000)->click();
+    Control(dlg.get(), CTemplateDlg::IdReadContents)->click();
     EXPECT_EQ(readContentsShown_, 1);
 
     Drop(*dlg, {Csv("a.csv", "1,2,3\n")});

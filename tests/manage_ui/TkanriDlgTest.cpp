@@ -18,6 +18,7 @@
 #include "base/ProcessState.h"
 #include "base/Settings.h"
 #include "editor/TemplateDlg.h"
+#include "support/Controls.h"
 #include "support/PrivateConfigHome.h"
 #include "workbook/WorkbookEngine.h"
 #include "gui/BalloonTips.h"
@@ -33,6 +34,7 @@
 namespace quillo {
 namespace {
 
+using test::Control;
 using test::ScriptedMessenger;
 
 class TkanriDlgTest : public ::testing::Test {
@@ -81,18 +83,18 @@ TEST_F(TkanriDlgTest, OpensWithTheFolderSortedAndChangeAndDeleteDisabled) {
     CTkanriDlg dlg(messenger);
     EXPECT_EQ(dlg.windowTitle(), "テンプレート管理");
     EXPECT_EQ(Entries(dlg), (QStringList{"B", "Ａ"}));
-    EXPECT_FALSE(dlg.Button(1002)->isEnabled());
-    EXPECT_FALSE(dlg.Button(1003)->isEnabled());
-    EXPECT_EQ(dlg.Button(2)->text(), "終了(&C)");
-    EXPECT_EQ(dlg.Button(1)->text(), "設定画面へ(&B)");
+    EXPECT_FALSE(Control(&dlg, CTkanriDlg::IdChangeTemplate)->isEnabled());
+    EXPECT_FALSE(Control(&dlg, CTkanriDlg::IdDeleteTemplate)->isEnabled());
+    EXPECT_EQ(Control(&dlg, CTkanriDlg::IdFinish)->text(), "終了(&C)");
+    EXPECT_EQ(Control(&dlg, CTkanriDlg::IdToSettings)->text(), "設定画面へ(&B)");
     Select(dlg, "B");
-    EXPECT_TRUE(dlg.Button(1002)->isEnabled());
-    EXPECT_TRUE(dlg.Button(1003)->isEnabled());
+    EXPECT_TRUE(Control(&dlg, CTkanriDlg::IdChangeTemplate)->isEnabled());
+    EXPECT_TRUE(Control(&dlg, CTkanriDlg::IdDeleteTemplate)->isEnabled());
     // The two tips are there even with the settings window's tooltips off.
     EXPECT_TRUE(dlg.Tips()->Active());
-    EXPECT_EQ(dlg.Tips()->TextOf(dlg.Button(1000)),
+    EXPECT_EQ(dlg.Tips()->TextOf(Control(&dlg, CTkanriDlg::IdNewTemplate)),
               "【注意】テンプレートを新規作成する場合、\n「見本となるＥｘｃｅｌファイル」が予め作成されている必要があります");
-    EXPECT_EQ(dlg.Tips()->TextOf(dlg.Button(1004)),
+    EXPECT_EQ(dlg.Tips()->TextOf(Control(&dlg, CTkanriDlg::IdShowRules)),
               "見本となるＥｘｃｅｌファイルの作成ルールについては、\nここをクリックしてご覧ください");
 }
 
@@ -101,7 +103,7 @@ TEST_F(TkanriDlgTest, NewTemplateIsListedUnderItsNameAtOnceAndUpperCasedAfterARe
     CTkanriDlg dlg(messenger);
     EditorSaves(dlg);
     dlg.chooseSample = [](QWidget*) { return std::string("/samples/会員名簿.2024.xlsx"); };
-    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdNewTemplate), Qt::LeftButton);
     ASSERT_EQ(editorCalls.size(), 1u);
     EXPECT_EQ(editorCalls[0].first, "/samples/会員名簿.2024.xlsx");
     EXPECT_EQ(editorCalls[0].second, "会員名簿.2024");  // without folder and extension
@@ -111,16 +113,16 @@ TEST_F(TkanriDlgTest, NewTemplateIsListedUnderItsNameAtOnceAndUpperCasedAfterARe
 
     // The same name again adds nothing; another letter case is a second entry until a refill.
     EditorSaves(dlg, "会員名簿.2024");
-    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdNewTemplate), Qt::LeftButton);
     EXPECT_EQ(Entries(dlg), (QStringList{"ABC", "会員名簿.2024"}));
     EditorSaves(dlg, "abc");
-    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdNewTemplate), Qt::LeftButton);
     EXPECT_EQ(Entries(dlg), (QStringList{"ABC", "abc", "会員名簿.2024"}));
 
     // Change refills the list from the folder: every name upper-cased, each once.
     Select(dlg, "ABC");
     EditorSaves(dlg);
-    QTest::mouseClick(dlg.Button(1002), Qt::LeftButton);
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdChangeTemplate), Qt::LeftButton);
     EXPECT_EQ(editorCalls.back().first, "");  // edit mode
     EXPECT_EQ(editorCalls.back().second, "ABC");
     // ABC.TLT and abc.TLT both list as ABC; 会員名簿.2024.TLT has "2024.TLT" after its first dot and
@@ -134,10 +136,10 @@ TEST_F(TkanriDlgTest, CancelledChoicesChangeNothing) {
     int editorRuns = 0;
     dlg.runEditor = [&](QWidget*, const std::string&, std::string&) { return ++editorRuns, int(QDialog::Rejected); };
     dlg.chooseSample = [](QWidget*) { return std::string(); };
-    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);  // file dialog cancelled
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdNewTemplate), Qt::LeftButton);  // file dialog cancelled
     EXPECT_EQ(editorRuns, 0);
     dlg.chooseSample = [](QWidget*) { return std::string("/s/x.xls"); };
-    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);  // editor not saved
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdNewTemplate), Qt::LeftButton);  // editor not saved
     Select(dlg, "A");
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
@@ -155,7 +157,7 @@ TEST_F(TkanriDlgTest, DeleteAsksRemovesAndReportsFailure) {
     CTkanriDlg dlg(messenger);
     Select(dlg, "GONE");
     messenger.answers = {AnswerNo};
-    QTest::mouseClick(dlg.Button(1003), Qt::LeftButton);
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdDeleteTemplate), Qt::LeftButton);
     ASSERT_EQ(messenger.shown.size(), 1u);
     EXPECT_EQ(messenger.shown[0].text, "[GONE] を削除してもよろしいですか");
     EXPECT_EQ(messenger.shown[0].style, StyleYesNoQuestion);
@@ -163,16 +165,16 @@ TEST_F(TkanriDlgTest, DeleteAsksRemovesAndReportsFailure) {
     EXPECT_FALSE(dlg.templatesChanged);
 
     messenger.answers = {AnswerYes};
-    QTest::mouseClick(dlg.Button(1003), Qt::LeftButton);
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdDeleteTemplate), Qt::LeftButton);
     EXPECT_FALSE(QFile::exists(dir.path() + "/Gone.TLT"));  // the file of its own letter case
     EXPECT_EQ(Entries(dlg), QStringList{"KEEP"});
     EXPECT_TRUE(dlg.templatesChanged);
 
     // Nothing selected any more: both buttons stay enabled and ask for a line.
     messenger.shown.clear();
-    EXPECT_TRUE(dlg.Button(1003)->isEnabled());
-    QTest::mouseClick(dlg.Button(1003), Qt::LeftButton);
-    QTest::mouseClick(dlg.Button(1002), Qt::LeftButton);
+    EXPECT_TRUE(Control(&dlg, CTkanriDlg::IdDeleteTemplate)->isEnabled());
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdDeleteTemplate), Qt::LeftButton);
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdChangeTemplate), Qt::LeftButton);
     EXPECT_EQ(messenger.Ids(), (std::vector<int>{34016, 34016}));
     EXPECT_EQ(messenger.shown[0].style, StyleInformation);
 
@@ -182,7 +184,7 @@ TEST_F(TkanriDlgTest, DeleteAsksRemovesAndReportsFailure) {
     messenger.answers = {AnswerYes};
     test::ReadOnlyFolder readOnly(dir.path().toStdString());
     if (!readOnly.Usable()) GTEST_SKIP() << "this file system cannot refuse a deletion here";
-    QTest::mouseClick(dlg.Button(1003), Qt::LeftButton);
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdDeleteTemplate), Qt::LeftButton);
     EXPECT_EQ(messenger.Ids(), (std::vector<int>{34017, 34018}));
     EXPECT_EQ(messenger.shown[1].style, StyleStop);
     EXPECT_TRUE(QFile::exists(dir.path() + "/Keep.tlt"));
@@ -198,7 +200,7 @@ TEST_F(TkanriDlgTest, ReadOnlyTemplateFileIsNotDeleted) {
     CTkanriDlg dlg(messenger);
     Select(dlg, "FIXED");
     messenger.answers = {AnswerYes};
-    QTest::mouseClick(dlg.Button(1003), Qt::LeftButton);
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdDeleteTemplate), Qt::LeftButton);
     EXPECT_EQ(messenger.Ids(), (std::vector<int>{34017, 34018}));
     EXPECT_EQ(messenger.shown.at(1).style, StyleStop);
     EXPECT_TRUE(QFile::exists(file));
@@ -217,9 +219,9 @@ TEST_F(TkanriDlgTest, NoTemplateFolderIsSaidBeforeAnyWork) {
     int chosen = 0;
     dlg.chooseSample = [&](QWidget*) { return ++chosen, std::string("/s/x.xls"); };
     EditorSaves(dlg);
-    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdNewTemplate), Qt::LeftButton);
     Select(dlg, "A");
-    QTest::mouseClick(dlg.Button(1002), Qt::LeftButton);
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdChangeTemplate), Qt::LeftButton);
     QDir::setCurrent(before);
     EXPECT_EQ(messenger.Ids(), (std::vector<int>{34075, 34075}));
     EXPECT_EQ(chosen, 0);
@@ -228,9 +230,10 @@ TEST_F(TkanriDlgTest, NoTemplateFolderIsSaidBeforeAnyWork) {
 }
 
 TEST_F(TkanriDlgTest, ResultsOfTheTwoButtonsAndEscape) {
-    for (const auto& [id, result] : {std::pair{1, int(QDialog::Accepted)}, std::pair{2, int(QDialog::Rejected)}}) {
+    for (const auto& [id, result] : {std::pair{CTkanriDlg::IdToSettings, int(QDialog::Accepted)},
+                                     std::pair{CTkanriDlg::IdFinish, int(QDialog::Rejected)}}) {
         CTkanriDlg dlg(messenger);
-        QTimer::singleShot(0, &dlg, [&dlg, id = id] { QTest::mouseClick(dlg.Button(id), Qt::LeftButton); });
+        QTimer::singleShot(0, &dlg, [&dlg, id = id] { QTest::mouseClick(Control(&dlg, id), Qt::LeftButton); });
         EXPECT_EQ(dlg.exec(), result) << id;
     }
     CTkanriDlg dlg(messenger);
@@ -258,17 +261,17 @@ TEST_F(TkanriDlgTest, NewTemplateThroughTheRealEditor) {
         editor.makeSession = [] { return std::make_unique<WorkbookEngine>(); };
         editor.showReadContents = [](const TemplateModel&) {};
         QTimer::singleShot(0, &editor, [&editor] {
-            auto* box = editor.findChild<QLineEdit*>("1002");
+            auto* box = Control<QLineEdit>(&editor, CTemplateDlg::IdTemplateName);
             ASSERT_NE(box, nullptr);
             box->setText("Kaiin");
-            QTest::mouseClick(editor.findChild<QPushButton*>("1"), Qt::LeftButton);
+            QTest::mouseClick(Control(&editor, CTemplateDlg::IdSave), Qt::LeftButton);
         });
         const int result = editor.exec();
         name = editor.templateName;
         return result;
     };
     messenger.answers = {AnswerYes};  // fields left unassigned: save all the same
-    QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdNewTemplate), Qt::LeftButton);
     EXPECT_EQ(proposed, "会員名簿");
     EXPECT_TRUE(QFile::exists(dir.path() + "/Kaiin.TLT"));
     EXPECT_TRUE(dlg.templatesChanged);
