@@ -16,7 +16,7 @@ public:
 
     virtual void SetRange(int low, int high) = 0;
     virtual void SetPosition(int pos) = 0;
-    // The status line (control 1007 of the progress dialog). UTF-8.
+    // The status line of the progress dialog. UTF-8.
     virtual void SetStatus(const std::string& text) = 0;
 
     // Lets the dialog handle waiting events (paint, the stop button). Called once per record

@@ -24,16 +24,15 @@ int DialogUnitsToPixelsY(const DialogBaseUnits& base, int du);
 QRect DialogRectToPixels(const DialogBaseUnits& base, int x, int y, int width, int height);
 QRect DialogRectToPixels(const QFont& font, int x, int y, int width, int height);
 
-// Puts control `w` at a rectangle given in dialog units and, when `id` is given, names it after
-// its control id (tests find controls by that name).
+// Puts control `w` at a rectangle given in dialog units.
 template <class W>
-W* PlaceControl(W* w, const DialogBaseUnits& base, int x, int y, int width, int height, const char* id = nullptr) {
+W* PlaceControl(W* w, const DialogBaseUnits& base, int x, int y, int width, int height) {
     w->setGeometry(DialogRectToPixels(base, x, y, width, height));
-    if (id) w->setObjectName(QString::fromLatin1(id));
     return w;
 }
 
-// The same, naming the control after a dialog's control id constant.
+// The same, naming the control after its dialog's control id constant (tests find controls by
+// that name).
 template <class W>
 W* PlaceControl(W* w, const DialogBaseUnits& base, int x, int y, int width, int height, int id) {
     PlaceControl(w, base, x, y, width, height);

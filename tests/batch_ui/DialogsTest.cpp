@@ -53,7 +53,7 @@ TEST(TitleDlg, EmptyHeadingRefusedBlanksAccepted) {
     ScriptedMessenger m;
     CTitleDlg dlg(m, "", 3);
     dlg.show();
-    Control(&dlg, 1)->click();
+    Control(&dlg, CTitleDlg::IdSelectRecords)->click();
     Control(&dlg, CTitleDlg::IdGoOn)->click();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_THAT(m.Ids(), ::testing::ElementsAre(34029, 34029));
@@ -275,7 +275,7 @@ TEST_F(SelDlgTest, MaximisedWindowStoresNormalRectAndOpensMaximised) {
         dlg.showMaximized();
         QApplication::processEvents();
         ASSERT_TRUE(dlg.isMaximized());
-        Control(&dlg, 2)->click();
+        Control(&dlg, CSelDlg::IdStop)->click();
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
     }
     EXPECT_EQ(SettingsStore::ReadInt("Last", "IsZoomed", -1), 1);
