@@ -47,24 +47,17 @@ TEST_P(StopWaitTest, StopEndsTheSuiteAndItsFilesAtOnce) {
     // One second after the suite has started, the user stops: the button, or Esc on the window.
     QElapsedTimer sinceStop;
     bool painted = false;
-    auto* poll = new QTimer(&dlg);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [&] {
-        if (!office.AnyStarted()) return;
-        poll->stop();
-        QTimer::singleShot(1000, &dlg, [&] {
-            painted = !dlg.grab().isNull();
-            EXPECT_TRUE(dlg.StopButton()->isEnabled());
-            sinceStop.start();
-            if (c.by == StopBy::Button) {
-                dlg.StopButton()->click();
-            } else {
-                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(&dlg, &esc);
-            }
-        });
+    OneSecondAfterStart(office, &dlg, [&] {
+        painted = !dlg.grab().isNull();
+        EXPECT_TRUE(dlg.StopButton()->isEnabled());
+        sinceStop.start();
+        if (c.by == StopBy::Button) {
+            dlg.StopButton()->click();
+        } else {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&dlg, &esc);
+        }
     });
-    poll->start();
 
     EXPECT_EQ(dlg.exec(), BatchResultOk);
     ASSERT_TRUE(sinceStop.isValid()) << "the suite was never started";

@@ -41,22 +41,15 @@ TEST(SampleWait, StopEndsTheConversionAndTheEditor) {
     // One second after the suite has started, the user presses the wait window's stop button.
     QElapsedTimer sinceStop;
     bool waitShown = false;
-    auto* poll = new QTimer(&dlg);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [&] {
-        if (!office.AnyStarted()) return;
-        poll->stop();
-        QTimer::singleShot(1000, &dlg, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* wait = qobject_cast<WaitWindow*>(w);
-                if (!wait || !wait->isVisible()) continue;
-                waitShown = true;
-                sinceStop.start();
-                wait->StopButton()->click();
-            }
-        });
+    test::OneSecondAfterStart(office, &dlg, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* wait = qobject_cast<WaitWindow*>(w);
+            if (!wait || !wait->isVisible()) continue;
+            waitShown = true;
+            sinceStop.start();
+            wait->StopButton()->click();
+        }
     });
-    poll->start();
 
     EXPECT_EQ(dlg.exec(), 0);
     ASSERT_TRUE(waitShown) << "no wait window while the suite converted";

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdlib>
 #include <functional>
@@ -114,6 +115,19 @@ inline bool WaitFor(const std::function<bool()>& done, const QElapsedTimer& cloc
         QThread::msleep(5);
     }
     return true;
+}
+
+// Once a program of `office` has started, waits a second more and calls `act` from the event
+// loop of `owner` (the dialog whose exec is waiting for the suite).
+inline void OneSecondAfterStart(const HangingOffice& office, QObject* owner, std::function<void()> act) {
+    auto* poll = new QTimer(owner);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, owner, [&office, owner, poll, act = std::move(act)] {
+        if (!office.AnyStarted()) return;
+        poll->stop();
+        QTimer::singleShot(1000, owner, act);
+    });
+    poll->start();
 }
 
 }  // namespace quillo::test
