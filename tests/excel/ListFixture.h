@@ -236,4 +236,8 @@ inline std::string ReadAll(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+inline void WriteAll(const std::filesystem::path& p, const std::string& content) {
+    std::ofstream(p, std::ios::binary) << content;
+}
+
 }  // namespace quillo::test

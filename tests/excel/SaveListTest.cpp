@@ -18,10 +18,7 @@ using test::ReadAll;
 using test::SmallTemplate;
 using test::TempFolder;
 using test::UseSettings;
-
-void WriteFile(const std::filesystem::path& p, const std::string& content) {
-    std::ofstream(p, std::ios::binary) << content;
-}
+using test::WriteAll;
 
 size_t EntriesIn(const std::filesystem::path& folder) {
     size_t n = 0;
@@ -39,7 +36,7 @@ TEST_F(SaveListTest, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
     const auto target = folder.path / "名簿.xlsx";
     for (int answer : {AnswerNo, AnswerYes}) {
         SCOPED_TRACE(answer);
-        WriteFile(target, "old");
+        WriteAll(target, "old");
         ListRun run(SmallTemplate(3), 4);
         run.folder = folder.Folder();
         run.heading = "名簿";
@@ -77,7 +74,7 @@ TEST_F(SaveListTest, FailedWriteKeepsTheOldFileAndSays34068) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto target = folder.path / (c.heading + ".xlsx");
-        WriteFile(target, "old");
+        WriteAll(target, "old");
         ListRun run(SmallTemplate(3), 30);
         run.folder = folder.Folder();
         run.heading = c.heading;

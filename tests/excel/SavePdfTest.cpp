@@ -17,6 +17,7 @@ using test::ReadAll;
 using test::SmallTemplate;
 using test::TempFolder;
 using test::UseSettings;
+using test::WriteAll;
 
 // Converts by writing a marker with the workbook's size, or fails as the office suite can.
 struct PdfDelivery : test::RecordingDelivery {
@@ -28,10 +29,6 @@ struct PdfDelivery : test::RecordingDelivery {
         std::ofstream(pdf, std::ios::binary) << "%PDF-1.7 from " << std::filesystem::file_size(xlsx);
     }
 };
-
-void WriteFile(const std::filesystem::path& p, const std::string& content) {
-    std::ofstream(p, std::ios::binary) << content;
-}
 
 std::vector<std::string> Entries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -69,7 +66,7 @@ TEST_F(SavePdfTest, PdfBesideTheInputFilesReplacesAnOldOneOnlyWhenTheUserSaysYes
 
     for (int answer : {AnswerNo, AnswerYes}) {
         SCOPED_TRACE(answer);
-        WriteFile(target, "old");
+        WriteAll(target, "old");
         ListRun& run = NewRun();
         run.messenger.answers = {answer};
         ASSERT_TRUE(run.Run());
@@ -83,7 +80,7 @@ TEST_F(SavePdfTest, PdfBesideTheInputFilesReplacesAnOldOneOnlyWhenTheUserSaysYes
 
 TEST_F(SavePdfTest, FolderThatRefusesTheFileKeepsTheOldOneWithoutConverting) {
     const auto target = folder.path / "名簿.pdf";
-    WriteFile(target, "old");
+    WriteAll(target, "old");
     test::ReadOnlyFolder readOnly(folder.path.string());
     if (!readOnly.Usable()) GTEST_SKIP() << "the folder cannot be made read-only here";
     ListRun& run = NewRun();
@@ -96,7 +93,7 @@ TEST_F(SavePdfTest, FolderThatRefusesTheFileKeepsTheOldOneWithoutConverting) {
 
 TEST_F(SavePdfTest, FailedConversionPassesOnAndLeavesNoFileBehind) {
     const auto target = folder.path / "名簿.pdf";
-    WriteFile(target, "old");
+    WriteAll(target, "old");
     delivery->fail = true;
     ListRun& run = NewRun();
     EXPECT_THROW(run.Run(), ExcelCallRejected);
