@@ -23,7 +23,7 @@
 
 #include "base/Cp932.h"
 #include "base/Messenger.h"
-#include "base/Progress.h"
+#include "base/QuietProgress.h"
 #include "data/CsvReader.h"
 #include "data/LiteralIntake.h"
 #include "data/RecordTable.h"
@@ -40,19 +40,6 @@ public:
     int count = 0;
     int ShowMessage(QObject*, const std::string&, StringId, int) override { return ++count, AnswerYes; }
     int ShowText(QObject*, const std::string&, const std::string&, int) override { return ++count, AnswerYes; }
-};
-
-class NullProgress : public Progress {
-public:
-    int last = 0;
-    QObject* Owner() override { return nullptr; }
-    void SetRange(int, int) override {}
-    void SetPosition(int pos) override { last = pos; }
-    void SetStatus(const std::string&) override {}
-    void PumpMessages() override {}
-    bool StopRequested() override { return false; }
-    void ClearStopRequest() override {}
-    void EnableStopButton(bool) override {}
 };
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
@@ -72,6 +59,51 @@ long PeakKiB() {
 }
 
 using test::Sjis;
+
+// One intake of `inputs` (count, read with code conversion, sort on the two keys) after `warmUps`
+// untimed ones, each step timed on the wall clock and in CPU time.
+struct TimedIntake {
+    std::optional<RecordTable> table;
+    double wall[3] = {}, cpu[3] = {};  // count, read/convert, sort
+    double Wall() const { return wall[0] + wall[1] + wall[2]; }
+    double Cpu() const { return cpu[0] + cpu[1] + cpu[2]; }
+};
+
+TimedIntake RunIntake(const std::vector<std::string>& inputs, const std::string& dir, const TemplateModel& model,
+                      int limit, int first, int second, int warmUps, Messenger& messenger, Progress& progress) {
+    for (int i = 0; i < warmUps; ++i) {
+        int n = 0;
+        InputEncodings enc;
+        CountRecords(inputs, limit, messenger, nullptr, n, enc);
+        RecordTable t(n);
+        ReadState rs;
+        ReadRecords(inputs, enc, model, t, progress, messenger, dir, rs);
+        SortRecords(t, first, second, false, progress, messenger);
+    }
+    TimedIntake r;
+    auto wall = std::chrono::steady_clock::now();
+    double cpu = CpuSeconds();
+    const auto lap = [&](int step) {
+        const auto w = std::chrono::steady_clock::now();
+        const double c = CpuSeconds();
+        r.wall[step] = Seconds(wall, w);
+        r.cpu[step] = c - cpu;
+        wall = w;
+        cpu = c;
+    };
+    int count = 0;
+    InputEncodings encodings;
+    if (!CountRecords(inputs, limit, messenger, nullptr, count, encodings)) return r;
+    lap(0);
+    RecordTable table(count);
+    ReadState state;
+    if (!ReadRecords(inputs, encodings, model, table, progress, messenger, dir, state)) return r;
+    lap(1);
+    if (!SortRecords(table, first, second, false, progress, messenger)) return r;
+    lap(2);
+    r.table.emplace(std::move(table));
+    return r;
+}
 
 // Writes a UTF-8 copy of the CP932 file `from` at `to`.
 bool WriteUtf8Copy(const std::string& from, const std::string& to) {
@@ -157,38 +189,18 @@ int main(int argc, char** argv) {
 
     // ---- the program's intake
     SilentMessenger messenger;
-    NullProgress progress;
-    for (int i = 1; i < repeats; ++i) {
-        int n = 0;
-        InputEncodings enc;
-        CountRecords(inputs, Records, messenger, nullptr, n, enc);
-        RecordTable t(n);
-        ReadState rs;
-        ReadRecords(inputs, enc, model, t, progress, messenger, dir, rs);
-        SortRecords(t, first, second, false, progress, messenger);
-    }
-    const double c0 = CpuSeconds();
-    const auto t0 = std::chrono::steady_clock::now();
-    int count = 0;
-    InputEncodings encodings;
-    if (!CountRecords(inputs, Records, messenger, nullptr, count, encodings)) return 1;
-    const auto t1 = std::chrono::steady_clock::now();
-    const double c1 = CpuSeconds();
-    RecordTable table(count);
-    ReadState state;
-    if (!ReadRecords(inputs, encodings, model, table, progress, messenger, dir, state)) return 1;
-    const auto t2 = std::chrono::steady_clock::now();
-    const double c2 = CpuSeconds();
-    if (!SortRecords(table, first, second, false, progress, messenger)) return 1;
-    const auto t3 = std::chrono::steady_clock::now();
-    const double c3 = CpuSeconds();
+    QuietProgress progress;
+    const TimedIntake cp932 = RunIntake(inputs, dir, model, Records, first, second, repeats - 1, messenger, progress);
+    if (!cp932.table) return 1;
+    const RecordTable& table = *cp932.table;
+    const int count = table.RecordCount();
     const long peakFast = PeakKiB();
     std::printf("records %d, fields %d, files %d, code file %d lines, 5 converting cells, 2 sort keys\n", count,
                 Fields, Files, CodeLines);
-    std::printf("intake: count %.3f s + read/convert %.3f s + sort %.3f s = %.3f s\n", Seconds(t0, t1),
-                Seconds(t1, t2), Seconds(t2, t3), Seconds(t0, t3));
-    std::printf("intake CPU time: count %.3f s + read/convert %.3f s + sort %.3f s = %.3f s\n", c1 - c0, c2 - c1,
-                c3 - c2, c3 - c0);
+    std::printf("intake: count %.3f s + read/convert %.3f s + sort %.3f s = %.3f s\n", cp932.wall[0],
+                cp932.wall[1], cp932.wall[2], cp932.Wall());
+    std::printf("intake CPU time: count %.3f s + read/convert %.3f s + sort %.3f s = %.3f s\n", cp932.cpu[0],
+                cp932.cpu[1], cp932.cpu[2], cp932.Cpu());
     std::printf("peak memory after intake: %ld KiB (ru_maxrss)\n", peakFast);
     std::fflush(stdout);
 
@@ -201,35 +213,14 @@ int main(int argc, char** argv) {
         utf8Inputs.push_back(utf8Dir + path.substr(dir.size()));
         if (!WriteUtf8Copy(path, utf8Inputs.back())) return 1;
     }
-    for (int i = 1; i < repeats; ++i) {  // warmed up as often as the CP932 case
-        int n = 0;
-        InputEncodings enc;
-        CountRecords(utf8Inputs, Records, messenger, nullptr, n, enc);
-        RecordTable t(n);
-        ReadState rs;
-        ReadRecords(utf8Inputs, enc, model, t, progress, messenger, utf8Dir, rs);
-        SortRecords(t, first, second, false, progress, messenger);
-    }
-    const double uc0 = CpuSeconds();
-    const auto u0 = std::chrono::steady_clock::now();
-    int utf8Count = 0;
-    InputEncodings utf8Encodings;
-    if (!CountRecords(utf8Inputs, Records, messenger, nullptr, utf8Count, utf8Encodings)) return 1;
-    const auto u1 = std::chrono::steady_clock::now();
-    const double uc1 = CpuSeconds();
-    RecordTable utf8Table(utf8Count);
-    ReadState utf8State;
-    if (!ReadRecords(utf8Inputs, utf8Encodings, model, utf8Table, progress, messenger, utf8Dir, utf8State)) return 1;
-    const auto u2 = std::chrono::steady_clock::now();
-    const double uc2 = CpuSeconds();
-    if (!SortRecords(utf8Table, first, second, false, progress, messenger)) return 1;
-    const auto u3 = std::chrono::steady_clock::now();
-    const double uc3 = CpuSeconds();
-    const bool sameUtf8 = SameTables(table, utf8Table);
+    // Warmed up as often as the CP932 case.
+    const TimedIntake utf8 = RunIntake(utf8Inputs, utf8Dir, model, Records, first, second, repeats - 1, messenger, progress);
+    if (!utf8.table) return 1;
+    const bool sameUtf8 = SameTables(table, *utf8.table);
     std::printf("UTF-8 intake: count %.3f s + read/convert %.3f s + sort %.3f s = %.3f s (%.2fx the CP932 intake)\n",
-                Seconds(u0, u1), Seconds(u1, u2), Seconds(u2, u3), Seconds(u0, u3), Seconds(u0, u3) / Seconds(t0, t3));
+                utf8.wall[0], utf8.wall[1], utf8.wall[2], utf8.Wall(), utf8.Wall() / cp932.Wall());
     std::printf("UTF-8 intake CPU time: count %.3f s + read/convert %.3f s + sort %.3f s = %.3f s (%.2fx the CP932 intake)\n",
-                uc1 - uc0, uc2 - uc1, uc3 - uc2, uc3 - uc0, (uc3 - uc0) / (c3 - c0));
+                utf8.cpu[0], utf8.cpu[1], utf8.cpu[2], utf8.Cpu(), utf8.Cpu() / cp932.Cpu());
     std::printf("UTF-8 table identical to the CP932 one: %s\n", sameUtf8 ? "yes" : "NO");
     std::fflush(stdout);
     if (fastOnly) return sameUtf8 ? 0 : 2;
@@ -250,8 +241,8 @@ int main(int argc, char** argv) {
     const auto l2 = std::chrono::steady_clock::now();
     std::printf("literal selection sort (keys rebuilt per comparison): %.3f s\n", Seconds(l1, l2));
     const double lc2 = CpuSeconds();
-    const double fast = Seconds(t0, t3), lit = Seconds(l0, l2);
-    std::printf("CPU time: intake %.3f s, literal %.3f s, ratio %.0fx\n", c3 - c0, lc2 - lc0, (lc2 - lc0) / (c3 - c0));
+    const double fast = cp932.Wall(), lit = Seconds(l0, l2);
+    std::printf("CPU time: intake %.3f s, literal %.3f s, ratio %.0fx\n", cp932.Cpu(), lc2 - lc0, (lc2 - lc0) / cp932.Cpu());
     const bool same = SameTables(table, slow);
     std::printf("literal total %.3f s; speed-up %.0fx; tables identical: %s\n", lit, lit / fast, same ? "yes" : "NO");
     std::printf("peak memory at end: %ld KiB\n", PeakKiB());
