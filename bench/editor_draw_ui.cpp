@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "start_ui.h"
 #include "base/Cp932.h"
 #include "base/ProcessState.h"
 #include "editor/FieldPalette.h"
 #include "editor/CanvasView.h"
 #include "editor/SheetPicture.h"
 #include "editor/TemplateDlg.h"
-#include "gui/FontSubstitutes.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
@@ -70,11 +70,7 @@ struct Figures {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QApplication app(argc, argv);
-    InstallFontSubstitutes();
+    UiBenchStart start(argc, argv);
     const int runs = 15;
 
     auto model = std::make_unique<TemplateModel>();

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "start_ui.h"
 #include "base/Cp932.h"
-#include "gui/FontSubstitutes.h"
 #include "batch/SelDlg.h"
 #include "data/RecordTable.h"
 #include "support/ScriptedMessenger.h"
@@ -17,11 +17,7 @@
 using namespace quillo;
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QApplication app(argc, argv);
-    InstallFontSubstitutes();
+    UiBenchStart start(argc, argv);
 
     const int rows = 10000, columns = 30;
     TemplateModel tpl;
