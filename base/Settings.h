@@ -70,7 +70,10 @@ inline constexpr IntSetting SelDlgPX{SectionLast, "SelDlgPX", 0};
 inline constexpr IntSetting SelDlgPY{SectionLast, "SelDlgPY", 0};
 inline constexpr IntSetting SelDlgSX{SectionLast, "SelDlgSX", 640};
 inline constexpr IntSetting SelDlgSY{SectionLast, "SelDlgSY", 480};
-inline constexpr IntSetting ListH{SectionLast, "ListH", 100};
+// The record list's height as the user last set it with the splitter; until then the list fills
+// the window.
+inline constexpr int32_t ListHeightNotSet = 0;
+inline constexpr IntSetting ListH{SectionLast, "ListH", ListHeightNotSet};
 inline constexpr IntSetting IsZoomed{SectionLast, "IsZoomed", 0};
 inline constexpr IntSetting TemplateDlgPX{SectionLast, "TemplateDlgPX", 0};
 inline constexpr IntSetting TemplateDlgPY{SectionLast, "TemplateDlgPY", 0};

@@ -13,6 +13,7 @@ enum class StringId : int {
     History100 = 30200,
     History101 = 30201,
     History102 = 30202,
+    History120 = 30203,  // 1.2.0, the first release for Linux desktops
 
     // Messages and texts.
     OutOfMemory = 34001,
@@ -130,6 +131,22 @@ enum class StringId : int {
     // Record selection: the questions before every mark is set or cleared.
     ConfirmAllOn = 34200,
     ConfirmAllOff = 34201,
+    // What a new user met: causes named, the way out said.
+    NoDesktop = 34210,              // the windows without a display; --run works without one
+    InputIsFolder = 34211,          // prefix is the path
+    TemplateFolderGone = 34212,     // prefix is the folder and a line break
+    NoLibreOfficeForPdf = 34213,
+    SaveElsewhere = 34214,          // question; prefix is the folder and the reason the save was refused
+    SaveElsewhereTitle = 34215,     // title of the file dialog that saves the list elsewhere
+    LostCharacterCode = 34216,      // "(U+%1)" after a character that has no Shift-JIS form
+    // The desktop notification when the saved list's folder could not be opened.
+    FolderNotOpened = 34230,
+    // The settings window and template management: a template folder that cannot hold templates,
+    // and settings that the save button could not store.
+    FolderGoneChooseAnother = 34240,      // prefix is the folder and a line break
+    SettingsNotSaved = 34241,             // the settings window stays open with the user's values
+    NoTemplateFolderInManagement = 34242,
+    FolderGoneInManagement = 34243,       // prefix is the folder and a line break
 };
 
 // The text of string `id` (UTF-8), or nullptr when the table has no such string.

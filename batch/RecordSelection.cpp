@@ -82,31 +82,37 @@ RecordSelection::Outcome RecordSelection::Apply() {
     return Outcome::Filtered;
 }
 
-SelectionLayout OpeningLayout(const QRect& list, int listHeight, int clientHeight) {
-    SelectionLayout l;
-    l.list = QRect(list.left(), list.top(), list.width(), listHeight);
-    const int boxTop = l.list.top() + listHeight + 2;
-    l.box = QRect(list.left(), boxTop, list.width(), clientHeight + 2 - boxTop);
-    return l;
+namespace {
+
+constexpr int kListBoxGap = 2;       // the box's top below the list's bottom
+constexpr int kBoxBeyondClient = 2;  // the box's bottom below the client's bottom
+constexpr int kSideMargins = 8;      // left and right of the list and the box together
+
+// The list at left, top, width, and the box below it boxHeight high as far as the least heights
+// allow: the list keeps its least height while the box has more than its own to give.
+SelectionLayout Stacked(int left, int top, int width, int clientHeight, int boxHeight) {
+    const int bothHeights = clientHeight + kBoxBeyondClient - top - kListBoxGap;
+    const int box = std::max(std::min(boxHeight, bothHeights - MinListHeight), MinBoxHeight);
+    const int listHeight = bothHeights - box;
+    return {QRect(left, top, width, listHeight), QRect(left, top + listHeight + kListBoxGap, width, box)};
 }
 
-SelectionLayout ResizeLayout(const QRect& list, int clientWidth, int clientHeight) {
-    SelectionLayout l;
-    const int width = clientWidth - 8;
-    const int bottom = list.top() + list.height();  // one past the last row, as a window rectangle
-    if (bottom > clientHeight - 80) {
-        l.list = QRect(list.left(), list.top(), width, clientHeight - 80 - list.top());
-        l.box = QRect(list.left(), clientHeight - 80 + 2, width, 80);
-    } else {
-        l.list = QRect(list.left(), list.top(), width, list.height());
-        l.box = QRect(list.left(), bottom + 2, width, clientHeight - (bottom + 2));
-    }
-    return l;
+}  // namespace
+
+SelectionLayout OpeningLayout(const QRect& list, std::optional<int> chosenListHeight, int clientHeight) {
+    const int boxHeight = chosenListHeight
+                              ? clientHeight + kBoxBeyondClient - (list.top() + *chosenListHeight + kListBoxGap)
+                              : MinBoxHeight;
+    return Stacked(list.left(), list.top(), list.width(), clientHeight, boxHeight);
+}
+
+SelectionLayout ResizeLayout(const SelectionLayout& now, int clientWidth, int clientHeight) {
+    return Stacked(now.list.left(), now.list.top(), clientWidth - kSideMargins, clientHeight, now.box.height());
 }
 
 SelectionLayout SplitterLayout(const SelectionLayout& now, int startY, int releaseY) {
-    int y = std::max(releaseY, now.list.top() + 100);
-    y = std::min(y, now.box.top() + now.box.height() - 80);
+    int y = std::max(releaseY, now.list.top() + MinListHeight);
+    y = std::min(y, now.box.top() + now.box.height() - MinBoxHeight);
     const int d = y - startY;
     SelectionLayout l = now;
     l.list.setHeight(now.list.height() + d);

@@ -4,6 +4,7 @@
 // box text, the final filtering of the record table, and the geometry rules of the window
 // (resizing, splitter); the window's placement follows base/WindowPlacement.h.
 #include <QRect>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,20 +60,26 @@ private:
     int onCount_ = 0;
 };
 
-// Layout of the list and the record box when the client area is clientWidth x clientHeight.
+// Layout of the list and the record box when the client area is clientWidth x clientHeight: the
+// list from its top down, the box 2 pixels below it, down to 2 pixels beyond the client bottom.
 struct SelectionLayout {
     QRect list;
     QRect box;
 };
-// Opening: the list keeps left, top and width and gets listHeight; the box 2 pixels below it,
-// down to 2 pixels beyond the client bottom.
-SelectionLayout OpeningLayout(const QRect& list, int listHeight, int clientHeight);
-// Resizing: the list gets the client width less 8; when its bottom is below clientHeight - 80
-// it is raised to there and the box is 80 high, else the box fills from the list's bottom + 2.
-SelectionLayout ResizeLayout(const QRect& list, int clientWidth, int clientHeight);
+// The splitter never leaves the list less than this, nor the box.
+inline constexpr int MinListHeight = 100;
+inline constexpr int MinBoxHeight = 80;
+// Opening: the list keeps left, top and width. With the height the user last gave it with the
+// splitter (chosenListHeight) it gets that, as far as the box keeps its least height; without one
+// the list takes the whole window but the box's least height.
+SelectionLayout OpeningLayout(const QRect& list, std::optional<int> chosenListHeight, int clientHeight);
+// Resizing: both get the client width less 8; the box keeps its height and the list takes the
+// change. Where the list would fall below its least height the box gives up height for it, down
+// to the box's own least height.
+SelectionLayout ResizeLayout(const SelectionLayout& now, int clientWidth, int clientHeight);
 // Splitter released at releaseY after starting at startY: the release is clamped to at least
-// list top + 100, then to at most box bottom - 80; the list grows by the difference and the
-// box's top moves with it.
+// list top + MinListHeight, then to at most box bottom - MinBoxHeight; the list grows by the
+// difference and the box's top moves with it.
 SelectionLayout SplitterLayout(const SelectionLayout& now, int startY, int releaseY);
 
 }  // namespace quillo

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 
 #include "base/AppName.h"
 #include "base/Cp932.h"
@@ -270,7 +271,10 @@ void CSelDlg::SetColumnWidths() {
 
 void CSelDlg::PlaceWindow() {
     ApplyStoredPlacement(*this, settings::SelDlgPlacement);
-    const SelectionLayout l = OpeningLayout(list_->geometry(), settings::ListH.Read(), height());
+    const int32_t chosenListHeight = settings::ListH.Read();
+    listHeightChosen_ = chosenListHeight > settings::ListHeightNotSet;
+    const SelectionLayout l = OpeningLayout(
+        list_->geometry(), listHeightChosen_ ? std::optional<int>(chosenListHeight) : std::nullopt, height());
     list_->setGeometry(l.list);
     box_->setGeometry(l.box);
     if (settings::IsZoomed.Read() == 1) setWindowState(windowState() | Qt::WindowMaximized);
@@ -386,14 +390,14 @@ void CSelDlg::StoreWindowState() {
         r = geometry();
     }
     WritePlacement(settings::SelDlgPlacement, r);
-    settings::ListH.Write(list_->height());
+    if (listHeightChosen_) settings::ListH.Write(list_->height());
     settingsWatch_.Tell(messenger_, this);
 }
 
 void CSelDlg::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     if (!layoutReady_) return;
-    const SelectionLayout l = ResizeLayout(list_->geometry(), width(), height());
+    const SelectionLayout l = ResizeLayout({list_->geometry(), box_->geometry()}, width(), height());
     list_->setGeometry(l.list);
     box_->setGeometry(l.box);
 }
@@ -464,6 +468,7 @@ void CSelDlg::mouseReleaseEvent(QMouseEvent* e) {
     box_->ClearSplitterBar();
     list_->setGeometry(l.list);
     box_->setGeometry(l.box);
+    listHeightChosen_ = true;
     update();
     list_->update();
     box_->update();

@@ -136,6 +136,9 @@ private:
     QCursor splitCursor_;
     bool initFailed_ = false;
     bool layoutReady_ = false;
+    // The user has set the list's height with the splitter, now or in an earlier run: only then
+    // is it kept for the next opening, which otherwise gives the list the whole window.
+    bool listHeightChosen_ = false;
     bool pointerCaptured_ = false;
     bool dragging_ = false;
     QPoint dragStart_;

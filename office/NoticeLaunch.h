@@ -1,12 +1,13 @@
 #pragma once
 // The desktop's word that a list has been saved: a notification through the freedesktop
 // notification service on the session bus ("一覧表を保存しました", the file's name and its
-// folder), with an action that opens the folder in the file manager.
+// folder), shown for a few seconds, with an action that opens the folder with the desktop's
+// default handler.
 //
 // The program that saved the list ends right after it, and an action needs someone listening
 // when it is picked. The notice is therefore handed to a small helper (quillo-notify, beside the
-// executable, office/SavedListNotice.h) started detached: it sends the notification, waits for
-// its action or its closing and then ends. The run itself never waits: without a session bus
+// executable, office/SavedListNotice.h) started detached: it sends the notification, answers its
+// action while it shows and then ends. The run itself never waits: without a session bus
 // nothing is started, and without a notification service the helper ends at the bus's refusal.
 #include <string>
 

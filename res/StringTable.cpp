@@ -12,6 +12,7 @@ const std::unordered_map<int, const char*>& Table() {
         {30200, "Ver. 1.00 2010.06.12 新規作成\r\n"},
         {30201, "Ver. 1.01 2010.11.08 64bit版追加\r\n"},
         {30202, "Ver. 1.02 2011.10.29 ツールチップなどアシスト機能を追加\r\n"},
+        {30203, "Ver. 1.2.0 2026.12.16 Linux版追加\r\n"},
         {34001, "メモリの確保に失敗"},
         {34002, "Ｅｘｃｅｌの起動に失敗"},
         {34003, "データ入力行数が規定値[100行]を超えています\n処理を中止します"},
@@ -168,6 +169,28 @@ const std::unordered_map<int, const char*>& Table() {
         // Record selection: asked before every record is marked ○ or ×.
         {34200, "すべてを○にしてもよろしいですか"},
         {34201, "すべてを×にしてもよろしいですか"},
+        // The windows need a desktop; without one the command line still works.
+        {34210, "クイロのウィンドウを表示できません\nデスクトップ(画面)に接続できないためです\nウィンドウを開かずに一覧表を作成するには quillo --run を使ってください(使い方は quillo --help で表示します)"},
+        // A dropped "file" that is a folder; the path comes first.
+        {34211, "はフォルダのため、読み込めません\nＣＳＶファイルを指定してください"},
+        // The stored template folder no longer exists; the folder comes first, on its own line.
+        {34212, "テンプレートの保存場所が見つかりません(移動または削除されています)\n設定画面の「変更」ボタンで、テンプレートの保存場所を選び直してください"},
+        // The PDF output without the office suite.
+        {34213, "PDFファイルへの変換に使うLibreOffice Calcが見つかりません\nLibreOffice Calcをインストールしてから、もう一度実行してください"},
+        // Asked in a window after a refused save, under the folder and the reason: the list is built.
+        {34214, "別の場所を選んで保存しますか"},
+        {34215, "一覧表の保存先"},
+        // After a character that has no Shift-JIS form, so that it is known even without a font for it.
+        {34216, "(U+%1)"},
+        // Desktop notification when no program could open the saved list's folder; the folder follows.
+        {34230, "保存場所を開けませんでした"},
+        // The settings window: the stored template folder is no longer there; the folder comes first.
+        {34240, "テンプレートの保存場所が見つかりません(移動または削除された可能性があります)\n「変更」ボタンをクリックして、別のフォルダを指定してください"},
+        // The settings window's save button could not write the settings file.
+        {34241, "設定を保存できませんでした\n設定ファイルに書き込めません(書き込み権限やディスクの空き容量を確認してください)\n入力した設定は画面に残っています\n原因を取り除いてから、もう一度「保存終了」をクリックしてください\n保存しないで終わるときは、×ボタンで閉じてください"},
+        // Template management has no folder button: the way back to it is named.
+        {34242, "テンプレートの保存場所が設定されていません\n「設定画面へ」で設定画面に戻り、「変更」ボタンをクリックしてフォルダを指定してください"},
+        {34243, "テンプレートの保存場所が見つかりません(移動または削除された可能性があります)\n「設定画面へ」で設定画面に戻り、「変更」ボタンをクリックして別のフォルダを指定してください"},
     };
     return table;
 }

@@ -20,7 +20,7 @@ constexpr int kIconPixels = 32;
 // The history lines, newest first; each ends its line.
 QString HistoryText() {
     QString text;
-    for (StringId id : {StringId::History102, StringId::History101, StringId::History100})
+    for (StringId id : {StringId::History120, StringId::History102, StringId::History101, StringId::History100})
         text += QString::fromUtf8(StringText(id));
     // The edit keeps one kind of line end.
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

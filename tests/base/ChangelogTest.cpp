@@ -1,5 +1,5 @@
-// The changelog the package installs carries the version box's history: every entry of it, with
-// its version, date and text, newest first, after this platform's own releases.
+// The changelog the package installs and the version box's history tell the same releases, newest
+// first: each entry's version, date and first item (the box's text, with a translation below it).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -83,17 +83,14 @@ std::vector<Release> VersionBoxHistory() {
 
 }  // namespace
 
-TEST(Changelog, HoldsTheVersionBoxHistoryNewestFirstAfterThePlatformReleases) {
+TEST(Changelog, HoldsEveryReleaseOfTheVersionBoxNewestFirst) {
     const std::vector<Release> releases = ReadChangelog(QUILLO_SOURCE_DIR "/res/debian/changelog");
     const std::vector<Release> history = VersionBoxHistory();
-    ASSERT_GE(history.size(), 3u);
-    ASSERT_GT(releases.size(), history.size()) << "no release of this platform above the history";
+    ASSERT_GE(history.size(), 4u) << "the three first releases and this platform's";
+    ASSERT_EQ(releases.size(), history.size()) << "a release in one and not in the other";
 
-    // The last entries are the history, newest first; each item is the version box's text, with
-    // a translation below it.
-    const size_t first = releases.size() - history.size();
     for (size_t i = 0; i < history.size(); ++i) {
-        const Release& entry = releases[first + i];
+        const Release& entry = releases[i];
         const Release& box = history[history.size() - 1 - i];
         EXPECT_EQ(entry.version, box.version);
         EXPECT_EQ(entry.date, box.date) << box.version;

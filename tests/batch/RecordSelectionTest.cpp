@@ -88,19 +88,38 @@ TEST(RecordSelection, ApplyKeepsMarkedRowsInShownOrder) {
     }
 }
 
-TEST(SelectionGeometry, ResizeAndSplitterRules) {
+TEST(SelectionGeometry, OpeningAndResizeRules) {
+    // The list's place from the dialog template; the client area 400 high at opening, so that list
+    // and box share 400 + 2 (box beyond the bottom) - 80 (list top) - 2 (gap) = 320 pixels.
     const QRect list(4, 80, 600, 100);
-    SelectionLayout o = OpeningLayout(list, 150, 400);
-    EXPECT_EQ(o.list, QRect(4, 80, 600, 150));
-    EXPECT_EQ(o.box, QRect(4, 232, 600, 170));  // down to 2 beyond the bottom
+    const SelectionLayout opened{QRect(4, 80, 600, 150), QRect(4, 232, 600, 170)};
+    struct Case {
+        const char* what;
+        SelectionLayout got;
+        QRect list, box;
+    } cases[] = {
+        {"never set: the list fills the window, the box its least", OpeningLayout(list, std::nullopt, 400),
+         QRect(4, 80, 600, 240), QRect(4, 322, 600, 80)},
+        {"set with the splitter: kept", OpeningLayout(list, 150, 400), opened.list, opened.box},
+        {"set taller than the window allows: the box keeps its least", OpeningLayout(list, 300, 400),
+         QRect(4, 80, 600, 240), QRect(4, 322, 600, 80)},
+        {"set below the list's least", OpeningLayout(list, 60, 400), QRect(4, 80, 600, 100), QRect(4, 182, 600, 220)},
+        {"a window too low for both: the box keeps its least", OpeningLayout(list, std::nullopt, 200),
+         QRect(4, 80, 600, 40), QRect(4, 122, 600, 80)},
+        {"window grown: the box keeps its height, the list takes the change", ResizeLayout(opened, 800, 600),
+         QRect(4, 80, 792, 350), QRect(4, 432, 792, 170)},
+        {"window shrunk to the list's least: the box gives up height", ResizeLayout(opened, 500, 300),
+         QRect(4, 80, 492, 100), QRect(4, 182, 492, 120)},
+        {"window shrunk further: the box keeps its least", ResizeLayout(opened, 500, 250), QRect(4, 80, 492, 90),
+         QRect(4, 172, 492, 80)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got.list, c.list) << c.what;
+        EXPECT_EQ(c.got.box, c.box) << c.what;
+    }
+}
 
-    SelectionLayout r = ResizeLayout(o.list, 800, 600);  // room: the list keeps its height
-    EXPECT_EQ(r.list, QRect(4, 80, 792, 150));
-    EXPECT_EQ(r.box, QRect(4, 232, 792, 368));
-    r = ResizeLayout(o.list, 500, 250);  // list bottom 230 > 170: raised, box 80 high
-    EXPECT_EQ(r.list, QRect(4, 80, 492, 90));
-    EXPECT_EQ(r.box, QRect(4, 172, 492, 80));
-
+TEST(SelectionGeometry, SplitterRules) {
     const SelectionLayout now{QRect(4, 80, 600, 150), QRect(4, 232, 600, 300)};  // box bottom 532
     SelectionLayout s = SplitterLayout(now, 231, 300);
     EXPECT_EQ(s.list.height(), 219);

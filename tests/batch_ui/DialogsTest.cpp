@@ -10,7 +10,9 @@
 #include <QTest>
 
 #include "gui/DragSaveBuffer.h"
+#include "base/Settings.h"
 #include "base/StringTable.h"
+#include "base/WindowPlacement.h"
 #include "batch/BatchFixture.h"
 #include "batch/BatchRun.h"
 #include "batch/SelDlg.h"
@@ -222,10 +224,49 @@ TEST_F(SelDlgTest, AllCrossedAsksFirst) {
     }
 }
 
+TEST_F(SelDlgTest, ListFillsTheWindowUntilTheSplitterSetsItsHeight) {
+    const auto storedListHeight = [] { return SettingsStore::ReadInt(settings::ListH.section, settings::ListH.key, -1); };
+    {
+        CSelDlg dlg(messenger, table, tpl);
+        dlg.show();
+        QApplication::processEvents();
+        auto* list = dlg.List();
+        auto* box = dlg.Box();
+        EXPECT_EQ(box->height(), MinBoxHeight);
+        EXPECT_EQ(box->geometry().top(), list->geometry().top() + list->height() + 2);
+        EXPECT_EQ(box->geometry().top() + box->height(), dlg.height() + 2);
+        const int listHeight = list->height();
+        dlg.resize(dlg.width(), dlg.height() + 120);  // a taller window: the list takes it all
+        QApplication::processEvents();
+        EXPECT_EQ(list->height(), listHeight + 120);
+        EXPECT_EQ(box->height(), MinBoxHeight);
+        Control(&dlg, CSelDlg::IdStop)->click();
+    }
+    EXPECT_EQ(storedListHeight(), -1) << "never set with the splitter: the next opening fills the window too";
+    int setHeight = 0;
+    {
+        CSelDlg dlg(messenger, table, tpl);
+        dlg.show();
+        QApplication::processEvents();
+        const int gap = dlg.List()->geometry().top() + dlg.List()->height() + 1;
+        Move(&dlg, QPoint(100, gap), Qt::NoButton);
+        Click(&dlg, QPoint(100, gap));
+        Click(&dlg, QPoint(100, gap - 40), QEvent::MouseButtonRelease);
+        setHeight = dlg.List()->height();
+        EXPECT_EQ(dlg.Box()->height(), MinBoxHeight + 40);
+        Control(&dlg, CSelDlg::IdStop)->click();
+    }
+    EXPECT_EQ(storedListHeight(), setHeight);
+    CSelDlg dlg(messenger, table, tpl);
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.List()->height(), setHeight) << "set with the splitter: kept";
+}
+
 TEST_F(SelDlgTest, SplitterDragIsClamped) {
     SettingsStore::WriteInt("Last", "ListH", 150);
+    WritePlacement(settings::SelDlgPlacement, QRect(40, 0, 700, 600));  // room to drag
     CSelDlg dlg(messenger, table, tpl);
-    dlg.resize(700, 600);
     dlg.show();
     QApplication::processEvents();
     auto* list = dlg.List();

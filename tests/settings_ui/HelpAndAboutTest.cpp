@@ -62,8 +62,8 @@ TEST(CAboutDlg, ShowsTheProductAndTheHistoryNewestFirst) {
     const int unitX = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
     EXPECT_EQ(about.size(), QSize((322 * unitX + 2) / 4, (302 * fm.height() + 4) / 8));
     EXPECT_EQ(about.History()->toPlainText().split('\n'),
-              (QStringList{"Ver. 1.02 2011.10.29 ツールチップなどアシスト機能を追加", "Ver. 1.01 2010.11.08 64bit版追加",
-                           "Ver. 1.00 2010.06.12 新規作成", ""}));
+              (QStringList{"Ver. 1.2.0 2026.12.16 Linux版追加", "Ver. 1.02 2011.10.29 ツールチップなどアシスト機能を追加",
+                           "Ver. 1.01 2010.11.08 64bit版追加", "Ver. 1.00 2010.06.12 新規作成", ""}));
     EXPECT_TRUE(about.History()->isReadOnly());
     auto* ok = test::Control<QPushButton>(&about, CAboutDlg::IdOk);
     ASSERT_NE(ok, nullptr);
