@@ -1,9 +1,15 @@
 #include "gui/MessageBox.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 
 #include "base/AppName.h"
@@ -45,11 +51,41 @@ int LogMessage(const QString& path, int id, int style, const QString& text) {
     return a;
 }
 
+// The widest box to make on a screen `screenWidth` pixels wide. QMessageBox's own limit is the
+// whole screen up to 1024 pixels, else 480 pixels less, at most 1000 (past it, it breaks lines
+// anywhere); a tenth of a small screen is kept free for the window's frame.
+int WidestBox(int screenWidth) {
+    return screenWidth <= 1024 ? screenWidth * 9 / 10 : std::min(screenWidth - 480, 1000);
+}
+
+// QMessageBox keeps a box near 500 pixels wide and breaks a longer line where it must; Japanese
+// has no spaces, so the break falls anywhere, often before a line's last character. The text is
+// given the width of its longest line, as far as the screen has room, so that each line shows
+// whole; a line wider than that still wraps. A word that cannot be broken and has no room is left
+// to QMessageBox, which then breaks it anywhere.
+void FitLongestLine(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !box.layout() || !box.screen()) return;
+    const QFontMetricsF metrics(label->font());
+    qreal widest = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int wanted = static_cast<int>(std::ceil(widest)) + 1;  // the advance is fractional
+    // What the box adds beside the text: its icon, margins and spacing.
+    label->setMinimumWidth(wanted);
+    box.layout()->activate();
+    const int beside = box.layout()->totalMinimumSize().width() - wanted;
+    const int room = WidestBox(box.screen()->availableGeometry().width()) - beside;
+    const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, room, 1e6), Qt::TextWordWrap, label->text());
+    label->setMinimumWidth(wrapped.width() <= room ? std::min(wanted, room) : 0);
+}
+
 int ShowBox(QObject* owner, const QString& text, const QString& caption, int style) {
     QWidget* parent = qobject_cast<QWidget*>(owner);
     QMessageBox box(parent);
     box.setWindowTitle(caption);
     box.setText(text);
+    FitLongestLine(box);
     if (style == StyleYesNoQuestion) {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "base/FileNames.h"
 #include "base/Messenger.h"
 #include "base/ProcessState.h"
 #include "editor/TemplateDlg.h"
@@ -105,15 +106,23 @@ int CTkanriDlg::RunEditor(const std::string& samplePath, std::string& templateNa
     return result;
 }
 
-bool CTkanriDlg::TemplateFolderSet() {
+bool CTkanriDlg::TemplateFolderUsable() {
     // Without a folder nothing made in the editor could be saved: say so before any work is done.
-    if (!Process().templateFolder.empty()) return true;
-    messenger_.ShowMessage(this, "", StringId::NoTemplateFolder, StyleInformation);
-    return false;
+    // The folder button is in the settings window, so the way back there is named.
+    const std::string& folder = Process().templateFolder;
+    if (folder.empty()) {
+        messenger_.ShowMessage(this, "", StringId::NoTemplateFolderInManagement, StyleInformation);
+        return false;
+    }
+    if (KindOf(folder) != FileKind::Folder) {
+        messenger_.ShowMessage(this, folder + "\n", StringId::FolderGoneInManagement, StyleInformation);
+        return false;
+    }
+    return true;
 }
 
 void CTkanriDlg::NewTemplate() {
-    if (!TemplateFolderSet()) return;
+    if (!TemplateFolderUsable()) return;
     const std::string sample = chooseSample ? chooseSample(this) : ChooseSampleFile(this);
     if (sample.empty()) return;
     // The proposed name: the file's name without its folder and extension.
@@ -134,7 +143,7 @@ void CTkanriDlg::ChangeTemplate() {
         messenger_.ShowMessage(this, "", StringId::SelectALine, StyleInformation);
         return;
     }
-    if (!TemplateFolderSet()) return;
+    if (!TemplateFolderUsable()) return;
     if (RunEditor("", name) != QDialog::Accepted) return;
     templatesChanged = true;
     Refill();

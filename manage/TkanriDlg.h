@@ -48,8 +48,9 @@ public:
 
 private:
     void Refill();
-    // False, after saying NoTemplateFolder, when no template folder is set.
-    bool TemplateFolderSet();
+    // False, after saying why and that the settings window's "変更(&H)" mends it, when no
+    // template folder is set or the set one is gone.
+    bool TemplateFolderUsable();
     void NewTemplate();
     void ChangeTemplate();
     void DeleteTemplate();

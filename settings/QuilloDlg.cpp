@@ -20,6 +20,7 @@
 #include "base/Messenger.h"
 #include "base/ProcessState.h"
 #include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "gui/BalloonTips.h"
 #include "gui/DialogUnits.h"
 #include "gui/DigitSpinBox.h"
@@ -346,7 +347,10 @@ bool CQuilloDlg::Open() {
     lastRun_->setText(QString::fromStdString(LastRunLine()));
     setWindowTitle(QString::fromUtf8(ProductName));
 
-    if (templates_->count() == 0) {
+    // Management could not save a template into a folder that is not set or gone: that folder was
+    // told above, with "変更(&H)" of this window as the way out.
+    const std::string& folder = Process().templateFolder;
+    if (templates_->count() == 0 && !folder.empty() && !FolderGone(folder)) {
         messenger_.ShowMessage(this, "", StringId::NoTemplate, StyleInformation);
         if (!ManageTemplates()) {
             closedAtOpening_ = true;
@@ -384,6 +388,14 @@ void CQuilloDlg::FillTemplateList() {
     templates_->clear();
     for (const std::string& name : names) templates_->addItem(QString::fromStdString(name));
     templates_->setCurrentIndex(PreselectedTemplate(names, settings::TemplateName.Read()));
+    TellFolderGoneOnce();
+}
+
+void CQuilloDlg::TellFolderGoneOnce() {
+    const std::string& folder = Process().templateFolder;
+    if (!FolderGone(folder) || folder == folderToldGone_) return;
+    folderToldGone_ = folder;
+    TellFolderUnusable(folder, messenger_, this);
 }
 
 bool CQuilloDlg::LoadKeyLists() {
@@ -454,8 +466,17 @@ void CQuilloDlg::UpdateHeaderFooterControls() {
 }
 
 void CQuilloDlg::Save() {
+    // An empty list of a folder that is not set or gone: the folder is the cause, not a template.
+    if (templates_->count() == 0 && TellFolderUnusable(Process().templateFolder, messenger_, this)) return;
+    const int failuresBefore = SettingsStore::WriteFailures();
     const SaveResult result = SaveWindowChoices(TakeChoices(), templates_->count() > 0, messenger_, this);
-    settingsWatch_.Tell(messenger_, this);
+    if (SettingsStore::WriteFailures() != failuresBefore) {
+        // Closing would lose the user's choices: the window stays as it is, to be saved again once
+        // the cause is mended, or closed with the close box.
+        messenger_.ShowMessage(this, "", StringId::SettingsNotSaved, StyleStop);
+        settingsWatch_ = SettingsWriteWatch();  // told: the watch counts the writes from here on
+        return;
+    }
     if (result == SaveResult::Saved) accept();
 }
 

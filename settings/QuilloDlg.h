@@ -96,7 +96,9 @@ public:
     std::function<bool(const std::string& folder)> openFolder;
 
     // The opening: the template folder, the template list and its keys, every stored choice,
-    // template management when there is no template yet, the tooltips and the narrow width.
+    // template management when the folder holds no template yet (a folder not set or gone is told
+    // instead, and the window opens so that "変更(&H)" can choose one), the tooltips and the
+    // narrow width.
     // False when the window was closed during it (template management ended with "終了(&C)").
     // exec() runs it first when nobody has.
     bool Open();
@@ -121,7 +123,10 @@ private:
     void BuildTips();
     void Connect();
 
+    // Fills the template list from the template folder; a stored folder that is gone is told
+    // once (TellFolderGoneOnce).
     void FillTemplateList();
+    void TellFolderGoneOnce();
     // Fills the template list again and makes the key lists follow its selection.
     void RefillTemplates();
     bool LoadKeyLists();
@@ -130,6 +135,7 @@ private:
     void UpdateHeaderFooterControls();
     void EnablePositions(QButtonGroup* group, bool enable);
 
+    // Stores the choices and closes; when a write fails the window stays open with them.
     void Save();
     // True when the window stays open (management ended with "設定画面へ(&B)").
     bool ManageTemplates();
@@ -145,6 +151,7 @@ private:
     SettingsWriteWatch settingsWatch_;
     bool opened_ = false;
     bool closedAtOpening_ = false;
+    std::string folderToldGone_;  // the gone folder already told, so that a refill does not repeat it
     int narrowWidth_ = 0;
     int openHeight_ = 0;
     // The template whose headings the key lists hold: its folder and its name. A template of the

@@ -105,6 +105,18 @@ std::string LoadTemplateFolder(Messenger& messenger, QObject* owner) {
     return state.templateFolder;
 }
 
+bool FolderGone(const std::string& folder) { return !folder.empty() && KindOf(folder) != FileKind::Folder; }
+
+bool TellFolderUnusable(const std::string& folder, Messenger& messenger, QObject* owner) {
+    if (folder.empty()) {
+        messenger.ShowMessage(owner, "", StringId::NoTemplateFolder, StyleInformation);
+        return true;
+    }
+    if (!FolderGone(folder)) return false;
+    messenger.ShowMessage(owner, folder + "\n", StringId::FolderGoneChooseAnother, StyleInformation);
+    return true;
+}
+
 std::string FolderDialogStart(const std::string& current) {
     if (KindOf(current) == FileKind::Folder) return current;
     return QDir::homePath().toStdString();

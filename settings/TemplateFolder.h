@@ -24,6 +24,14 @@ bool CanWriteFolder(const std::string& folder);
 // NoTemplateFolder is shown (information icon) and the folder stays empty.
 std::string LoadTemplateFolder(Messenger& messenger, QObject* owner);
 
+// True when a template folder is set but no folder is there any more (moved away or deleted).
+bool FolderGone(const std::string& folder);
+
+// Says why `folder` cannot hold templates, and that "変更(&H)" chooses another: NoTemplateFolder
+// when none is set, the folder + "\n" + FolderGoneChooseAnother when it is gone (both information
+// icon). False, saying nothing, when the folder is there.
+bool TellFolderUnusable(const std::string& folder, Messenger& messenger, QObject* owner);
+
 // Where the folder dialog starts: at `current` when that folder exists, else the home folder.
 std::string FolderDialogStart(const std::string& current);
 

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QTest>
 #include <QTemporaryDir>
@@ -29,7 +31,19 @@ struct SeenBox {
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    bool linesWhole = false;  // no line of the text broken in two
+    bool onScreen = false;    // the box no wider than the screen
 };
+
+// Whether the box's label shows each line of its text on one line, as it lays plain text out.
+bool LinesWhole(const QMessageBox& box) {
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return false;
+    const QFontMetrics fm(label->font());
+    const QRect wrapped = fm.boundingRect(QRect(0, 0, label->contentsRect().width(), 100000), Qt::TextWordWrap, label->text());
+    const QRect whole = fm.boundingRect(QRect(0, 0, 100000, 100000), 0, label->text());
+    return wrapped.height() == whole.height();
+}
 
 // Shows the message and, once its box is up, records what it looks like and presses `press`.
 int ShowAndPress(int id, int style, QMessageBox::StandardButton press, SeenBox& seen, const std::string& prefix = "") {
@@ -43,6 +57,8 @@ int ShowAndPress(int id, int style, QMessageBox::StandardButton press, SeenBox& 
         seen.text = box->text();
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
+        seen.linesWhole = LinesWhole(*box);
+        seen.onScreen = box->frameGeometry().width() <= box->screen()->availableGeometry().width();
         if (auto* b = box->button(press)) b->click();
         else box->reject();
     });
@@ -81,6 +97,26 @@ TEST(MessageBox, StylesMapToIconsButtonsAndAnswers) {
 }
 
 // Enter answers a question Yes, as the box's default button.
+// Japanese text has no spaces: a box no wider than its own default broke a long line anywhere,
+// leaving its last character alone. A line that the screen has room for is shown whole; one that
+// it has none for wraps within the screen.
+TEST(MessageBox, LinesAreShownWholeWhenTheScreenHasRoom) {
+    for (const int id : {34075, 34165, 34241}) {
+        SeenBox seen;
+        ShowAndPress(id, StyleStop, QMessageBox::Ok, seen);
+        ASSERT_TRUE(seen.shown) << id;
+        EXPECT_TRUE(seen.linesWhole) << id;
+        EXPECT_TRUE(seen.onScreen) << id;
+    }
+    std::string folder = "/";
+    for (int i = 0; i < 100; ++i) folder += "フォルダ";
+    SeenBox seen;
+    ShowAndPress(34240, StyleInformation, QMessageBox::Ok, seen, folder + "/\n");
+    ASSERT_TRUE(seen.shown);
+    EXPECT_FALSE(seen.linesWhole) << "the folder is wider than the screen";
+    EXPECT_TRUE(seen.onScreen);
+}
+
 TEST(MessageBox, EnterAnswersAQuestionYes) {
     QTimer poll;
     poll.setInterval(10);

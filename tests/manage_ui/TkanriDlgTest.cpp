@@ -223,10 +223,25 @@ TEST_F(TkanriDlgTest, NoTemplateFolderIsSaidBeforeAnyWork) {
     Select(dlg, "A");
     QTest::mouseClick(Control(&dlg, CTkanriDlg::IdChangeTemplate), Qt::LeftButton);
     QDir::setCurrent(before);
-    EXPECT_EQ(messenger.Ids(), (std::vector<int>{34075, 34075}));
+    // The folder button is in the settings window: the message leads back there.
+    const int notSet = static_cast<int>(StringId::NoTemplateFolderInManagement);
+    EXPECT_EQ(messenger.Ids(), (std::vector<int>{notSet, notSet}));
     EXPECT_EQ(chosen, 0);
     EXPECT_TRUE(editorCalls.empty());
     EXPECT_FALSE(dlg.templatesChanged);
+}
+
+TEST_F(TkanriDlgTest, AFolderGoneIsSaidByItsPathBeforeAnyWork) {
+    Process().templateFolder = dir.path().toStdString() + "/gone/";
+    CTkanriDlg dlg(messenger);
+    int chosen = 0;
+    dlg.chooseSample = [&](QWidget*) { return ++chosen, std::string("/s/x.xls"); };
+    EditorSaves(dlg);
+    QTest::mouseClick(Control(&dlg, CTkanriDlg::IdNewTemplate), Qt::LeftButton);
+    EXPECT_EQ(messenger.Ids(), std::vector<int>{static_cast<int>(StringId::FolderGoneInManagement)});
+    EXPECT_EQ(messenger.shown.at(0).prefix, Process().templateFolder + "\n");
+    EXPECT_EQ(chosen, 0);
+    EXPECT_TRUE(editorCalls.empty());
 }
 
 TEST_F(TkanriDlgTest, ResultsOfTheTwoButtonsAndEscape) {

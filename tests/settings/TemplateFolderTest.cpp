@@ -85,6 +85,34 @@ TEST_F(TemplateFolderTest, AStoredFolderIsUsedUntestedAndARefusedChangeKeepsIt) 
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"受講希望者.csv"});
 }
 
+// A folder that cannot hold templates is told with its cause and "変更(&H)" as the way out.
+TEST_F(TemplateFolderTest, AnUnusableFolderIsToldWithItsCause) {
+    WriteFile(dir.path() + "/file", "not a folder");
+    const struct {
+        std::string folder;
+        int id;  // 0: nothing told
+        std::string prefix;
+    } cases[] = {
+        {"", static_cast<int>(StringId::NoTemplateFolder), ""},
+        {Folder() + "gone/", static_cast<int>(StringId::FolderGoneChooseAnother), Folder() + "gone/\n"},
+        {Folder() + "file", static_cast<int>(StringId::FolderGoneChooseAnother), Folder() + "file\n"},
+        {Folder(), 0, ""},
+    };
+    for (const auto& c : cases) {
+        messenger.shown.clear();
+        EXPECT_EQ(TellFolderUnusable(c.folder, messenger, nullptr), c.id != 0) << c.folder;
+        EXPECT_EQ(FolderGone(c.folder), c.id == static_cast<int>(StringId::FolderGoneChooseAnother)) << c.folder;
+        if (c.id == 0) {
+            EXPECT_TRUE(messenger.shown.empty()) << c.folder;
+            continue;
+        }
+        ASSERT_EQ(messenger.shown.size(), 1u) << c.folder;
+        EXPECT_EQ(messenger.shown[0].id, c.id) << c.folder;
+        EXPECT_EQ(messenger.shown[0].prefix, c.prefix) << c.folder;
+        EXPECT_EQ(messenger.shown[0].style, StyleInformation) << c.folder;
+    }
+}
+
 TEST_F(TemplateFolderTest, OpeningTheFolderNeedsTheFolderAndAFileManager) {
     std::vector<std::string> opened;
     const auto open = [&](const std::string& f) { return opened.push_back(f), true; };

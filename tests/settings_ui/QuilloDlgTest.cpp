@@ -147,7 +147,7 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
-    QTemporaryDir program, templates;
+    QTemporaryDir program, templates, elsewhere;
     test::ScriptedMessenger messenger;
     int managementRuns = 0;
     bool managementShownOwner = false;
@@ -200,25 +200,38 @@ TEST_F(QuilloDlgTest, FirstStartTakesAWritableProgramFolderAndShowsTheWindowsDef
         EXPECT_FALSE(Stored("Setting", key)) << key;
 }
 
-TEST_F(QuilloDlgTest, FirstStartWithAReadOnlyProgramFolderEndsInManagementsFinish) {
+// Management could not save into a folder that is not set: the first start says so and leaves the
+// user in this window, whose "変更(&H)" is the way out.
+TEST_F(QuilloDlgTest, FirstStartWithAReadOnlyProgramFolderSaysChooseOneAndStaysInTheWindow) {
     test::ReadOnlyFolder readOnly(program.path().toStdString());
     if (!readOnly.Usable()) GTEST_SKIP() << "this machine cannot make a folder refuse new files";
     // Without a folder the current folder is listed: one without templates here.
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(templates.path()));
-    managementResult = QDialog::Rejected;
+    WriteFile(elsewhere.path() + "/会員.TLT", TemplateBytes({"氏名", "住所"}));
     auto dlg = Window();
-    const int result = dlg->exec();
+    dlg->chooseFolder = [this](QWidget*, const std::string&) { return elsewhere.path().toStdString(); };
+    const bool opened = dlg->Open();
     QDir::setCurrent(before);
 
-    EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(messenger.Ids(), (std::vector<int>{34075, 34036}));
+    ASSERT_TRUE(opened);
+    const int notSet = static_cast<int>(StringId::NoTemplateFolder);
+    ASSERT_EQ(messenger.Ids(), std::vector<int>{notSet});
     EXPECT_EQ(messenger.shown[0].style, StyleInformation);
-    EXPECT_EQ(managementRuns, 1);
-    EXPECT_FALSE(managementShownOwner) << "management ran before the window was ever shown";
-    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(managementRuns, 0);
     EXPECT_EQ(C<QLineEdit>(*dlg, IdTemplateFolder)->text(), "");
     EXPECT_FALSE(Stored("Setting", "TemplateFolder"));
+
+    // Saving names the same cause, not a missing template.
+    dlg->show();
+    Click(*dlg, IdSaveAndClose);
+    EXPECT_EQ(messenger.Ids(), (std::vector<int>{notSet, notSet}));
+    EXPECT_TRUE(dlg->isVisible());
+    Click(*dlg, IdChangeFolder);
+    EXPECT_EQ(Entries(C<QComboBox>(*dlg, IdTemplateList)), QStringList{"会員"});
+    Click(*dlg, IdSaveAndClose);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(settings::TemplateName.Read(), "会員");
 }
 
 TEST_F(QuilloDlgTest, ManagementThatMadeTheFirstTemplateReturnsToTheWindowWithIt) {
@@ -336,24 +349,51 @@ TEST_F(QuilloDlgTest, ManagementWithoutChangesKeepsTheList) {
     EXPECT_EQ(Entries(C<QComboBox>(*dlg, IdTemplateList)), QStringList{"A"});
 }
 
-TEST_F(QuilloDlgTest, AFolderRemovedSinceIsShownAndCannotBeOpened) {
+// A stored folder that is gone is told once, by its path, with "変更(&H)" as the way out; the path
+// stays shown, and management, which could not save into it, is not opened.
+TEST_F(QuilloDlgTest, AFolderRemovedSinceIsToldOnceAndStaysShown) {
     settings::TemplateFolder.Write("/no/such/folder/");
     auto dlg = Window();
     bool opened = false;
     dlg->openFolder = [&](const std::string&) { return opened = true; };
     ASSERT_TRUE(dlg->Open());
+    const int gone = static_cast<int>(StringId::FolderGoneChooseAnother);
     EXPECT_EQ(C<QLineEdit>(*dlg, IdTemplateFolder)->text(), "/no/such/folder/");
-    EXPECT_EQ(messenger.Ids(), std::vector<int>{34036});
+    ASSERT_EQ(messenger.Ids(), std::vector<int>{gone});
+    EXPECT_EQ(messenger.shown[0].prefix, "/no/such/folder/\n");
+    EXPECT_EQ(messenger.shown[0].style, StyleInformation);
+    EXPECT_EQ(managementRuns, 0);
     dlg->show();
+    managementChanges = true;
+    Click(*dlg, IdManageTemplates);  // the list is filled again from the same folder
+    EXPECT_EQ(messenger.Ids(), std::vector<int>{gone});
     Click(*dlg, IdOpenFolder);
     EXPECT_FALSE(opened);
     ASSERT_EQ(messenger.shown.size(), 2u);
     EXPECT_EQ(messenger.shown[1].text, "/no/such/folder/\n保存場所(パス)が存在しません");
-    // Saving with an empty list stores nothing and keeps the window open.
+    // Saving with the empty list names the folder again, stores nothing and keeps the window open.
     Click(*dlg, IdSaveAndClose);
-    EXPECT_EQ(messenger.Ids().back(), 34036);
+    EXPECT_EQ(messenger.Ids().back(), gone);
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_FALSE(Stored("Setting", "TemplateName"));
+}
+
+// A folder chosen in this window and removed while it is open is told when the list is filled again.
+TEST_F(QuilloDlgTest, AChosenFolderRemovedWhileOpenIsToldAtTheNextRefill) {
+    StoreTemplates({"A.TLT"}, "A");
+    auto dlg = Window();
+    dlg->chooseFolder = [this](QWidget*, const std::string&) { return elsewhere.path().toStdString(); };
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    Click(*dlg, IdChangeFolder);
+    const std::string folder = elsewhere.path().toStdString() + "/";
+    ASSERT_TRUE(elsewhere.remove());
+    EXPECT_TRUE(messenger.shown.empty());
+    managementChanges = true;
+    Click(*dlg, IdManageTemplates);
+    ASSERT_EQ(messenger.Ids(), std::vector<int>{static_cast<int>(StringId::FolderGoneChooseAnother)});
+    EXPECT_EQ(messenger.shown[0].prefix, folder + "\n");
+    EXPECT_EQ(C<QLineEdit>(*dlg, IdTemplateFolder)->text().toStdString(), folder);
 }
 
 TEST_F(QuilloDlgTest, DateAndPageInOnePlaceIsRefusedAfterTheFirstValuesAreStored) {
@@ -675,11 +715,40 @@ TEST_F(QuilloDlgTest, SettingsThatCannotBeWrittenAreToldOncePerWindow) {
         Click(*dlg, IdNotesToggle);
         Click(*dlg, IdShowTooltips);  // the tooltip choice is written at once
         Click(*dlg, IdShowTooltips);
-        Click(*dlg, IdSaveAndClose);     // and everything at saving
         EXPECT_EQ(messenger.Ids(), (std::vector<int>{static_cast<int>(StringId::SettingsNotWritten)}));
         EXPECT_EQ(messenger.shown.at(0).style, StyleStop);
-        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        EXPECT_TRUE(dlg->isVisible());
     }
+}
+
+// A save that cannot write keeps the window open with the user's choices, says so at every try,
+// and succeeds once the cause is mended.
+TEST_F(QuilloDlgTest, SaveThatCannotWriteKeepsTheWindowAndItsChoicesForAnotherTry) {
+    StoreTemplates({"A.TLT"}, "A");
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    const int notSaved = static_cast<int>(StringId::SettingsNotSaved);
+    {
+        test::ReadOnlyFolder readOnly(QFileInfo(ConfigFile()).absolutePath().toStdString());
+        if (!readOnly.Usable()) GTEST_SKIP() << "this machine cannot make a folder refuse changes";
+        Click(*dlg, IdPrintOnly);
+        Click(*dlg, IdSaveAndClose);
+        Click(*dlg, IdSaveAndClose);
+        EXPECT_EQ(messenger.Ids(), (std::vector<int>{notSaved, notSaved}));
+        EXPECT_EQ(messenger.shown.at(0).style, StyleStop);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_NE(dlg->result(), QDialog::Accepted);
+        EXPECT_TRUE(Checked(*dlg, IdPrintOnly));
+        EXPECT_FALSE(ReadFile(ConfigFile()).contains("OutHouhou")) << "nothing reached the file";
+    }
+    // Mended: a write that works now tells nothing more, and the save closes the window.
+    Click(*dlg, IdNotesToggle);
+    Click(*dlg, IdShowTooltips);
+    EXPECT_EQ(messenger.Ids(), (std::vector<int>{notSaved, notSaved}));
+    Click(*dlg, IdSaveAndClose);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(settings::ListOutputMethod.Read(), static_cast<int>(OutputMethod::PrintOnly));
 }
 
 TEST_F(QuilloDlgTest, ManagementFinishClosesTheOpenWindowAndItsChangesRefillTheList) {
