@@ -1,15 +1,22 @@
 #include "app/Startup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <optional>
 
 #include <algorithm>
 
+#include "base/ExitCleanup.h"
 #include "base/FileNames.h"
 #include "base/Messenger.h"
 #include "base/ProcessState.h"
+#include "base/RunFolder.h"
 #include "base/Settings.h"
 
 namespace quillo {
@@ -87,9 +94,17 @@ StartPlan PrepareStart(const std::vector<std::string>& args, const std::string& 
 }
 
 QString InstanceLockPath(const QString& appName) {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::tempPath();
-    return dir + QLatin1Char('/') + appName + QStringLiteral(".lock");
+    // Read here rather than asked of the toolkit, which warns on the terminal when the variable
+    // is unset (a login shell, cron). Without it, the folder the session manager makes for the
+    // user is the same one the desktop's runs use, so a script and a window still exclude each
+    // other.
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QStringLiteral("/run/user/%1").arg(::getuid());
+    if (QFileInfo(dir).isDir() && QFileInfo(dir).isWritable())
+        return dir + QLatin1Char('/') + appName + QStringLiteral(".lock");
+    // The shared temporary folder: one lock for each user.
+    return QString::fromStdString(SystemTempFolder()) + QLatin1Char('/') + appName + QLatin1Char('-') +
+           QString::number(::getuid()) + QStringLiteral(".lock");
 }
 
 std::unique_ptr<QLockFile> TakeInstanceLock(const QString& path) {
@@ -97,7 +112,18 @@ std::unique_ptr<QLockFile> TakeInstanceLock(const QString& path) {
     // Never treat a lock as stale by its age: a settings window may stay open for hours. A lock
     // whose process has died is still recognised and taken over.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return nullptr;
+    // A lock file cut short by a signal names no process and, never stale by age, would refuse
+    // every later start: while it is written the ending signals wait, and once it is ours they
+    // remove it with the rest.
+    sigset_t ending, saved;
+    sigemptyset(&ending);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, s);
+    ::sigprocmask(SIG_BLOCK, &ending, &saved);
+    const bool taken = lock->tryLock(0);
+    static std::optional<exit_cleanup::FileToRemove> heldLock;
+    if (taken) heldLock.emplace(QFile::encodeName(path).toStdString());
+    ::sigprocmask(SIG_SETMASK, &saved, nullptr);
+    if (!taken) return nullptr;
     return lock;
 }
 

@@ -39,8 +39,9 @@ struct StartPlan {
 // empty, means settings mode; when every file named was skipped, the run ends.
 StartPlan PrepareStart(const std::vector<std::string>& args, const std::string& executablePath, Messenger& messenger);
 
-// The lock file that keeps a second process from running: <runtime folder>/<appName>.lock,
-// the temporary folder when there is no runtime folder.
+// The lock file that keeps a second process from running: <runtime folder>/<appName>.lock, where
+// the runtime folder is XDG_RUNTIME_DIR or else /run/user/<uid>; without either,
+// <temporary folder>/<appName>-<uid>.lock.
 QString InstanceLockPath(const QString& appName);
 
 // Takes the lock at `path` for the life of the returned object; null when another live process

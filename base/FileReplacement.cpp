@@ -29,15 +29,17 @@ FileReplacement::FileReplacement(const std::string& target) : target_(target) {
         return;
     }
     temporary_.assign(path.data());
-    // mkstemp makes a private file; the new file keeps the old one's permissions, or gets those
+    partial_ = std::make_unique<exit_cleanup::FileToRemove>(temporary_);
+    // mkstemp makes a private file, and it stays private while it is written: a half-written
+    // list is nobody else's to read. The new file keeps the old one's permissions, or gets those
     // a new file normally has.
     struct stat st;
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        ::fchmod(fd_, st.st_mode & 07777);
+        mode_ = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd_, 0666 & ~mask);
+        mode_ = 0666 & ~mask;
     }
 }
 
@@ -73,17 +75,26 @@ bool FileReplacement::Commit() {
         if (fd_ < 0) return Fail();
     }
     errno = 0;
-    const bool synced = ::fsync(fd_) == 0;
-    const int syncError = errno;
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    if (!synced) {
-        error_ = syncError;
+    if (::fsync(fd_) != 0) {
+        Fail();
+        ::close(fd_);
+        fd_ = -1;
         return false;
     }
-    if (!closed) return Fail();
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail();
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        Fail();
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
     committed_ = true;
+    partial_.reset();
+    // Only the complete file, in its place, gets the permissions others may read it by. A file
+    // system without Unix permissions (a memory card) refuses this, as it did at creation. The
+    // bytes are on disk already: what closing says no longer matters.
+    ::fchmod(fd_, mode_);
+    ::close(fd_);
+    fd_ = -1;
     return true;
 }
 

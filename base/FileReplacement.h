@@ -2,8 +2,13 @@
 // A new file takes shape under a temporary name beside its target and takes the target's place
 // only when it is complete, so that a failed or interrupted write never destroys the file that
 // was there. The temporary file is removed again unless the replacement was committed.
+#include <sys/types.h>
+
 #include <cstddef>
+#include <memory>
 #include <string>
+
+#include "base/ExitCleanup.h"
 
 namespace quillo {
 
@@ -13,8 +18,9 @@ public:
     // target's name must leave that much room below the file system's longest name.
     static constexpr size_t TemporaryNameExtra = 8;
 
-    // Creates the temporary file ("." + name + ".XXXXXX" in the target's folder), with the
-    // permissions the target has, or those a new file gets. Check Created().
+    // Creates the temporary file ("." + name + ".XXXXXX" in the target's folder), readable by its
+    // owner only until it is complete; the target then gets the permissions the old target had,
+    // or those a new file gets. Check Created().
     explicit FileReplacement(const std::string& target);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
@@ -37,6 +43,10 @@ private:
 
     std::string target_;
     std::string temporary_;
+    // The permissions the target gets when the replacement is committed.
+    mode_t mode_ = 0600;
+    // A signal that ends the process removes the temporary file with it.
+    std::unique_ptr<exit_cleanup::FileToRemove> partial_;
     int fd_ = -1;
     int error_ = 0;
     bool committed_ = false;

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "base/ExitCleanup.h"
 #include "base/Progress.h"
 #include "base/WaitingProgress.h"
 
@@ -46,6 +47,8 @@ void KillProcessGroup(qint64 leader) {
 }
 
 WaitEnd WaitForChild(QProcess& p, int timeoutMs) {
+    // Ended with the program, should a signal end it while it waits.
+    const exit_cleanup::ChildGroup group(static_cast<pid_t>(p.processId()));
     Progress* progress = WaitingProgress();
     QElapsedTimer clock;
     clock.start();

@@ -22,14 +22,15 @@ enum class WaitEnd {
 };
 
 // Makes `p` start in a process group of its own, so that the whole group can be ended; call it
-// before start().
+// before start(). (Its umask is left as it is: the office suite run by an administrator writes
+// caches of the whole installation, which every user must still read.)
 void UseOwnProcessGroup(QProcess& p);
 
 // Ends every process of the group led by `leader` (nothing for leader <= 0).
 void KillProcessGroup(qint64 leader);
 
 // Waits until `p` has ended, at most timeoutMs. Before it returns TimedOut or Stopped the child's
-// group is killed and the child reaped.
+// group is killed and the child reaped; a signal that ends the program meanwhile kills it too.
 WaitEnd WaitForChild(QProcess& p, int timeoutMs);
 
 // Waits until `done` returns true, at most timeoutMs, keeping the waiting window live the same

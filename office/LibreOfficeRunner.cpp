@@ -1,6 +1,7 @@
 #include "office/LibreOfficeRunner.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -20,7 +22,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "base/ExitCleanup.h"
 #include "base/FileNames.h"
+#include "base/RunFolder.h"
 #include "office/ChildProcess.h"
 #include "office/OfficeEnvironment.h"
 
@@ -46,7 +50,7 @@ std::mutex& ConversionMutex() {
 
 // Conversion profiles of processes that ended without removing theirs (killed, crashed).
 void RemoveDeadProfiles() {
-    const QDir tmp(QDir::tempPath());
+    const QDir tmp(Q(SystemTempFolder()));
     const QStringList names = tmp.entryList({QStringLiteral("quillo-lo-*-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         bool ok = false;
@@ -59,6 +63,26 @@ void RemoveDeadProfiles() {
 }
 
 QString ProfileUrl(const QString& dir) { return QStringLiteral("-env:UserInstallation=") + FileUrl(S(dir)); }
+
+// The socket by which the suite started on profile `dir` finds itself running: it lies in /tmp
+// whatever TMPDIR says, named after the user and the MD5 of the profile's URL (its UTF-16 units,
+// each byte of the digest in hex without a leading zero), and a suite that is killed leaves it
+// there. No other program uses that name.
+std::string OfficePipeOf(const QString& dir) {
+    const QString url = FileUrl(S(dir));
+    QByteArray units;
+    for (const QChar c : url) {
+        units.append(static_cast<char>(c.unicode() & 0xFF));
+        units.append(static_cast<char>(c.unicode() >> 8));
+    }
+    std::string name = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_SingleOfficeIPC_";
+    for (const char byte : QCryptographicHash::hash(units, QCryptographicHash::Md5)) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned char>(byte));
+        name += hex;
+    }
+    return name;
+}
 
 // The extension of a file name when it is plain letters and digits (".xls"), else none.
 std::string PlainExtension(const std::filesystem::path& file) {
@@ -217,7 +241,7 @@ bool WriteSeed(const QString& profileDir, bool presetsCopied) {
 
 std::string LibreOfficeRunner::CacheFolder() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (base.isEmpty()) base = QDir::tempPath() + QStringLiteral("/quillo-") + QString::number(getuid());
+    if (base.isEmpty()) base = Q(SystemTempFolder()) + QStringLiteral("/quillo-") + QString::number(getuid());
     return S(base);
 }
 
@@ -247,20 +271,22 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
         throw LibreOfficeError(K::Failed, "cannot replace " + target.native());
 
     std::lock_guard lock(ConversionMutex());
+    // The profile, its settings and the staged copy of the input are the user's alone.
+    std::optional<PrivateFilesScope> ownerOnly(std::in_place);
     auto& profile = ConversionProfile();
     if (!profile) {
         RemoveDeadProfiles();
         auto dir = std::make_unique<QTemporaryDir>(
-            QDir::tempPath() + QStringLiteral("/quillo-lo-%1-XXXXXX").arg(::getpid()));
+            Q(TempFolder()) + QStringLiteral("/quillo-lo-%1-XXXXXX").arg(::getpid()));
         if (!dir->isValid() || !PrepareProfile(S(dir->path())))
-            throw LibreOfficeError(K::Failed, "cannot prepare a LibreOffice profile folder in " + S(QDir::tempPath()));
+            throw LibreOfficeError(K::Failed, "cannot prepare a LibreOffice profile folder in " + TempFolder());
         profile = std::move(dir);
     }
 
     // The suite works on a copy with a plain name in a private folder, and the result is moved
     // to its place: a CP932 name whose second byte is '\' (表, ソ, 能) cannot be written by it
     // under any locale.
-    QTemporaryDir stage(QDir::tempPath() + QStringLiteral("/quillo-lo-%1-stage-XXXXXX").arg(::getpid()));
+    QTemporaryDir stage(Q(TempFolder()) + QStringLiteral("/quillo-lo-%1-stage-XXXXXX").arg(::getpid()));
     const fs::path staged = fs::path(S(stage.path())) / ("source" + PlainExtension(in));
     const fs::path stagedOut = fs::path(S(stage.path())) / "out";
     if (!stage.isValid() || !fs::copy_file(in, staged, ec) || !fs::create_directory(stagedOut, ec))
@@ -277,13 +303,18 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
     p.setArguments({ProfileUrl(profile->path()), QStringLiteral("--headless"), QStringLiteral("--norestore"),
                     QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), Q(format),
                     QStringLiteral("--outdir"), FileUrl(stagedOut.native()), FileUrl(staged.native())});
+    ownerOnly.reset();  // the suite writes into the private folder, closed to others, as it always writes
+    // Should a signal end the program while the suite works, the suite's socket goes with it.
+    const std::string pipe = OfficePipeOf(profile->path());
+    const exit_cleanup::FileToRemove pipeOnSignal(pipe);
     p.start();
     if (!p.waitForStarted(10000))
         throw LibreOfficeError(K::Failed, "cannot start " + program + ": " + S(p.errorString()));
     const qint64 pid = p.processId();
     if (const WaitEnd end = WaitForChild(p, timeoutMs); end != WaitEnd::Done) {
-        // A killed LibreOffice can leave its profile locked or half written.
+        // A killed LibreOffice can leave its profile locked or half written, and its socket.
         profile.reset();
+        ::unlink(pipe.c_str());
         if (end == WaitEnd::Stopped) throw LibreOfficeError(K::Stopped, "converting " + input + " was stopped");
         throw LibreOfficeError(K::TimedOut, "LibreOffice did not finish converting " + input + " within " +
                                                 std::to_string(timeoutMs / 1000) + " s");
@@ -397,8 +428,8 @@ long long LibreOfficeRunner::OpenAsNewDocument(const std::string& file, const st
     if (!PrepareShowProfile(Q(profile), program) || !PrepareShowMacro(Q(profile)))
         throw LibreOfficeError(K::Failed, "cannot prepare the LibreOffice profile folder " + profile);
     // The macro creates this file once the window is up.
-    QTemporaryDir signal(QDir::tempPath() + QStringLiteral("/quillo-shown-XXXXXX"));
-    if (!signal.isValid()) throw LibreOfficeError(K::Failed, "cannot create a folder in " + S(QDir::tempPath()));
+    QTemporaryDir signal(Q(TempFolder()) + QStringLiteral("/quillo-shown-XXXXXX"));
+    if (!signal.isValid()) throw LibreOfficeError(K::Failed, "cannot create a folder in " + TempFolder());
     const QString shown = signal.filePath(QStringLiteral("shown"));
 
     // Every character that could end the macro's quoted arguments is percent-encoded.
@@ -417,6 +448,9 @@ long long LibreOfficeRunner::OpenAsNewDocument(const std::string& file, const st
     qint64 pid = 0;
     if (!p.startDetached(&pid)) throw LibreOfficeError(K::Failed, "cannot start " + program + ": " + S(p.errorString()));
     const pid_t group = ::getpgid(static_cast<pid_t>(pid));
+    // Until its window is up, a signal that ends the program ends the launcher too.
+    std::optional<exit_cleanup::ChildGroup> untilShown;
+    if (group > 0 && group != ::getpgrp()) untilShown.emplace(group);
 
     const WaitEnd end = WaitUntil([&] { return QFileInfo::exists(shown); }, timeoutMs);
     if (end == WaitEnd::Done) return pid;

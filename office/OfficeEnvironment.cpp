@@ -1,5 +1,6 @@
 #include "office/OfficeEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <langinfo.h>
@@ -87,6 +88,13 @@ QProcessEnvironment OfficeEnvironment(const QProcessEnvironment& base, const QSt
     if (fonts == FontNames::Kept) {
         const QString config = WriteFontConfig(base, folder);
         if (!config.isEmpty()) env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+    }
+    // The suite's own temporary files (its lock files, its pipe) go with its profile folder,
+    // which the program removes, instead of staying in the shared temporary folder.
+    const QString tmp = folder + QStringLiteral("/tmp");
+    if (QDir().mkpath(tmp)) {
+        QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("TMPDIR"), tmp);
     }
     return env;
 }

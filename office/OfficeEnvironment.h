@@ -10,6 +10,9 @@
 //
 // Files are handed over as file URLs with every byte outside the plain ASCII set percent-encoded,
 // so that no name depends on the locale, whatever its encoding.
+//
+// - a temporary folder inside `folder` (TMPDIR), so that what the suite leaves there (lock files,
+//   its pipe) goes with the folder.
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -24,7 +27,8 @@ namespace quillo {
 // after the print service's page selection).
 enum class FontNames { Kept, DrawnOnly };
 
-// `base` with the locale and, for FontNames::Kept, the font configuration set as above. The font
+// `base` with the locale, the temporary folder and, for FontNames::Kept, the font configuration set
+// as above. The font
 // configuration is written into `folder` (fonts.conf); when that fails, FONTCONFIG_FILE is left as
 // it was.
 QProcessEnvironment OfficeEnvironment(const QProcessEnvironment& base, const QString& folder,

@@ -16,6 +16,7 @@
 
 #include "base/Cp932.h"
 #include "base/FileReplacement.h"
+#include "base/RunFolder.h"
 #include "workbook/ColumnUnits.h"
 #include "excel/ColumnName.h"
 #include "workbook/PrintStamp.h"
@@ -178,9 +179,7 @@ void WorkbookEngine::SaveAs(const std::string& path) {
 void WorkbookEngine::SetTitle(const std::string& title) { title_ = ToModel(title); }
 
 std::string WorkbookEngine::SaveToPrivateTemp(const std::string& baseName) {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec).string() + "/quillo-XXXXXX");
-    if (ec) pattern = "/tmp/quillo-XXXXXX";
+    const std::string pattern = TempFolder() + "/quillo-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data()))
@@ -196,6 +195,8 @@ std::string WorkbookEngine::SaveToPrivateTemp(const std::string& baseName) {
     }
     if (name.empty() || name == "." || name == "..") name = "list";
     const std::string path = std::string(buf.data()) + "/" + name + ".xlsx";
+    // The list is the user's data: readable by its owner only while it waits here.
+    const PrivateFilesScope ownerOnly;
     WriteWorkbookFile(model_, path);
     return path;
 }
@@ -244,6 +245,8 @@ void WorkbookEngine::PrintOut(int fromPage, int toPage, int copies, bool collate
     PrivateFolderCleanup cleanup{FolderOf(path)};
     delivery_->Print(path, fromPage, toPage, copies, collate);
 }
+
+bool WorkbookEngine::CanExportPdf() { return delivery_ && delivery_->CanConvertToPdf(); }
 
 void WorkbookEngine::ExportPdf(const std::string& target) {
     RequireWorkbook();

@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "base/FileNames.h"
+#include "base/RunFolder.h"
 #include "workbook/ColumnUnits.h"
 #include "workbook/Palette.h"
 #include "workbook/SampleConverter.h"
@@ -1039,7 +1040,7 @@ WorkbookModel ReadWorkbookFile(const std::string& path, SampleConverter* convert
     if (!converter) throw ExcelCallFailed("この形式のブックを変換する仕組みがありません: " + DisplayName(path));
 
     // The converter writes the .xlsx into a folder of our own that goes away with the read.
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quillo-sample-XXXXXX"));
+    QTemporaryDir dir(QString::fromStdString(TempFolder()) + QStringLiteral("/quillo-sample-XXXXXX"));
     if (!dir.isValid()) throw ExcelCallFailed("一時フォルダを作れません");
     // An absolute path, so that no file name can pass for an option of the converter.
     return ReadXlsxFile(converter->ConvertToXlsx(AbsolutePath(path), dir.path().toStdString()));

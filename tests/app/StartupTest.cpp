@@ -2,17 +2,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
 #include "base/Cp932.h"
 #include "base/ProcessState.h"
+#include "base/RunFolder.h"
 #include "app/Startup.h"
 #include "support/ScriptedMessenger.h"
 #include "support/DeadProcess.h"
@@ -197,6 +200,20 @@ TEST(Startup, ChoosesTheModeAndSetsTheProcessValues) {
         EXPECT_EQ(PrepareStart({first, "/no/such.csv"}, "/opt/quillo/bin/Quillo", m).mode, StartMode::End);
         EXPECT_EQ(m.Ids(), std::vector<int>{34023});
     }
+}
+
+TEST(InstanceLock, TheRuntimeFolderElseTheUsersSessionFolderElseOneLockPerUserInTheTemporaryFolder) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    EXPECT_EQ(InstanceLockPath(QStringLiteral("Quillo")), runtime.path() + QStringLiteral("/Quillo.lock"));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString session = QStringLiteral("/run/user/%1").arg(::getuid());
+    const QString expected = QFileInfo(session).isDir() && QFileInfo(session).isWritable()
+                                 ? session + QStringLiteral("/Quillo.lock")
+                                 : QString::fromStdString(SystemTempFolder()) + QStringLiteral("/Quillo-%1.lock").arg(::getuid());
+    EXPECT_EQ(InstanceLockPath(QStringLiteral("Quillo")), expected);
+    qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 TEST(InstanceLock, SecondHolderIsRefusedAndADeadHoldersLockIsTakenOver) {

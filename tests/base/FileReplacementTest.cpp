@@ -19,23 +19,29 @@ mode_t ModeOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
+// The temporary file's mode while it is written, 0 when there was none.
+mode_t g_modeWhileWritten = 0;
+
 bool Replace(const std::string& target, const std::string& bytes) {
     FileReplacement file(target);
+    g_modeWhileWritten = file.Created() ? ModeOf(file.TemporaryPath()) : 0;
     return file.Created() && file.WriteAll(bytes.data(), bytes.size()) && file.Commit();
 }
 
 // A new file is readable by others as the user's umask allows, like any file a program makes; a
-// replaced file keeps the permissions it had.
+// replaced file keeps the permissions it had. Until it is complete, it is its owner's alone.
 TEST(FileReplacement, NewFilesTakeTheUmaskAndReplacedFilesKeepTheirMode) {
     test::TempFolder folder;
     const mode_t saved = ::umask(027);
     const std::string fresh = folder.Folder() + "new.xlsx";
     EXPECT_TRUE(Replace(fresh, "new"));
+    EXPECT_EQ(g_modeWhileWritten, 0600u);
     EXPECT_EQ(ModeOf(fresh), 0640u);
 
     const std::string kept = folder.Write("kept.TLT", "old");
     ASSERT_EQ(::chmod(kept.c_str(), 0604), 0);
     EXPECT_TRUE(Replace(kept, "new"));
+    EXPECT_EQ(g_modeWhileWritten, 0600u);
     EXPECT_EQ(ModeOf(kept), 0604u);
     ::umask(saved);
 

@@ -36,6 +36,11 @@ public:
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
     }
+
+    // Writes bytes exactly as given at any path.
+    static void WriteAt(const std::filesystem::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
 };
 
 }  // namespace quillo::test
