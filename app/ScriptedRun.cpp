@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 #include <ostream>
+#include <vector>
 
 #include "app/Startup.h"
 #include "base/AppName.h"
@@ -149,33 +150,40 @@ int Run(const CommandLine& cmd, const std::string& executablePath, std::ostream&
 
 }  // namespace
 
-std::string ErrorLine(const std::string& text) {
-    std::string line = kCommandName;
-    bool lastWasBreak = false;
+std::string ErrorLines(const std::string& text, const std::string& lastLineEnd) {
+    std::vector<std::string> lines(1);
     for (char c : text) {
-        const bool isBreak = c == '\n' || c == '\r';
-        if (isBreak && !lastWasBreak && line.size() > std::char_traits<char>::length(kCommandName)) line += ' ';
-        if (!isBreak) line += c;
-        lastWasBreak = isBreak;
+        if (c == '\n' || c == '\r')
+            lines.emplace_back();
+        else
+            lines.back() += c;
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
+    while (!lines.empty() && lines.back().find_first_not_of(' ') == std::string::npos) lines.pop_back();
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        out += kCommandName + lines[i];
+        if (i + 1 == lines.size() && !lastLineEnd.empty()) out += ' ' + lastLineEnd;
+        out += '\n';
+    }
+    if (out.empty() && !lastLineEnd.empty()) out = kCommandName + lastLineEnd + '\n';
+    return out;
 }
 
 int StreamMessenger::ShowMessage(QObject*, const std::string& prefix, StringId id, int style) {
     const char* text = LoadStringText(id);
     if (!text) return AnswerNone;
     if (style != StyleYesNoQuestion) {
-        err_ << ErrorLine(prefix + text) << '\n' << std::flush;
+        err_ << ErrorLines(prefix + text) << std::flush;
         return AnswerOk;
     }
     // Every question a run can meet is answered "go on" (see the header), and the answer is said.
-    err_ << ErrorLine(prefix + text) << ' ' << StringText(StringId::CliAnsweredYes) << '\n' << std::flush;
+    err_ << ErrorLines(prefix + text, StringText(StringId::CliAnsweredYes)) << std::flush;
     return AnswerYes;
 }
 
 int StreamMessenger::ShowText(QObject*, const std::string& text, const std::string&, int style) {
-    err_ << ErrorLine(text) << '\n' << std::flush;
+    err_ << ErrorLines(text) << std::flush;
     return style == StyleYesNoQuestion ? AnswerYes : AnswerOk;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The command-line run: one list from CSV files without any window, for scripts and scheduled
-// jobs. It needs no display and no session bus. Messages go to the error stream as
-// "quillo: <text>", one line each; the path of the saved list goes to the output stream.
+// jobs. It needs no display and no session bus. Messages go to the error stream, each line of
+// them as "quillo: <line>"; the path of the saved list goes to the output stream.
 //
 // Every question a run can ask is answered by rule, and the answer is said: field counts that
 // differ go on, the record limit reads up to it, and a list file of the same name is replaced
@@ -23,8 +23,8 @@ enum ExitStatus : int {
     ExitLocked = 3,         // another run (or the settings window) holds the instance lock
 };
 
-// A Messenger for the error stream: the prefix and the text on one line after "quillo: " (the
-// text's line breaks joined by a blank), a question followed by CliAnsweredYes and answered yes.
+// A Messenger for the error stream: the prefix and the text as ErrorLines writes them, a question
+// followed by CliAnsweredYes on its last line and answered yes.
 class StreamMessenger : public Messenger {
 public:
     explicit StreamMessenger(std::ostream& err) : err_(err) {}
@@ -35,8 +35,9 @@ private:
     std::ostream& err_;
 };
 
-// One text as one line of the error stream: "quillo: " + text, its line breaks joined.
-std::string ErrorLine(const std::string& text);
+// A text as lines of the error stream: "quillo: " + each line that is not empty, each ending with
+// a line break. The lines stay apart, since some texts point at the line above them.
+std::string ErrorLines(const std::string& text, const std::string& lastLineEnd = {});
 
 // Runs the command line (help, version, a refusal or a run) and returns the exit status.
 // The caller has made the non-widget application object; executablePath is the program's own.

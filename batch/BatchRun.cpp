@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "base/FileNames.h"
 #include "base/Messenger.h"
 #include "base/ProcessState.h"
 #include "base/Progress.h"
@@ -69,6 +70,17 @@ int BatchRun::Start() {
         return BatchResultCancel;
     }
     Process().templateFolder = settings::TemplateFolder.Read();
+    // A folder that is not set, or was moved away, is named as the cause rather than the template
+    // file it would hold.
+    const std::string& folder = Process().templateFolder;
+    if (folder.empty() || KindOf(folder) != FileKind::Folder) {
+        if (folder.empty())
+            messenger_.ShowMessage(progress_.Owner(), "", StringId::NoTemplateFolder, StyleStop);
+        else
+            messenger_.ShowMessage(progress_.Owner(), DisplayName(folder) + "\n", StringId::TemplateFolderGone, StyleStop);
+        end_ = BatchEnd::TemplateNotLoaded;
+        return BatchResultCancel;
+    }
     TemplateModel& tpl = CurrentTemplate();
     if (!LoadTemplate(TemplatePath(Process().templateFolder, name), tpl, messenger_, progress_.Owner())) {
         end_ = BatchEnd::TemplateNotLoaded;
@@ -157,6 +169,7 @@ BatchEnd BatchRun::BuildList(const TemplateModel& tpl, const InputEncodings& enc
     ListOutput output = ReadListOutput();
     if (choices_.method) output.method = *choices_.method;
     ListJob job{tpl, *table_, pageCount_, heading_, proc.outputFolder, progress_, messenger_, hooks_.makeSession, output};
+    job.chooseOtherFile = hooks_.chooseSaveFile;
     GenerateList(job);
     delivered_ = job.delivered;
     savedFile_ = job.savedFile;

@@ -59,6 +59,9 @@ struct BatchHooks {
     std::function<long long()> clock;
     // Told the full name (UTF-8) of a list saved next to the input files; may be empty.
     std::function<void(const std::string& savedFile)> listSaved;
+    // After a refused save: another file to save the built list as (UTF-8), empty when none was
+    // chosen. Unset: nothing is offered.
+    std::function<std::string(const std::string& refusedFile)> chooseSaveFile;
 };
 
 // The sort of a run as the settings hold it: keys as indexes of the two key lists (the second

@@ -1,6 +1,10 @@
 #include "batch/ShoriDlg.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 #include <QLabel>
@@ -13,6 +17,7 @@
 #include "base/AppName.h"
 #include "gui/DialogUnits.h"
 #include "base/Messenger.h"
+#include "base/StringTable.h"
 #include "batch/SelDlg.h"
 #include "batch/TitleDlg.h"
 #include "gui/Images.h"
@@ -86,6 +91,19 @@ void CShoriDlg::reject() {
     QDialog::reject();
 }
 
+std::string CShoriDlg::AskSaveFile(const std::string& refusedFile) {
+    // The same name, offered in the home folder: the refused folder is known not to take it.
+    const QString name = QFileInfo(QString::fromStdString(refusedFile)).fileName();
+    const QString suffix = QFileInfo(name).suffix();
+    const QString filter = QStringLiteral("*.") + suffix;
+    QString chosen = QFileDialog::getSaveFileName(this, QString::fromStdString(StringText(StringId::SaveElsewhereTitle)),
+                                                  QDir::home().filePath(name), filter);
+    if (chosen.isEmpty()) return {};
+    if (!chosen.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive)) chosen += QLatin1Char('.') + suffix;
+    RepaintNow();
+    return QFile::encodeName(chosen).toStdString();
+}
+
 void CShoriDlg::timerEvent(QTimerEvent* e) {
     if (e->timerId() != timerId_) {
         QDialog::timerEvent(e);
@@ -145,6 +163,8 @@ void CShoriDlg::Run() {
         LaunchSavedListNotice(Process().programFolder + NoticeHelperName, savedFile);
     };
 
+    hooks.chooseSaveFile = chooseSaveFile ? chooseSaveFile : [this](const std::string& refused) { return AskSaveFile(refused); };
+
     BatchRun run(messenger_, *this, std::move(hooks), heading_);
     running_ = true;
     int result = BatchResultOk;
@@ -159,13 +179,16 @@ void CShoriDlg::Run() {
         failure_ = "unknown error";
     }
     if (failed) {
-        // The run is abandoned where it failed; the user reads why and closes the dialog.
+        // The run is abandoned where it failed; once the user has read why, the window closes and
+        // the process ends, which frees the lock for the next drop.
         running_ = false;
         end_ = run.End();
         heading_ = run.Heading();
         stopButton_->setEnabled(false);
+        SetStatus({});
         messenger_.ShowText(this, failure_, ApplicationName().toStdString(), StyleStop);
         settingsWatch_.Tell(messenger_, this);
+        done(BatchResultCancel);
         return;
     }
     running_ = false;

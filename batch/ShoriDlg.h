@@ -36,6 +36,8 @@ public:
     SessionMaker makeSession;
     // Told the name of a saved list; unset: the desktop's notice of it.
     std::function<void(const std::string& savedFile)> listSaved;
+    // Asked for another file after a refused save; unset: the file dialog.
+    std::function<std::string(const std::string& refusedFile)> chooseSaveFile;
 
     // Progress
     QObject* Owner() override { return this; }
@@ -68,6 +70,8 @@ protected:
 private:
     void Run();
     void RepaintNow();  // paints the whole window at once
+    // The file dialog that saves a refused list elsewhere (empty: cancelled).
+    std::string AskSaveFile(const std::string& refusedFile);
 
     Messenger& messenger_;
     SettingsWriteWatch settingsWatch_;

@@ -23,10 +23,15 @@ namespace quillo {
 
 namespace {
 
-// The message for an input file that could not be opened: a lack of permission is named as
-// such; any other failure asks whether another program holds the file.
+// The message for an input file that could not be opened: a lack of permission and a folder are
+// named as such; any other failure asks whether another program holds the file.
 StringId OpenFailure(const LineFile& file) {
-    return file.OpenError() == EACCES || file.OpenError() == EPERM ? StringId::InputNotPermitted : StringId::InputOpenFailed;
+    switch (file.OpenError()) {
+    case EACCES:
+    case EPERM: return StringId::InputNotPermitted;
+    case EISDIR: return StringId::InputIsFolder;
+    default: return StringId::InputOpenFailed;
+    }
 }
 
 // What a field cell puts into its slot.

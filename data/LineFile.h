@@ -19,8 +19,8 @@ public:
     // or is not a regular file (a folder, FIFO or device counts as a file that cannot be opened;
     // opening never waits).
     bool Open(const std::string& path);
-    // Why the last Open failed: errno of the refused open (EACCES without permission), or 0 when
-    // the name was opened but is not a regular file.
+    // Why the last Open failed: errno of the refused open (EACCES without permission), EISDIR for a
+    // folder, EINVAL for anything else that is not a regular file.
     int OpenError() const { return openError_; }
     // The next line, valid until the next call; false at the end of the file. A read error
     // after opening ends the file early.

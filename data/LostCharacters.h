@@ -20,7 +20,9 @@ public:
     struct Place {
         std::string fileName;   // UTF-8, for the screen
         int line = 0;           // from 1
-        std::string character;  // as it stood in the file (UTF-8), or its bytes in hex when it was no character
+        // As shown: 「𠮷」(U+20BB7), the character as it stood in the file with its code, or
+        // 「<FF>」 its bytes in hex when it was no character.
+        std::string character;
     };
 
     // Notes one character of line `line` of file fileName; `original` are its bytes in the file.

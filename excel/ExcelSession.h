@@ -81,6 +81,8 @@ public:
         (void)path;
         throw ExcelCallFailed("this session cannot make a PDF");
     }
+    // Whether ExportPdf can make a PDF at all (its converter is installed).
+    virtual bool CanExportPdf() { return false; }
 
     // Worksheet (always the first sheet)
     virtual CellRange Range(const std::string& a1, const std::string& a2) = 0;

@@ -44,6 +44,9 @@ struct ListJob {
     Messenger& messenger;
     SessionMaker makeSession;       // the session the list is built in
     ListOutput output;              // output method, copies, header and footer
+    // After a refused save: the file to save the list as instead (UTF-8), chosen by the user from
+    // the refused one; empty when they chose none. Unset: nothing is offered (the command line).
+    std::function<std::string(const std::string& refusedFile)> chooseOtherFile;
     ListDelivered delivered = ListDelivered::NotBuilt;  // set as the list is built and delivered
     std::string savedFile;          // UTF-8: the file the list was saved as
 };

@@ -1,6 +1,7 @@
 #include "excel/ListDelivery.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "base/Cp932.h"
 #include "base/FileNames.h"
@@ -17,6 +18,33 @@ bool RefusedForPermission(int error) { return error == EACCES || error == EPERM 
 
 enum class SavedForm { Workbook, Pdf };
 
+// The folder part of a file name, its last '/' kept (the current folder: "./").
+std::string FolderOf(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
+}
+
+// Writes the list at `fileName`, replacing a file there only by a complete new one. Returns why
+// it could not, or nothing when it is saved. A failed PDF conversion passes on, as a failed print
+// does.
+std::optional<StringId> Write(ExcelSession& xl, SavedForm kind, const std::string& fileName) {
+    try {
+        if (kind == SavedForm::Pdf)
+            xl.ExportPdf(fileName);
+        else
+            xl.SaveAs(fileName);
+    } catch (const FileRefused& e) {
+        return RefusedForPermission(e.error) ? StringId::SaveNotPermitted : StringId::SaveNoSpace;
+    } catch (const ExcelCallRejected&) {
+        if (kind == SavedForm::Pdf) throw;
+        return StringId::SaveNoSpace;
+    } catch (const ExcelCallFailed&) {
+        if (kind == SavedForm::Pdf) throw;
+        return StringId::SaveError;
+    }
+    return std::nullopt;
+}
+
 // Saves the list next to the input files as a workbook or a PDF: one name rule, one overwrite
 // question, and the old file replaced only by a complete new one (written beside it, then
 // renamed), so a failed save leaves it as it was.
@@ -29,6 +57,12 @@ void Save(ListJob& job, ExcelSession& xl, SavedForm kind) {
         job.delivered = ListDelivered::NotSaved;
         return;
     }
+    // Without the converter there is nothing to ask about overwriting.
+    if (kind == SavedForm::Pdf && !xl.CanExportPdf()) {
+        job.messenger.ShowMessage(owner, "", StringId::NoLibreOfficeForPdf, StyleStop);
+        job.delivered = ListDelivered::NotSaved;
+        return;
+    }
     const std::string fileName = kind == SavedForm::Pdf ? PdfFileName(job.outputFolder, job.heading)
                                                        : ListFileName(job.outputFolder, job.heading);
     if (NameTaken(fileName) &&
@@ -37,26 +71,23 @@ void Save(ListJob& job, ExcelSession& xl, SavedForm kind) {
         return;
     }
     job.delivered = ListDelivered::NotSaved;
-    try {
-        if (kind == SavedForm::Pdf)
-            xl.ExportPdf(fileName);  // a failed conversion passes on, as a failed print does
-        else
-            xl.SaveAs(fileName);
-    } catch (const FileRefused& e) {
-        job.messenger.ShowMessage(owner, "", RefusedForPermission(e.error) ? StringId::SaveNotPermitted : StringId::SaveNoSpace,
-                                  StyleStop);
-        return;
-    } catch (const ExcelCallRejected&) {
-        if (kind == SavedForm::Pdf) throw;
-        job.messenger.ShowMessage(owner, "", StringId::SaveNoSpace, StyleStop);
-        return;
-    } catch (const ExcelCallFailed&) {
-        if (kind == SavedForm::Pdf) throw;
-        job.messenger.ShowMessage(owner, "", StringId::SaveError, StyleStop);
-        return;
+    std::string target = fileName;
+    for (;;) {
+        const std::optional<StringId> refusal = Write(xl, kind, target);
+        if (!refusal) break;
+        // The built list is not thrown away: where a window can ask, another place is offered.
+        const std::string where = DisplayName(FolderOf(target)) + "\n";
+        if (!job.chooseOtherFile) {
+            job.messenger.ShowMessage(owner, where, *refusal, StyleStop);
+            return;
+        }
+        const std::string reason = where + StringText(*refusal) + "\n\n";
+        if (job.messenger.ShowMessage(owner, reason, StringId::SaveElsewhere, StyleYesNoQuestion) != AnswerYes) return;
+        target = job.chooseOtherFile(target);
+        if (target.empty()) return;
     }
     job.delivered = ListDelivered::Saved;
-    job.savedFile = fileName;
+    job.savedFile = target;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "base/RunFolder.h"
 #include "base/StringTable.h"
 #include "excel/ExcelSession.h"
 #include "office/ChildProcess.h"
@@ -52,6 +53,7 @@ ToolResult RunTool(const QString& program, const QStringList& args, int timeoutM
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    env.insert(QStringLiteral("TMPDIR"), Q(TempFolder()));
     p.setProcessEnvironment(env);
     if (!workingDir.isEmpty()) p.setWorkingDirectory(workingDir);
     p.setStandardInputFile(QProcess::nullDevice());
@@ -153,7 +155,7 @@ QString ShownFileName(const std::string& title) {
 // list has left it.
 void RemoveEngineFolder(const QString& list) {
     const QFileInfo parent(QFileInfo(list).absolutePath());
-    if (parent.fileName().startsWith(QLatin1String("quillo-")) && parent.absolutePath() == QDir(QDir::tempPath()).absolutePath())
+    if (parent.fileName().startsWith(QLatin1String("quillo-")) && parent.absolutePath() == QDir(Q(TempFolder())).absolutePath())
         QDir().rmdir(parent.absoluteFilePath());
 }
 
@@ -175,12 +177,12 @@ LibreOfficeDelivery::LibreOfficeDelivery(DeliveryOptions options) : options_(std
 
 std::string LibreOfficeDelivery::DefaultShowFolder() { return LibreOfficeRunner::CacheFolder() + "/shown"; }
 
-std::string LibreOfficeDelivery::PrintedPdf(const std::string& xlsxPath, const std::string& folder) const {
+std::string LibreOfficeDelivery::PrintedPdf(const std::string& xlsxPath, const std::string& folder, StringId noSuite) const {
     try {
         return LibreOfficeRunner::Convert(xlsxPath, folder, "pdf", options_.convertTimeoutMs);
     } catch (const LibreOfficeError& e) {
         switch (e.kind()) {
-        case LibreOfficeError::Kind::NotInstalled: throw ExcelCallFailed(UserText(StringId::NoLibreOffice));
+        case LibreOfficeError::Kind::NotInstalled: throw ExcelCallFailed(UserText(noSuite));
         case LibreOfficeError::Kind::TimedOut: throw ExcelCallRejected(UserText(StringId::ConversionTimedOut, e.what()));
         case LibreOfficeError::Kind::Stopped: throw OutputStopped(UserText(StringId::OutputStopped));
         default: throw ExcelCallRejected(UserText(StringId::ConversionFailed, e.what()));
@@ -189,13 +191,15 @@ std::string LibreOfficeDelivery::PrintedPdf(const std::string& xlsxPath, const s
 }
 
 void LibreOfficeDelivery::ConvertToPdf(const std::string& xlsxPath, const std::string& pdfPath) {
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/quillo-pdf-XXXXXX"));
+    QTemporaryDir work(Q(TempFolder()) + QStringLiteral("/quillo-pdf-XXXXXX"));
     if (!work.isValid()) throw ExcelCallRejected(UserText(StringId::ConversionFailed, "cannot create a temporary folder"));
-    const QString pdf = Q(PrintedPdf(xlsxPath, S(work.filePath(QStringLiteral("pdf")))));
+    const QString pdf = Q(PrintedPdf(xlsxPath, S(work.filePath(QStringLiteral("pdf"))), StringId::NoLibreOfficeForPdf));
     QFile::remove(Q(pdfPath));
     if (!QFile::rename(pdf, Q(pdfPath)) && !QFile::copy(pdf, Q(pdfPath)))
         throw ExcelCallRejected(UserText(StringId::ConversionFailed, "cannot move " + S(pdf) + " to " + pdfPath));
 }
+
+bool LibreOfficeDelivery::CanConvertToPdf() { return !LibreOfficeRunner::FindProgram().empty(); }
 
 void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int toPage, int copies, bool collate) {
     lastJobId_.clear();
@@ -208,10 +212,10 @@ void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int t
     const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
     if (lp.isEmpty()) throw ExcelCallFailed(UserText(StringId::NoPrintService, "the CUPS client (lp) is not installed"));
 
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/quillo-print-XXXXXX"));
+    QTemporaryDir work(Q(TempFolder()) + QStringLiteral("/quillo-print-XXXXXX"));
     if (!work.isValid()) throw ExcelCallRejected(UserText(StringId::ConversionFailed, "cannot create a temporary folder"));
 
-    const std::string pdf = PrintedPdf(xlsxPath, S(work.filePath(QStringLiteral("pdf"))));
+    const std::string pdf = PrintedPdf(xlsxPath, S(work.filePath(QStringLiteral("pdf"))), StringId::NoLibreOffice);
 
     // The job is named after the workbook, so that it can be told apart in the queue.
     QStringList args;

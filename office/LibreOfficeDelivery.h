@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "base/StringTable.h"
 #include "workbook/WorkbookDelivery.h"
 
 namespace quillo {
@@ -46,6 +47,8 @@ public:
 
     // The PDF that Print would submit (before copies and page ranges), moved to pdfPath.
     void ConvertToPdf(const std::string& xlsxPath, const std::string& pdfPath) override;
+    // Whether the office suite that converts is installed.
+    bool CanConvertToPdf() override;
 
     // Takes over the file (moved into the show folder as "<title>.xlsx", the engine's emptied
     // private folder removed), opens it in Calc as a new untitled document and returns once its
@@ -69,7 +72,8 @@ public:
 private:
     // The printed form of the workbook: LibreOffice's PDF of it, made in `folder`; its path.
     // Failures are thrown with the user's text.
-    std::string PrintedPdf(const std::string& xlsxPath, const std::string& folder) const;
+    // `noSuite`: what the user is told when the office suite is not installed.
+    std::string PrintedPdf(const std::string& xlsxPath, const std::string& folder, StringId noSuite) const;
 
     DeliveryOptions options_;
     std::string lastJobId_;

@@ -21,6 +21,9 @@ public:
         (void)pdfPath;
         throw ExcelCallFailed("PDFを作成できません: 変換の仕組みが用意されていません");
     }
+    // Whether ConvertToPdf can work at all (its converter is installed): asked before anything
+    // else is asked or written.
+    virtual bool CanConvertToPdf() { return false; }
     // Opens the workbook as a new untitled document in the spreadsheet application and returns
     // without waiting for it. `title` is UTF-8. The file is taken over: the delivery moves it to
     // where the application can still read it after this returns, so the caller leaves it alone.

@@ -40,6 +40,7 @@ public:
     void SetTitle(const std::string& title) override;
     void PrintOut(int fromPage, int toPage, int copies, bool collate) override;
     void ExportPdf(const std::string& path) override;
+    bool CanExportPdf() override;
 
     // Worksheet
     CellRange Range(const std::string& a1, const std::string& a2) override;

@@ -4,6 +4,8 @@
 #include <QLockFile>
 #include <QProcess>
 
+#include "app/ScriptedRun.h"
+
 #include "support/ReadOnlyFolder.h"
 #include "tests/app/ExecutableWorld.h"
 #include "tests/office/DeliveryTestSupport.h"
@@ -109,6 +111,26 @@ TEST_F(CommandLineRun, HeldLockEndsWithThree) {
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.err.find("quillo: 既に起動しています"), std::string::npos) << r.err;
     EXPECT_FALSE(QFileInfo::exists(Data(QStringLiteral("受講希望者.xlsx"))));
+}
+
+TEST_F(CommandLineRun, WithoutADesktopTheWindowsSayInJapaneseThatTheCommandLineWorks) {
+    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("-h")}, QStringList{Csv()}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ExeResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, ErrorLines(StringText(StringId::NoDesktop)));  // nothing of the toolkit's
+    }
+}
+
+TEST_F(CommandLineRun, WithoutARuntimeFolderTheRunIsQuiet) {
+    QProcess p;
+    QProcessEnvironment env = Environment(false);
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(env);
+    p.start(exe, {QStringLiteral("--run"), QStringLiteral("--output=save"), Csv()});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readAllStandardError().toStdString(), "");  // no toolkit warning
 }
 
 TEST_F(CommandLineRun, HelpAndVersionNeedNoLockAndNoDisplay) {

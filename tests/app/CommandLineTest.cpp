@@ -101,14 +101,19 @@ TEST(CommandLine, SortKeysByHeadingOrNumber) {
     }
 }
 
-TEST(CommandLine, MessagesAreOneLineEachAndQuestionsSayTheirAnswer) {
-    EXPECT_EQ(ErrorLine("保存します\n\nディスクがいっぱいです\n"), "quillo: 保存します ディスクがいっぱいです");
+TEST(CommandLine, EachLineOfAMessageIsItsOwnAndQuestionsSayTheirAnswer) {
+    EXPECT_EQ(ErrorLines("保存します\n\nディスクがいっぱいです\n"), "quillo: 保存します\nquillo: ディスクがいっぱいです\n");
     std::ostringstream err;
     StreamMessenger messenger(err);
     EXPECT_EQ(messenger.ShowMessage(nullptr, "/d/a.xlsx\n", StringId::OverwriteFile, StyleYesNoQuestion), AnswerYes);
     EXPECT_EQ(messenger.ShowMessage(nullptr, "", StringId::CliListNotMade, StyleStop), AnswerOk);
-    EXPECT_EQ(err.str(), "quillo: /d/a.xlsx 同じ名前のファイルが既に存在しますが、上書きしますか " +
+    EXPECT_EQ(err.str(), "quillo: /d/a.xlsx\nquillo: 同じ名前のファイルが既に存在しますが、上書きしますか " +
                              StringText(StringId::CliAnsweredYes) + "\nquillo: 一覧表は作成されませんでした\n");
+    // The question about characters that have no Shift-JIS form points at the counts above it.
+    std::ostringstream lost;
+    StreamMessenger(lost).ShowMessage(nullptr, "1 文字\n　a.csv 1行目「𠮷」(U+20BB7)\n\n", StringId::NoCp932Form, StyleYesNoQuestion);
+    EXPECT_EQ(lost.str().rfind("quillo: 1 文字\nquillo: 　a.csv 1行目「𠮷」(U+20BB7)\nquillo: シフトJISで表せない文字が、上の数だけあります\n", 0), 0u)
+        << lost.str();
 }
 
 }  // namespace

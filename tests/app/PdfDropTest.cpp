@@ -31,11 +31,17 @@ TEST_F(PdfDrop, ListBesideTheCsvAndAnOlderPdfKeptWhenTheNewCannotBeWritten) {
     }();
     ReadOnlyFolder readOnly(Data({}).toStdString());
     if (!readOnly.Usable()) GTEST_SKIP() << "the folder cannot be made read-only here";
+    // Overwrite: yes; save it elsewhere: no.
+    qputenv("QUILLO_MESSAGE_ANSWERS", "6,7");
     Run({Csv()}, true);
-    // The overwrite question (answered yes by the log), then the failed save, named for what it is:
-    // the folder may not be written.
+    qunsetenv("QUILLO_MESSAGE_ANSWERS");
+    // The overwrite question, then the failed save, named for what it is (the folder, which may
+    // not be written) with the offer to save the list elsewhere.
     EXPECT_TRUE(Messages().startsWith(QStringLiteral("34013|36|"))) << Messages().toStdString();
-    EXPECT_TRUE(Messages().contains(QStringLiteral("\n%1|16|").arg(static_cast<int>(StringId::SaveNotPermitted))))
+    const QString refused = QString::fromStdString(StringText(StringId::SaveNotPermitted)).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    EXPECT_TRUE(Messages().contains(QStringLiteral("\n%1|36|%2\\n%3\\n\\n")
+                                        .arg(static_cast<int>(StringId::SaveElsewhere))
+                                        .arg(Data({}), refused)))
         << Messages().toStdString();
     QFile kept(pdf);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

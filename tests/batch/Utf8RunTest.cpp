@@ -68,7 +68,7 @@ TEST_F(Utf8Run, ACharacterWithoutCp932FormIsAskedAbout) {
     EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "〓田", "青森市"}));
     EXPECT_EQ(rows[2], (std::vector<std::string>{"2", "鈴木", "弘前市"}));
     ASSERT_EQ(messenger.Ids(), (std::vector<int>{34140, 34140}));
-    EXPECT_EQ(messenger.shown[1].prefix, "1 文字\n　members.csv 1行目「𠮷」\n\n");
+    EXPECT_EQ(messenger.shown[1].prefix, "1 文字\n　members.csv 1行目「𠮷」(U+20BB7)\n\n");
 }
 
 }  // namespace

@@ -157,25 +157,21 @@ public:
     }
 };
 
-TEST_F(ShoriDlgTest, ListErrorIsShownAndTheDialogStaysOpen) {
+TEST_F(ShoriDlgTest, ListErrorIsShownAndTheRunEndsOnceItIsAnswered) {
     Csv(3);
     CShoriDlg dlg(messenger, "会員");
     dlg.makeSession = [] { return std::unique_ptr<ExcelSession>(new RefusingEngine); };
     dlg.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
-    dlg.show();
-    QElapsedTimer t;
-    t.start();
-    while (messenger.shown.empty() && t.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The window closes by itself after the message: no window left saying the list is being
+    // output, and the process (with its lock) can end.
+    EXPECT_EQ(dlg.exec(), BatchResultCancel);
     ASSERT_EQ(messenger.shown.size(), 1u);
     EXPECT_EQ(messenger.shown[0].text, "Range.Value: refused");
     EXPECT_EQ(messenger.shown[0].style, StyleStop);
     EXPECT_EQ(messenger.shown[0].owner, &dlg);
-    QApplication::processEvents();
-    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.End(), BatchEnd::ListFailed);
     EXPECT_EQ(Last("DspTime"), "<none>");
-    dlg.close();  // the user closes it
-    EXPECT_FALSE(dlg.isVisible());
 }
 
 TEST_F(ShoriDlgTest, NoTemplateNameClosesWithCancel) {

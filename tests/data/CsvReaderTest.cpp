@@ -169,7 +169,8 @@ TEST(CountRecords, CountsLimitsAndChecks) {
          {"[5 ～ 7] "}},
         {"field counts differ, no", {"1,2,3,4,5\n1,2,3,4,5,6,7\n"}, 1000, {AnswerNo}, false, 2, {34027},
          {"[5 ～ 7] "}},
-        {"unopenable files skipped", {"<missing>", "<folder>", "a,b\n"}, 1000, {}, true, 1, {34025, 34025},
+        // A folder is named as one, not taken for a file another program holds.
+        {"unopenable files skipped", {"<missing>", "<folder>", "a,b\n"}, 1000, {}, true, 1, {34025, 34211},
          {"<path0>", "<path1>"}},
         {"nothing opens", {"<missing>"}, 1000, {}, false, 0, {34025, 34028}, {"<path0>", ""}},
     };
@@ -200,7 +201,7 @@ TEST(CountRecords, CountsLimitsAndChecks) {
             EXPECT_EQ(messenger.shown[i].prefix, want);
         }
         for (const auto& m : messenger.shown)
-            EXPECT_EQ(m.style, m.id == 34027 ? 36 : (m.id == 34025 ? 16 : 64));
+            EXPECT_EQ(m.style, m.id == 34027 ? 36 : (m.id == 34025 || m.id == 34211 ? 16 : 64));
     }
 }
 

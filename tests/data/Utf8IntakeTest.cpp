@@ -164,7 +164,7 @@ TEST(Utf8Intake, CharactersWithoutCp932FormAreToldOnceAndBecomeGetaMarks) {
         EXPECT_EQ(run.messenger.shown[0].style, StyleYesNoQuestion);
         // Three characters: the line without a comma is no record and counts for nothing.
         EXPECT_EQ(run.messenger.shown[0].prefix,
-                  "3 文字\n　名簿.csv 1行目「𠮷」\n　codes.csv 1行目「𠮷」\n　名簿.csv 3行目「😀」\n\n");
+                  "3 文字\n　名簿.csv 1行目「𠮷」(U+20BB7)\n　codes.csv 1行目「𠮷」(U+20BB7)\n　名簿.csv 3行目「😀」(U+1F600)\n\n");
         EXPECT_EQ(run.table.Slot(0, 0), Encode("〓野", Enc::Cp932));
         EXPECT_EQ(run.table.Slot(1, 1), Encode("〓", Enc::Cp932));
         EXPECT_EQ(run.table.Slot(2, 1), Encode("〓田", Enc::Cp932));
@@ -180,8 +180,8 @@ TEST(Utf8Intake, TheQuestionNamesTheFirstPlacesAndCountsAll) {
     ASSERT_TRUE(run.read);
     ASSERT_EQ(run.messenger.shown.size(), 1u);
     EXPECT_EQ(run.messenger.shown[0].prefix,
-              "16 文字\n　a.csv 1行目「😀」\n　a.csv 1行目「한」\n　a.csv 2行目「😀」\n　a.csv 2行目「한」\n"
-              "　a.csv 3行目「😀」\n　…\n\n");
+              "16 文字\n　a.csv 1行目「😀」(U+1F600)\n　a.csv 1行目「한」(U+D55C)\n　a.csv 2行目「😀」(U+1F600)\n　a.csv 2行目「한」(U+D55C)\n"
+              "　a.csv 3行目「😀」(U+1F600)\n　…\n\n");
 }
 
 TEST(Utf8Intake, Utf16FilesAreToldOnceAndSkipped) {

@@ -196,6 +196,7 @@ struct ListRun {
     int pageCount = 0;
     bool result = false;
     std::vector<std::string> saved;  // the files the run said it saved
+    std::function<std::string(const std::string&)> chooseOtherFile;  // unset: nothing offered
 
     ListRun(TemplateModel t, int recordCount) : tpl(std::move(t)), records(SmallRecords(recordCount)) {
         pageCount = PageCount(recordCount, tpl.layout.tiersPerPage);
@@ -204,6 +205,7 @@ struct ListRun {
     bool Run() {
         ListJob job{tpl, records, pageCount, heading, folder, progress, messenger,
                     [this]() -> std::unique_ptr<ExcelSession> { return std::make_unique<KeptEngine>(out, delivery); }, ReadListOutput()};
+        job.chooseOtherFile = chooseOtherFile;
         GenerateList(job);
         result = job.delivered != ListDelivered::NotBuilt;
         if (job.delivered == ListDelivered::Saved) saved.push_back(job.savedFile);

@@ -109,7 +109,51 @@ TEST_F(SaveListTest, FolderWithoutWritePermissionSaysSo) {
     ASSERT_TRUE(run.Run());
     EXPECT_EQ(run.messenger.Ids(), std::vector<int>{static_cast<int>(StringId::SaveNotPermitted)});
     EXPECT_EQ(run.messenger.shown.at(0).style, StyleStop);
+    EXPECT_EQ(run.messenger.shown.at(0).prefix, folder.Folder() + "\n");  // the folder is named
     EXPECT_EQ(EntriesIn(folder.path), 0u);
+}
+
+// In a window the built list is not lost: the user is offered another place, as often as it is
+// refused, until it is saved or they decline.
+TEST_F(SaveListTest, ARefusedSaveOffersAnotherPlace) {
+    test::TempFolder elsewhere;
+    const std::string refusedText = StringText(StringId::SaveNotPermitted);
+    const struct {
+        const char* name;
+        std::vector<int> answers;
+        std::vector<std::string> choices;  // what the file dialog gives, in turn
+        bool saved;
+    } cases[] = {
+        {"saved elsewhere", {AnswerYes}, {elsewhere.Folder() + "別名.xlsx"}, true},
+        {"declined", {AnswerNo}, {}, false},
+        {"file dialog cancelled", {AnswerYes}, {""}, false},
+        {"refused twice, then saved", {AnswerYes, AnswerYes}, {folder.Folder() + "again.xlsx", elsewhere.Folder() + "別名.xlsx"}, true},
+    };
+    test::ReadOnlyFolder readOnly(folder.path.string());
+    if (!readOnly.Usable()) GTEST_SKIP() << "cannot make a folder read-only here";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(elsewhere.path / "別名.xlsx");
+        ListRun run(SmallTemplate(3), 2);
+        run.folder = folder.Folder();
+        run.heading = "名簿";
+        run.messenger.answers.assign(c.answers.begin(), c.answers.end());
+        std::vector<std::string> asked;
+        size_t next = 0;
+        run.chooseOtherFile = [&](const std::string& refused) {
+            asked.push_back(refused);
+            return next < c.choices.size() ? c.choices[next++] : std::string();
+        };
+        ASSERT_TRUE(run.Run());
+        const std::vector<int> offered(c.answers.size(), static_cast<int>(StringId::SaveElsewhere));
+        EXPECT_EQ(run.messenger.Ids(), offered);
+        EXPECT_EQ(run.messenger.shown.at(0).prefix, folder.Folder() + "\n" + refusedText + "\n\n");
+        EXPECT_EQ(run.messenger.shown.at(0).style, StyleYesNoQuestion);
+        if (!asked.empty()) EXPECT_EQ(asked.front(), folder.Folder() + "名簿.xlsx");
+        EXPECT_EQ(std::filesystem::exists(elsewhere.path / "別名.xlsx"), c.saved);
+        EXPECT_EQ(run.saved, c.saved ? std::vector<std::string>{elsewhere.Folder() + "別名.xlsx"} : std::vector<std::string>{});
+        EXPECT_EQ(EntriesIn(folder.path), 0u);
+    }
 }
 
 TEST_F(SaveListTest, HeadingThatIsNoFileNameIsRefused) {
@@ -146,7 +190,7 @@ TEST_F(SaveListTest, SaveFailuresByKind) {
         GenerateList(job);
         ASSERT_NE(job.delivered, ListDelivered::NotBuilt);
         EXPECT_EQ(run.messenger.Ids(), std::vector<int>{failed ? 34067 : 34068});
-        EXPECT_EQ(run.messenger.shown[0].prefix, "");
+        EXPECT_EQ(run.messenger.shown[0].prefix, run.folder + "\n");
         EXPECT_TRUE(run.out.quit);
     }
 }

@@ -23,6 +23,8 @@ using test::WriteAll;
 struct PdfDelivery : test::RecordingDelivery {
     int conversions = 0;
     bool fail = false;
+    bool installed = true;
+    bool CanConvertToPdf() override { return installed; }
     void ConvertToPdf(const std::string& xlsx, const std::string& pdf) override {
         ++conversions;
         if (fail) throw ExcelCallRejected("ＰＤＦへの変換に失敗しました");
@@ -87,6 +89,18 @@ TEST_F(SavePdfTest, FolderThatRefusesTheFileKeepsTheOldOneWithoutConverting) {
     ASSERT_TRUE(run.Run());
     // A folder that may not be written is said to be one, as for the workbook.
     EXPECT_EQ(run.messenger.Ids(), std::vector<int>({34013, static_cast<int>(StringId::SaveNotPermitted)}));
+    EXPECT_EQ(delivery->conversions, 0);
+    EXPECT_EQ(ReadAll(target), "old");
+}
+
+TEST_F(SavePdfTest, WithoutTheConverterTheRunSaysSoBeforeAskingAboutTheOldFile) {
+    const auto target = folder.path / "名簿.pdf";
+    WriteAll(target, "old");
+    delivery->installed = false;
+    ListRun& run = NewRun();
+    ASSERT_TRUE(run.Run());
+    EXPECT_EQ(run.messenger.Ids(), std::vector<int>({static_cast<int>(StringId::NoLibreOfficeForPdf)}));
+    EXPECT_EQ(run.messenger.shown[0].style, StyleStop);
     EXPECT_EQ(delivery->conversions, 0);
     EXPECT_EQ(ReadAll(target), "old");
 }
