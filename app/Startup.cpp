@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <optional>
@@ -115,15 +114,10 @@ std::unique_ptr<QLockFile> TakeInstanceLock(const QString& path) {
     // A lock file cut short by a signal names no process and, never stale by age, would refuse
     // every later start: while it is written the ending signals wait, and once it is ours they
     // remove it with the rest.
-    sigset_t ending, saved;
-    sigemptyset(&ending);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, s);
-    ::sigprocmask(SIG_BLOCK, &ending, &saved);
-    const bool taken = lock->tryLock(0);
+    const exit_cleanup::EndingSignalsHeld held;
+    if (!lock->tryLock(0)) return nullptr;
     static std::optional<exit_cleanup::FileToRemove> heldLock;
-    if (taken) heldLock.emplace(QFile::encodeName(path).toStdString());
-    ::sigprocmask(SIG_SETMASK, &saved, nullptr);
-    if (!taken) return nullptr;
+    heldLock.emplace(QFile::encodeName(path).toStdString());
     return lock;
 }
 

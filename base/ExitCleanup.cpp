@@ -28,6 +28,15 @@ constexpr long kPauseNs = 5'000'000;
 
 enum SlotState : int { Free = 0, Filling = 1, Ready = 2 };
 
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t EndingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kEndingSignals) sigaddset(&set, s);
+    return set;
+}
+
 struct PathSlot {
     std::atomic<int> state{Free};
     char path[kPathBytes];
@@ -135,11 +144,17 @@ bool RemoveTree(const char* path) { return RemoveEntry(AT_FDCWD, path, 0); }
 void InstallSignalHandlers() {
     struct sigaction sa {};
     sa.sa_handler = &OnSignal;
-    sigemptyset(&sa.sa_mask);
     // One cleanup at a time: the other ending signals wait while it runs.
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sa.sa_mask, s);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &sa, nullptr);
+    sa.sa_mask = EndingSignals();
+    for (int s : kEndingSignals) ::sigaction(s, &sa, nullptr);
 }
+
+EndingSignalsHeld::EndingSignalsHeld() {
+    const sigset_t ending = EndingSignals();
+    ::sigprocmask(SIG_BLOCK, &ending, &saved_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
 
 void SetPrivateFolder(const std::string& path) {
     g_folder.state.store(Free);

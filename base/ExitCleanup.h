@@ -4,6 +4,7 @@
 // private temporary folder. The handler ends the children's process groups, removes those files
 // and the folder, and then lets the signal end the process as it would have. Everything it touches
 // is registered beforehand in fixed slots, so that the handler itself only makes system calls.
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
@@ -45,6 +46,19 @@ private:
 // What the handler does, for a process that must end at once (_exit) some other way: the
 // children's groups killed, the partial files and the private folder removed.
 void CleanUpNow();
+
+// While the object lives, SIGINT, SIGTERM and SIGHUP wait: for a step the handler must not meet
+// half done (a lock file being written, the private folder being made).
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t saved_;
+};
 
 // Removes `path` with everything below it, links not followed, using only calls a signal handler
 // may make. True when nothing of it is left.

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,10 +78,7 @@ int RemoveAbandonedRunFolders(const std::string& parent) {
 
 RunFolderScope::RunFolderScope() {
     // A signal that comes while the folder is being made waits until the handler knows it.
-    sigset_t ending, saved;
-    sigemptyset(&ending);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, s);
-    ::sigprocmask(SIG_BLOCK, &ending, &saved);
+    const exit_cleanup::EndingSignalsHeld held;
     exit_cleanup::InstallSignalHandlers();
     for (const std::string& parent : {SystemTempFolder(), std::string("/tmp")}) {
         RemoveAbandonedRunFolders(parent);
@@ -103,7 +99,6 @@ RunFolderScope::RunFolderScope() {
     }
     OpenFolder() = path_;
     exit_cleanup::SetPrivateFolder(path_);
-    ::sigprocmask(SIG_SETMASK, &saved, nullptr);
 }
 
 RunFolderScope::~RunFolderScope() {
