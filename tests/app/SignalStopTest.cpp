@@ -18,11 +18,13 @@
 
 #include "app/ExecutableWorld.h"
 #include "support/FileBytes.h"
+#include "support/OfficeSockets.h"
 
 namespace quillo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::OfficeSockets;
 
 bool OthersMayRead(const fs::path& path) {
     struct stat st;
@@ -37,17 +39,6 @@ std::vector<std::string> OpenToOthers(const fs::path& tmp) {
     for (const auto& e : fs::directory_iterator(tmp, ec))
         if (!e.is_directory(ec) || e.is_symlink(ec) || OthersMayRead(e.path())) open.push_back(e.path().string());
     return open;
-}
-
-// The office suite's sockets of this user in /tmp.
-std::vector<std::string> OfficeSockets() {
-    std::vector<std::string> found;
-    const std::string prefix = "OSL_PIPE_" + std::to_string(::getuid()) + "_";
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator("/tmp", ec))
-        if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path().string());
-    std::sort(found.begin(), found.end());
-    return found;
 }
 
 std::vector<std::string> Entries(const fs::path& folder) {

@@ -14,10 +14,13 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include "base/WaitingProgress.h"
 #include "office/DeliveryTestSupport.h"
 #include "office/LibreOfficeRunner.h"
 #include "office/SampleConversion.h"
 #include "excel/ExcelSession.h"
+#include "support/OfficeSockets.h"
+#include "support/RecordingProgress.h"
 
 using namespace quillo;
 using namespace quillo::test;
@@ -78,6 +81,36 @@ TEST(LibreOfficeRunner, ConvertsWorkbookThroughOdsBackToXlsxAndToPdf) {
     EXPECT_NE(PdfText(pdf).find("品名あいう"), std::string::npos);
     EXPECT_TRUE(OfficeProcessesWith(ConversionMarker()).empty()) << "a conversion left LibreOffice running";
     EXPECT_FALSE(QFileInfo::exists(stale)) << "dead process's profile kept";
+}
+
+// A stop while the suite converts ends it with its whole group; what it keeps outside its
+// profile (its socket in /tmp) goes too, and nothing is left in the temporary folder.
+TEST(LibreOfficeRunner, AConversionStoppedWhileTheSuiteRunsLeavesNoSocketBehind) {
+    ASSERT_FALSE(LibreOfficeRunner::FindProgram().empty()) << "LibreOffice is missing (scripts/setup installs it)";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const std::string src = tmp.filePath("list.xlsx").toStdString();
+    {
+        lxw_workbook* wb = workbook_new(src.c_str());
+        worksheet_write_string(workbook_add_worksheet(wb, nullptr), 0, 0, "x", nullptr);
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    const std::vector<std::string> before = OfficeSockets();
+    RecordingProgress progress;
+    bool suiteUp = false;
+    // Stopped as soon as the suite has made its socket: it is then surely running.
+    progress.onPump = [&](int) {
+        if (OfficeSockets() != before) suiteUp = progress.stop = true;
+    };
+    const WaitingProgressScope waits(progress);
+    try {
+        LibreOfficeRunner::Convert(src, tmp.filePath("out").toStdString(), "pdf", 60000);
+        ADD_FAILURE() << "the conversion ended before it was stopped";
+    } catch (const LibreOfficeError& e) {
+        EXPECT_EQ(e.kind(), LibreOfficeError::Kind::Stopped) << e.what();
+    }
+    EXPECT_TRUE(suiteUp);
+    EXPECT_EQ(OfficeSockets(), before);
 }
 
 TEST(LibreOfficeRunner, RefusesToOverwriteItsOwnInput) {
