@@ -1,6 +1,7 @@
 #pragma once
-// The program's string table: every text of the table by its name, and the table's lookup. The
-// texts themselves are compiled in from res/StringTable.cpp.
+// The program's string table: every text of the table by its name, and the table's lookup
+// (base/StringTable.cpp). The texts themselves are data, compiled in from res/StringTable.cpp.
+#include <cstddef>
 #include <string>
 
 namespace quillo {
@@ -148,6 +149,14 @@ enum class StringId : int {
     NoTemplateFolderInManagement = 34242,
     FolderGoneInManagement = 34243,       // prefix is the folder and a line break
 };
+
+// One text of the table, as res/StringTable.cpp lists them.
+struct StringTableEntry {
+    int id;
+    const char* text;  // UTF-8
+};
+extern const StringTableEntry StringTableTexts[];
+extern const size_t StringTableTextCount;
 
 // The text of string `id` (UTF-8), or nullptr when the table has no such string.
 const char* LoadStringText(StringId id);
