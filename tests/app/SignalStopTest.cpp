@@ -121,7 +121,9 @@ protected:
         EXPECT_TRUE(p.waitForFinished(10000));
         // Ended by the signal, as without a handler, or it had just ended by itself.
         const bool signalled = p.exitStatus() == QProcess::CrashExit;
-        if (!signalled) EXPECT_EQ(p.exitCode(), 0);
+        if (!signalled) {
+            EXPECT_EQ(p.exitCode(), 0);
+        }
         // What is left: nothing in the temporary folder, no office process, and beside the CSV
         // nothing half-written (a list only when the run had finished).
         EXPECT_EQ(Entries(Tmp()), std::vector<std::string>{});

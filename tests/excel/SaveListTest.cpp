@@ -149,7 +149,9 @@ TEST_F(SaveListTest, ARefusedSaveOffersAnotherPlace) {
         EXPECT_EQ(run.messenger.Ids(), offered);
         EXPECT_EQ(run.messenger.shown.at(0).prefix, folder.Folder() + "\n" + refusedText + "\n\n");
         EXPECT_EQ(run.messenger.shown.at(0).style, StyleYesNoQuestion);
-        if (!asked.empty()) EXPECT_EQ(asked.front(), folder.Folder() + "名簿.xlsx");
+        if (!asked.empty()) {
+            EXPECT_EQ(asked.front(), folder.Folder() + "名簿.xlsx");
+        }
         EXPECT_EQ(std::filesystem::exists(elsewhere.path / "別名.xlsx"), c.saved);
         EXPECT_EQ(run.saved, c.saved ? std::vector<std::string>{elsewhere.Folder() + "別名.xlsx"} : std::vector<std::string>{});
         EXPECT_EQ(EntriesIn(folder.path), 0u);
