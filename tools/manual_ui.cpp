@@ -132,7 +132,7 @@ struct SampleRun {
 
 using WindowMaker = std::function<std::unique_ptr<QWidget>(SampleRun&)>;
 
-std::unique_ptr<QWidget> ProgressWindow(SampleRun& run) {
+std::unique_ptr<QWidget> MakeProgressWindow(SampleRun& run) {
     auto dlg = std::make_unique<CShoriDlg>(run.messenger, SampleHeading);
     const int records = run.table->RecordCount();
     dlg->MethodLine()->setText(QString::fromStdString(OutputMethodLine(static_cast<int>(OutputMethod::SaveAsFile))));
@@ -145,11 +145,11 @@ std::unique_ptr<QWidget> ProgressWindow(SampleRun& run) {
     return dlg;
 }
 
-std::unique_ptr<QWidget> HeadingWindow(SampleRun& run) {
+std::unique_ptr<QWidget> MakeHeadingWindow(SampleRun& run) {
     return std::make_unique<CTitleDlg>(run.messenger, SampleHeading, run.table->RecordCount());
 }
 
-std::unique_ptr<QWidget> SelectionWindow(SampleRun& run) {
+std::unique_ptr<QWidget> MakeSelectionWindow(SampleRun& run) {
     auto dlg = std::make_unique<CSelDlg>(run.messenger, *run.table, run.model);
     dlg->resize(760, 420);
     dlg->FlipRow(2);
@@ -158,7 +158,7 @@ std::unique_ptr<QWidget> SelectionWindow(SampleRun& run) {
     return dlg;
 }
 
-std::unique_ptr<QWidget> ReadContentsWindow(SampleRun& run) { return std::make_unique<CCheckDlg>(run.model); }
+std::unique_ptr<QWidget> MakeReadContentsWindow(SampleRun& run) { return std::make_unique<CCheckDlg>(run.model); }
 
 // A field box of the palette dragged onto the field cell at an A1 address, as the user drags it.
 void DragField(CTemplateDlg& dlg, QPoint boxCentre, const char* cellAddress, bool release = true) {
@@ -205,40 +205,40 @@ std::unique_ptr<QWidget> AssigningEditor(SampleRun& run, bool midDrag) {
     return dlg;
 }
 
-std::unique_ptr<QWidget> EditorWindow(SampleRun& run) { return AssigningEditor(run, false); }
-std::unique_ptr<QWidget> EditorDraggingWindow(SampleRun& run) { return AssigningEditor(run, true); }
+std::unique_ptr<QWidget> MakeEditorWindow(SampleRun& run) { return AssigningEditor(run, false); }
+std::unique_ptr<QWidget> MakeEditorDraggingWindow(SampleRun& run) { return AssigningEditor(run, true); }
 
-std::unique_ptr<QWidget> ManagementWindow(SampleRun& run) {
+std::unique_ptr<QWidget> MakeManagementWindow(SampleRun& run) {
     auto dlg = std::make_unique<CTkanriDlg>(run.messenger);
     dlg->List()->setCurrentRow(0);
     return dlg;
 }
 
-std::unique_ptr<QWidget> RulesWindow(SampleRun&) { return std::make_unique<CRuleDlg>(); }
+std::unique_ptr<QWidget> MakeRulesWindow(SampleRun&) { return std::make_unique<CRuleDlg>(); }
 
 // The settings window with the samples listed and its notes panel shown.
-std::unique_ptr<QWidget> SettingsWindow(SampleRun& run) {
+std::unique_ptr<QWidget> MakeSettingsWindow(SampleRun& run) {
     auto dlg = std::make_unique<CQuilloDlg>(run.messenger);
     if (!dlg->Open()) Fail(QStringLiteral("the settings window closed at its opening"));
     if (auto* notes = dlg->Control<QPushButton>(CQuilloDlg::IdNotesToggle)) notes->click();
     return dlg;
 }
 
-std::unique_ptr<QWidget> VersionWindow(SampleRun&) { return std::make_unique<CAboutDlg>(); }
+std::unique_ptr<QWidget> MakeVersionWindow(SampleRun&) { return std::make_unique<CAboutDlg>(); }
 
 // One line a window: the name the manual's source uses after "window:", and how to open it.
 const std::map<QString, WindowMaker>& WindowPictures() {
     static const std::map<QString, WindowMaker> pictures = {
-        {QStringLiteral("ShoriDlg"), &ProgressWindow},
-        {QStringLiteral("TitleDlg"), &HeadingWindow},
-        {QStringLiteral("SelDlg"), &SelectionWindow},
-        {QStringLiteral("CheckDlg"), &ReadContentsWindow},
-        {QStringLiteral("TemplateDlg"), &EditorWindow},
-        {QStringLiteral("TemplateDlgDragging"), &EditorDraggingWindow},
-        {QStringLiteral("TkanriDlg"), &ManagementWindow},
-        {QStringLiteral("RuleDlg"), &RulesWindow},
-        {QStringLiteral("QuilloDlg"), &SettingsWindow},
-        {QStringLiteral("AboutDlg"), &VersionWindow},
+        {QStringLiteral("ShoriDlg"), &MakeProgressWindow},
+        {QStringLiteral("TitleDlg"), &MakeHeadingWindow},
+        {QStringLiteral("SelDlg"), &MakeSelectionWindow},
+        {QStringLiteral("CheckDlg"), &MakeReadContentsWindow},
+        {QStringLiteral("TemplateDlg"), &MakeEditorWindow},
+        {QStringLiteral("TemplateDlgDragging"), &MakeEditorDraggingWindow},
+        {QStringLiteral("TkanriDlg"), &MakeManagementWindow},
+        {QStringLiteral("RuleDlg"), &MakeRulesWindow},
+        {QStringLiteral("QuilloDlg"), &MakeSettingsWindow},
+        {QStringLiteral("AboutDlg"), &MakeVersionWindow},
     };
     return pictures;
 }
