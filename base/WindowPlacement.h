@@ -17,7 +17,7 @@ struct PlacementSettings {
 };
 
 namespace settings {
-inline constexpr PlacementSettings SelDlgPlacement{SelDlgPX, SelDlgPY, SelDlgSX, SelDlgSY};
+inline constexpr PlacementSettings RecordSelectionPlacement{RecordSelectionPX, RecordSelectionPY, RecordSelectionSX, RecordSelectionSY};
 inline constexpr PlacementSettings TemplateDlgPlacement{TemplateDlgPX, TemplateDlgPY, TemplateDlgSX, TemplateDlgSY};
 }  // namespace settings
 

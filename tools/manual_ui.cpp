@@ -52,9 +52,9 @@
 #include "base/StringTable.h"
 #include "base/ProcessState.h"
 #include "batch/BatchRun.h"
-#include "batch/SelDlg.h"
-#include "batch/ShoriDlg.h"
-#include "batch/TitleDlg.h"
+#include "batch/HeadingDlg.h"
+#include "batch/ProgressWindowDlg.h"
+#include "batch/RecordSelectionDlg.h"
 #include "capture/CheckDlg.h"
 #include "data/CsvReader.h"
 #include "data/RecordTable.h"
@@ -133,7 +133,7 @@ struct SampleRun {
 using WindowMaker = std::function<std::unique_ptr<QWidget>(SampleRun&)>;
 
 std::unique_ptr<QWidget> MakeProgressWindow(SampleRun& run) {
-    auto dlg = std::make_unique<CShoriDlg>(run.messenger, SampleHeading);
+    auto dlg = std::make_unique<ProgressWindow>(run.messenger, SampleHeading);
     const int records = run.table->RecordCount();
     dlg->MethodLine()->setText(QString::fromStdString(OutputMethodLine(static_cast<int>(OutputMethod::SaveAsFile))));
     dlg->StatusLine()->setText(QString::fromStdString(StringText(StringId::StatusFilling)));
@@ -146,11 +146,11 @@ std::unique_ptr<QWidget> MakeProgressWindow(SampleRun& run) {
 }
 
 std::unique_ptr<QWidget> MakeHeadingWindow(SampleRun& run) {
-    return std::make_unique<CTitleDlg>(run.messenger, SampleHeading, run.table->RecordCount());
+    return std::make_unique<HeadingDialog>(run.messenger, SampleHeading, run.table->RecordCount());
 }
 
 std::unique_ptr<QWidget> MakeSelectionWindow(SampleRun& run) {
-    auto dlg = std::make_unique<CSelDlg>(run.messenger, *run.table, run.model);
+    auto dlg = std::make_unique<RecordSelectionDialog>(run.messenger, *run.table, run.model);
     dlg->resize(760, 420);
     dlg->FlipRow(2);
     dlg->FlipRow(5);
@@ -229,9 +229,9 @@ std::unique_ptr<QWidget> MakeVersionWindow(SampleRun&) { return std::make_unique
 // One line a window: the name the manual's source uses after "window:", and how to open it.
 const std::map<QString, WindowMaker>& WindowPictures() {
     static const std::map<QString, WindowMaker> pictures = {
-        {QStringLiteral("ShoriDlg"), &MakeProgressWindow},
-        {QStringLiteral("TitleDlg"), &MakeHeadingWindow},
-        {QStringLiteral("SelDlg"), &MakeSelectionWindow},
+        {QStringLiteral("ProgressWindow"), &MakeProgressWindow},
+        {QStringLiteral("HeadingDialog"), &MakeHeadingWindow},
+        {QStringLiteral("RecordSelectionDialog"), &MakeSelectionWindow},
         {QStringLiteral("CheckDlg"), &MakeReadContentsWindow},
         {QStringLiteral("TemplateDlg"), &MakeEditorWindow},
         {QStringLiteral("TemplateDlgDragging"), &MakeEditorDraggingWindow},
