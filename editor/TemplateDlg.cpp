@@ -23,8 +23,8 @@
 #include "base/SettingsWriteWatch.h"
 #include "base/WaitingProgress.h"
 #include "base/WindowPlacement.h"
+#include "capture/CaptureContentsDlg.h"
 #include "capture/CaptureSample.h"
-#include "capture/CheckDlg.h"
 #include "editor/CanvasView.h"
 #include "editor/CsvSample.h"
 #include "editor/FieldAssignment.h"
@@ -256,7 +256,7 @@ void CTemplateDlg::ReadContents() {
         showReadContents(CurrentTemplate());
         return;
     }
-    CCheckDlg contents(CurrentTemplate(), this);
+    CaptureContentsDialog contents(CurrentTemplate(), this);
     contents.exec();
 }
 

@@ -55,7 +55,7 @@
 #include "batch/HeadingDlg.h"
 #include "batch/ProgressWindowDlg.h"
 #include "batch/RecordSelectionDlg.h"
-#include "capture/CheckDlg.h"
+#include "capture/CaptureContentsDlg.h"
 #include "data/CsvReader.h"
 #include "data/RecordTable.h"
 #include "editor/CanvasView.h"
@@ -158,7 +158,7 @@ std::unique_ptr<QWidget> MakeSelectionWindow(SampleRun& run) {
     return dlg;
 }
 
-std::unique_ptr<QWidget> MakeReadContentsWindow(SampleRun& run) { return std::make_unique<CCheckDlg>(run.model); }
+std::unique_ptr<QWidget> MakeReadContentsWindow(SampleRun& run) { return std::make_unique<CaptureContentsDialog>(run.model); }
 
 // A field box of the palette dragged onto the field cell at an A1 address, as the user drags it.
 void DragField(CTemplateDlg& dlg, QPoint boxCentre, const char* cellAddress, bool release = true) {
@@ -232,7 +232,7 @@ const std::map<QString, WindowMaker>& WindowPictures() {
         {QStringLiteral("ProgressWindow"), &MakeProgressWindow},
         {QStringLiteral("HeadingDialog"), &MakeHeadingWindow},
         {QStringLiteral("RecordSelectionDialog"), &MakeSelectionWindow},
-        {QStringLiteral("CheckDlg"), &MakeReadContentsWindow},
+        {QStringLiteral("CaptureContentsDialog"), &MakeReadContentsWindow},
         {QStringLiteral("TemplateDlg"), &MakeEditorWindow},
         {QStringLiteral("TemplateDlgDragging"), &MakeEditorDraggingWindow},
         {QStringLiteral("TkanriDlg"), &MakeManagementWindow},

@@ -23,7 +23,7 @@
 #include "base/Cp932.h"
 #include "base/ProcessState.h"
 #include "base/WindowPlacement.h"
-#include "capture/CheckDlg.h"
+#include "capture/CaptureContentsDlg.h"
 #include "editor/CanvasView.h"
 #include "editor/SheetPicture.h"
 #include "editor/TemplateDlg.h"
@@ -157,7 +157,7 @@ TEST_F(EditorTest, CaptureModeShowsTheSheetAndTheReadContentsOverTheEditor) {
     bool contentsOverEditor = false, seen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* check = qobject_cast<CCheckDlg*>(QApplication::activeModalWidget())) {
+        if (auto* check = qobject_cast<CaptureContentsDialog*>(QApplication::activeModalWidget())) {
             contentsOverEditor = dlg->isVisible() && check->parentWidget() == dlg.get();
             seen = true;
             SaveShot(dlg.get(), "editor_after_capture");
