@@ -75,10 +75,10 @@ inline constexpr IntSetting RecordSelectionSY{SectionLast, "SelDlgSY", 480};
 inline constexpr int32_t ListHeightNotSet = 0;
 inline constexpr IntSetting ListH{SectionLast, "ListH", ListHeightNotSet};
 inline constexpr IntSetting IsZoomed{SectionLast, "IsZoomed", 0};
-inline constexpr IntSetting TemplateDlgPX{SectionLast, "TemplateDlgPX", 0};
-inline constexpr IntSetting TemplateDlgPY{SectionLast, "TemplateDlgPY", 0};
-inline constexpr IntSetting TemplateDlgSX{SectionLast, "TemplateDlgSX", 640};
-inline constexpr IntSetting TemplateDlgSY{SectionLast, "TemplateDlgSY", 480};
+inline constexpr IntSetting TemplateEditorPX{SectionLast, "TemplateDlgPX", 0};
+inline constexpr IntSetting TemplateEditorPY{SectionLast, "TemplateDlgPY", 0};
+inline constexpr IntSetting TemplateEditorSX{SectionLast, "TemplateDlgSX", 640};
+inline constexpr IntSetting TemplateEditorSY{SectionLast, "TemplateDlgSY", 480};
 
 }  // namespace settings
 }  // namespace quillo

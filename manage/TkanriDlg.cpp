@@ -11,7 +11,7 @@
 #include "base/FileNames.h"
 #include "base/Messenger.h"
 #include "base/ProcessState.h"
-#include "editor/TemplateDlg.h"
+#include "editor/TemplateEditorDlg.h"
 #include "gui/BalloonTips.h"
 #include "gui/DialogUnits.h"
 #include "gui/Images.h"
@@ -98,7 +98,7 @@ bool CTkanriDlg::Selected(std::string& name) const {
 
 int CTkanriDlg::RunEditor(const std::string& samplePath, std::string& templateName) {
     if (runEditor) return runEditor(this, samplePath, templateName);
-    CTemplateDlg editor(messenger_, this);
+    TemplateEditor editor(messenger_, this);
     editor.samplePath = samplePath;
     editor.templateName = templateName;
     const int result = editor.exec();

@@ -60,7 +60,7 @@
 #include "data/RecordTable.h"
 #include "editor/CanvasView.h"
 #include "editor/SheetPicture.h"
-#include "editor/TemplateDlg.h"
+#include "editor/TemplateEditorDlg.h"
 #include "excel/ColumnName.h"
 #include "gui/FontSubstitutes.h"
 #include "gui/JapaneseUi.h"
@@ -161,7 +161,7 @@ std::unique_ptr<QWidget> MakeSelectionWindow(SampleRun& run) {
 std::unique_ptr<QWidget> MakeReadContentsWindow(SampleRun& run) { return std::make_unique<CaptureContentsDialog>(run.model); }
 
 // A field box of the palette dragged onto the field cell at an A1 address, as the user drags it.
-void DragField(CTemplateDlg& dlg, QPoint boxCentre, const char* cellAddress, bool release = true) {
+void DragField(TemplateEditor& dlg, QPoint boxCentre, const char* cellAddress, bool release = true) {
     const TemplateModel& model = CurrentTemplate();
     int cell = -1;
     for (int i = 0; i < model.CellCount() && cell < 0; ++i)
@@ -181,8 +181,8 @@ void DragField(CTemplateDlg& dlg, QPoint boxCentre, const char* cellAddress, boo
 
 // The editor just after "新規作成" captured the sample workbook, with the sample CSV dropped on it
 // for the field palette.
-std::unique_ptr<CTemplateDlg> CapturedEditor(SampleRun& run) {
-    auto dlg = std::make_unique<CTemplateDlg>(run.messenger);
+std::unique_ptr<TemplateEditor> CapturedEditor(SampleRun& run) {
+    auto dlg = std::make_unique<TemplateEditor>(run.messenger);
     dlg->samplePath = run.workbookDir + "/" + SampleTemplate + ".xlsx";
     dlg->templateName = SampleTemplate;
     dlg->makeSession = [] { return std::make_unique<WorkbookEngine>(); };
@@ -233,8 +233,8 @@ const std::map<QString, WindowMaker>& WindowPictures() {
         {QStringLiteral("HeadingDialog"), &MakeHeadingWindow},
         {QStringLiteral("RecordSelectionDialog"), &MakeSelectionWindow},
         {QStringLiteral("CaptureContentsDialog"), &MakeReadContentsWindow},
-        {QStringLiteral("TemplateDlg"), &MakeEditorWindow},
-        {QStringLiteral("TemplateDlgDragging"), &MakeEditorDraggingWindow},
+        {QStringLiteral("TemplateEditor"), &MakeEditorWindow},
+        {QStringLiteral("TemplateEditorDragging"), &MakeEditorDraggingWindow},
         {QStringLiteral("TkanriDlg"), &MakeManagementWindow},
         {QStringLiteral("RuleDlg"), &MakeRulesWindow},
         {QStringLiteral("QuilloDlg"), &MakeSettingsWindow},

@@ -17,7 +17,7 @@
 
 #include "base/ProcessState.h"
 #include "base/Settings.h"
-#include "editor/TemplateDlg.h"
+#include "editor/TemplateEditorDlg.h"
 #include "support/Controls.h"
 #include "support/PrivateConfigHome.h"
 #include "workbook/WorkbookEngine.h"
@@ -270,16 +270,16 @@ TEST_F(TkanriDlgTest, NewTemplateThroughTheRealEditor) {
     dlg.chooseSample = [&](QWidget*) { return sample; };
     std::string proposed;
     dlg.runEditor = [&](QWidget* parent, const std::string& samplePath, std::string& name) {
-        CTemplateDlg editor(messenger, parent);
+        TemplateEditor editor(messenger, parent);
         editor.samplePath = samplePath;
         editor.templateName = proposed = name;
         editor.makeSession = [] { return std::make_unique<WorkbookEngine>(); };
         editor.showReadContents = [](const TemplateModel&) {};
         QTimer::singleShot(0, &editor, [&editor] {
-            auto* box = Control<QLineEdit>(&editor, CTemplateDlg::IdTemplateName);
+            auto* box = Control<QLineEdit>(&editor, TemplateEditor::IdTemplateName);
             ASSERT_NE(box, nullptr);
             box->setText("Kaiin");
-            QTest::mouseClick(Control(&editor, CTemplateDlg::IdSave), Qt::LeftButton);
+            QTest::mouseClick(Control(&editor, TemplateEditor::IdSave), Qt::LeftButton);
         });
         const int result = editor.exec();
         name = editor.templateName;
