@@ -27,7 +27,7 @@
 #include "gui/Images.h"
 #include "gui/WrappingCheckBox.h"
 #include "manage/TemplateList.h"
-#include "manage/TkanriDlg.h"
+#include "manage/TemplateManagerDlg.h"
 #include "settings/AboutDlg.h"
 #include "settings/HelpDlg.h"
 #include "settings/TemplateFolder.h"
@@ -106,7 +106,7 @@ public:
 QIcon ButtonIcon(int bitmap) { return QIcon(QPixmap::fromImage(images::ButtonBitmap(bitmap))); }
 
 int RunManagementWindow(Messenger& messenger, QWidget* parent, bool& templatesChanged) {
-    CTkanriDlg dlg(messenger, parent);
+    TemplateManager dlg(messenger, parent);
     dlg.templatesChanged = false;
     const int result = dlg.exec();
     templatesChanged = dlg.templatesChanged;

@@ -64,8 +64,8 @@
 #include "excel/ColumnName.h"
 #include "gui/FontSubstitutes.h"
 #include "gui/JapaneseUi.h"
-#include "manage/RuleDlg.h"
-#include "manage/TkanriDlg.h"
+#include "manage/RulesPictureDlg.h"
+#include "manage/TemplateManagerDlg.h"
 #include "settings/AboutDlg.h"
 #include "settings/QuilloDlg.h"
 #include "settings/TemplateFolder.h"
@@ -209,12 +209,12 @@ std::unique_ptr<QWidget> MakeEditorWindow(SampleRun& run) { return AssigningEdit
 std::unique_ptr<QWidget> MakeEditorDraggingWindow(SampleRun& run) { return AssigningEditor(run, true); }
 
 std::unique_ptr<QWidget> MakeManagementWindow(SampleRun& run) {
-    auto dlg = std::make_unique<CTkanriDlg>(run.messenger);
+    auto dlg = std::make_unique<TemplateManager>(run.messenger);
     dlg->List()->setCurrentRow(0);
     return dlg;
 }
 
-std::unique_ptr<QWidget> MakeRulesWindow(SampleRun&) { return std::make_unique<CRuleDlg>(); }
+std::unique_ptr<QWidget> MakeRulesWindow(SampleRun&) { return std::make_unique<RulesPictureWindow>(); }
 
 // The settings window with the samples listed and its notes panel shown.
 std::unique_ptr<QWidget> MakeSettingsWindow(SampleRun& run) {
@@ -235,8 +235,8 @@ const std::map<QString, WindowMaker>& WindowPictures() {
         {QStringLiteral("CaptureContentsDialog"), &MakeReadContentsWindow},
         {QStringLiteral("TemplateEditor"), &MakeEditorWindow},
         {QStringLiteral("TemplateEditorDragging"), &MakeEditorDraggingWindow},
-        {QStringLiteral("TkanriDlg"), &MakeManagementWindow},
-        {QStringLiteral("RuleDlg"), &MakeRulesWindow},
+        {QStringLiteral("TemplateManager"), &MakeManagementWindow},
+        {QStringLiteral("RulesPictureWindow"), &MakeRulesWindow},
         {QStringLiteral("QuilloDlg"), &MakeSettingsWindow},
         {QStringLiteral("AboutDlg"), &MakeVersionWindow},
     };
