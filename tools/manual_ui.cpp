@@ -66,9 +66,9 @@
 #include "gui/JapaneseUi.h"
 #include "manage/RulesPictureDlg.h"
 #include "manage/TemplateManagerDlg.h"
-#include "settings/AboutDlg.h"
-#include "settings/QuilloDlg.h"
+#include "settings/SettingsWindowDlg.h"
 #include "settings/TemplateFolder.h"
+#include "settings/VersionBoxDlg.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
 #include "workbook/WorkbookEngine.h"
@@ -218,13 +218,13 @@ std::unique_ptr<QWidget> MakeRulesWindow(SampleRun&) { return std::make_unique<R
 
 // The settings window with the samples listed and its notes panel shown.
 std::unique_ptr<QWidget> MakeSettingsWindow(SampleRun& run) {
-    auto dlg = std::make_unique<CQuilloDlg>(run.messenger);
+    auto dlg = std::make_unique<SettingsWindow>(run.messenger);
     if (!dlg->Open()) Fail(QStringLiteral("the settings window closed at its opening"));
-    if (auto* notes = dlg->Control<QPushButton>(CQuilloDlg::IdNotesToggle)) notes->click();
+    if (auto* notes = dlg->Control<QPushButton>(SettingsWindow::IdNotesToggle)) notes->click();
     return dlg;
 }
 
-std::unique_ptr<QWidget> MakeVersionWindow(SampleRun&) { return std::make_unique<CAboutDlg>(); }
+std::unique_ptr<QWidget> MakeVersionWindow(SampleRun&) { return std::make_unique<VersionBox>(); }
 
 // One line a window: the name the manual's source uses after "window:", and how to open it.
 const std::map<QString, WindowMaker>& WindowPictures() {
@@ -237,8 +237,8 @@ const std::map<QString, WindowMaker>& WindowPictures() {
         {QStringLiteral("TemplateEditorDragging"), &MakeEditorDraggingWindow},
         {QStringLiteral("TemplateManager"), &MakeManagementWindow},
         {QStringLiteral("RulesPictureWindow"), &MakeRulesWindow},
-        {QStringLiteral("QuilloDlg"), &MakeSettingsWindow},
-        {QStringLiteral("AboutDlg"), &MakeVersionWindow},
+        {QStringLiteral("SettingsWindow"), &MakeSettingsWindow},
+        {QStringLiteral("VersionBox"), &MakeVersionWindow},
     };
     return pictures;
 }
