@@ -7,7 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DesktopGuard.h"
-#include "app/QuilloAppUi.h"
+#include "app/QuilloApplicationUi.h"
 #include "app/ScriptedRun.h"
 #include "base/FileNames.h"
 #include "base/RunFolder.h"
@@ -24,10 +24,10 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return quillo::RunCommandLine(quillo::ParseCommandLine(args), quillo::ExecutablePath(), std::cout, std::cerr);
     }
-    std::unique_ptr<CQuilloApp> app;
+    std::unique_ptr<QuilloApplication> app;
     {
         const quillo::DesktopGuard withoutDesktopSayWhy;
-        app = std::make_unique<CQuilloApp>(argc, argv, std::move(args));
+        app = std::make_unique<QuilloApplication>(argc, argv, std::move(args));
     }
     return app->Run();
 }

@@ -66,19 +66,19 @@ inline constexpr IntSetting TooltipsOn{SectionSetting, "DspTip", 1};
 // What the program remembers between runs.
 inline constexpr StringSetting LastCountAndPages{SectionLast, "DspCntPage", "件数・ページ数とも不明"};
 inline constexpr StringSetting LastRunTime{SectionLast, "DspTime", "不明"};
-inline constexpr IntSetting SelDlgPX{SectionLast, "SelDlgPX", 0};
-inline constexpr IntSetting SelDlgPY{SectionLast, "SelDlgPY", 0};
-inline constexpr IntSetting SelDlgSX{SectionLast, "SelDlgSX", 640};
-inline constexpr IntSetting SelDlgSY{SectionLast, "SelDlgSY", 480};
+inline constexpr IntSetting RecordSelectionPX{SectionLast, "SelDlgPX", 0};
+inline constexpr IntSetting RecordSelectionPY{SectionLast, "SelDlgPY", 0};
+inline constexpr IntSetting RecordSelectionSX{SectionLast, "SelDlgSX", 640};
+inline constexpr IntSetting RecordSelectionSY{SectionLast, "SelDlgSY", 480};
 // The record list's height as the user last set it with the splitter; until then the list fills
 // the window.
 inline constexpr int32_t ListHeightNotSet = 0;
 inline constexpr IntSetting ListH{SectionLast, "ListH", ListHeightNotSet};
 inline constexpr IntSetting IsZoomed{SectionLast, "IsZoomed", 0};
-inline constexpr IntSetting TemplateDlgPX{SectionLast, "TemplateDlgPX", 0};
-inline constexpr IntSetting TemplateDlgPY{SectionLast, "TemplateDlgPY", 0};
-inline constexpr IntSetting TemplateDlgSX{SectionLast, "TemplateDlgSX", 640};
-inline constexpr IntSetting TemplateDlgSY{SectionLast, "TemplateDlgSY", 480};
+inline constexpr IntSetting TemplateEditorPX{SectionLast, "TemplateDlgPX", 0};
+inline constexpr IntSetting TemplateEditorPY{SectionLast, "TemplateDlgPY", 0};
+inline constexpr IntSetting TemplateEditorSX{SectionLast, "TemplateDlgSX", 640};
+inline constexpr IntSetting TemplateEditorSY{SectionLast, "TemplateDlgSY", 480};
 
 }  // namespace settings
 }  // namespace quillo

@@ -17,8 +17,8 @@ struct PlacementSettings {
 };
 
 namespace settings {
-inline constexpr PlacementSettings SelDlgPlacement{SelDlgPX, SelDlgPY, SelDlgSX, SelDlgSY};
-inline constexpr PlacementSettings TemplateDlgPlacement{TemplateDlgPX, TemplateDlgPY, TemplateDlgSX, TemplateDlgSY};
+inline constexpr PlacementSettings RecordSelectionPlacement{RecordSelectionPX, RecordSelectionPY, RecordSelectionSX, RecordSelectionSY};
+inline constexpr PlacementSettings TemplateEditorPlacement{TemplateEditorPX, TemplateEditorPY, TemplateEditorSX, TemplateEditorSY};
 }  // namespace settings
 
 // A stored placement after the off-screen rule; `apply` is false when left and top are then

@@ -1,12 +1,12 @@
 #include "batch/BatchEntry.h"
 
 #include "gui/MessageBox.h"
-#include "batch/ShoriDlg.h"
+#include "batch/ProgressWindowDlg.h"
 
 namespace quillo {
 
 int RunBatchDialog(const std::string& heading) {
-    CShoriDlg dlg(AppMessenger(), heading);
+    ProgressWindow dlg(AppMessenger(), heading);
     return dlg.exec();
 }
 

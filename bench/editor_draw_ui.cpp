@@ -17,10 +17,10 @@
 #include "start_ui.h"
 #include "base/Cp932.h"
 #include "base/ProcessState.h"
-#include "editor/FieldPalette.h"
 #include "editor/CanvasView.h"
+#include "editor/FieldPalette.h"
 #include "editor/SheetPicture.h"
-#include "editor/TemplateDlg.h"
+#include "editor/TemplateEditorDlg.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     Process().templateFolder = folder.path().toStdString() + "/";
     test::ScriptedMessenger messenger;
     if (!WriteTemplate(Process().templateFolder + "bench.TLT", *model, messenger)) return 1;
-    CTemplateDlg dlg(messenger);
+    TemplateEditor dlg(messenger);
     dlg.templateName = "bench";
     if (!dlg.Open()) return 1;
     dlg.resize(1400, 1400);  // a large window: the sheet and the palette below it both in view

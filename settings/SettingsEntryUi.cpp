@@ -1,12 +1,12 @@
 #include "settings/SettingsEntry.h"
 
 #include "gui/MessageBox.h"
-#include "settings/QuilloDlg.h"
+#include "settings/SettingsWindowDlg.h"
 
 namespace quillo {
 
 int RunSettingsWindow() {
-    CQuilloDlg dlg(AppMessenger());
+    SettingsWindow dlg(AppMessenger());
     return dlg.exec();
 }
 

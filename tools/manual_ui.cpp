@@ -52,23 +52,23 @@
 #include "base/StringTable.h"
 #include "base/ProcessState.h"
 #include "batch/BatchRun.h"
-#include "batch/SelDlg.h"
-#include "batch/ShoriDlg.h"
-#include "batch/TitleDlg.h"
-#include "capture/CheckDlg.h"
+#include "batch/HeadingDlg.h"
+#include "batch/ProgressWindowDlg.h"
+#include "batch/RecordSelectionDlg.h"
+#include "capture/CaptureContentsDlg.h"
 #include "data/CsvReader.h"
 #include "data/RecordTable.h"
 #include "editor/CanvasView.h"
 #include "editor/SheetPicture.h"
-#include "editor/TemplateDlg.h"
+#include "editor/TemplateEditorDlg.h"
 #include "excel/ColumnName.h"
 #include "gui/FontSubstitutes.h"
 #include "gui/JapaneseUi.h"
-#include "manage/RuleDlg.h"
-#include "manage/TkanriDlg.h"
-#include "settings/AboutDlg.h"
-#include "settings/QuilloDlg.h"
+#include "manage/RulesPictureDlg.h"
+#include "manage/TemplateManagerDlg.h"
+#include "settings/SettingsWindowDlg.h"
 #include "settings/TemplateFolder.h"
+#include "settings/VersionBoxDlg.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
 #include "workbook/WorkbookEngine.h"
@@ -132,8 +132,8 @@ struct SampleRun {
 
 using WindowMaker = std::function<std::unique_ptr<QWidget>(SampleRun&)>;
 
-std::unique_ptr<QWidget> ProgressWindow(SampleRun& run) {
-    auto dlg = std::make_unique<CShoriDlg>(run.messenger, SampleHeading);
+std::unique_ptr<QWidget> MakeProgressWindow(SampleRun& run) {
+    auto dlg = std::make_unique<ProgressWindow>(run.messenger, SampleHeading);
     const int records = run.table->RecordCount();
     dlg->MethodLine()->setText(QString::fromStdString(OutputMethodLine(static_cast<int>(OutputMethod::SaveAsFile))));
     dlg->StatusLine()->setText(QString::fromStdString(StringText(StringId::StatusFilling)));
@@ -145,12 +145,12 @@ std::unique_ptr<QWidget> ProgressWindow(SampleRun& run) {
     return dlg;
 }
 
-std::unique_ptr<QWidget> HeadingWindow(SampleRun& run) {
-    return std::make_unique<CTitleDlg>(run.messenger, SampleHeading, run.table->RecordCount());
+std::unique_ptr<QWidget> MakeHeadingWindow(SampleRun& run) {
+    return std::make_unique<HeadingDialog>(run.messenger, SampleHeading, run.table->RecordCount());
 }
 
-std::unique_ptr<QWidget> SelectionWindow(SampleRun& run) {
-    auto dlg = std::make_unique<CSelDlg>(run.messenger, *run.table, run.model);
+std::unique_ptr<QWidget> MakeSelectionWindow(SampleRun& run) {
+    auto dlg = std::make_unique<RecordSelectionDialog>(run.messenger, *run.table, run.model);
     dlg->resize(760, 420);
     dlg->FlipRow(2);
     dlg->FlipRow(5);
@@ -158,10 +158,10 @@ std::unique_ptr<QWidget> SelectionWindow(SampleRun& run) {
     return dlg;
 }
 
-std::unique_ptr<QWidget> ReadContentsWindow(SampleRun& run) { return std::make_unique<CCheckDlg>(run.model); }
+std::unique_ptr<QWidget> MakeReadContentsWindow(SampleRun& run) { return std::make_unique<CaptureContentsDialog>(run.model); }
 
 // A field box of the palette dragged onto the field cell at an A1 address, as the user drags it.
-void DragField(CTemplateDlg& dlg, QPoint boxCentre, const char* cellAddress, bool release = true) {
+void DragField(TemplateEditor& dlg, QPoint boxCentre, const char* cellAddress, bool release = true) {
     const TemplateModel& model = CurrentTemplate();
     int cell = -1;
     for (int i = 0; i < model.CellCount() && cell < 0; ++i)
@@ -181,8 +181,8 @@ void DragField(CTemplateDlg& dlg, QPoint boxCentre, const char* cellAddress, boo
 
 // The editor just after "新規作成" captured the sample workbook, with the sample CSV dropped on it
 // for the field palette.
-std::unique_ptr<CTemplateDlg> CapturedEditor(SampleRun& run) {
-    auto dlg = std::make_unique<CTemplateDlg>(run.messenger);
+std::unique_ptr<TemplateEditor> CapturedEditor(SampleRun& run) {
+    auto dlg = std::make_unique<TemplateEditor>(run.messenger);
     dlg->samplePath = run.workbookDir + "/" + SampleTemplate + ".xlsx";
     dlg->templateName = SampleTemplate;
     dlg->makeSession = [] { return std::make_unique<WorkbookEngine>(); };
@@ -205,40 +205,40 @@ std::unique_ptr<QWidget> AssigningEditor(SampleRun& run, bool midDrag) {
     return dlg;
 }
 
-std::unique_ptr<QWidget> EditorWindow(SampleRun& run) { return AssigningEditor(run, false); }
-std::unique_ptr<QWidget> EditorDraggingWindow(SampleRun& run) { return AssigningEditor(run, true); }
+std::unique_ptr<QWidget> MakeEditorWindow(SampleRun& run) { return AssigningEditor(run, false); }
+std::unique_ptr<QWidget> MakeEditorDraggingWindow(SampleRun& run) { return AssigningEditor(run, true); }
 
-std::unique_ptr<QWidget> ManagementWindow(SampleRun& run) {
-    auto dlg = std::make_unique<CTkanriDlg>(run.messenger);
+std::unique_ptr<QWidget> MakeManagementWindow(SampleRun& run) {
+    auto dlg = std::make_unique<TemplateManager>(run.messenger);
     dlg->List()->setCurrentRow(0);
     return dlg;
 }
 
-std::unique_ptr<QWidget> RulesWindow(SampleRun&) { return std::make_unique<CRuleDlg>(); }
+std::unique_ptr<QWidget> MakeRulesWindow(SampleRun&) { return std::make_unique<RulesPictureWindow>(); }
 
 // The settings window with the samples listed and its notes panel shown.
-std::unique_ptr<QWidget> SettingsWindow(SampleRun& run) {
-    auto dlg = std::make_unique<CQuilloDlg>(run.messenger);
+std::unique_ptr<QWidget> MakeSettingsWindow(SampleRun& run) {
+    auto dlg = std::make_unique<SettingsWindow>(run.messenger);
     if (!dlg->Open()) Fail(QStringLiteral("the settings window closed at its opening"));
-    if (auto* notes = dlg->Control<QPushButton>(CQuilloDlg::IdNotesToggle)) notes->click();
+    if (auto* notes = dlg->Control<QPushButton>(SettingsWindow::IdNotesToggle)) notes->click();
     return dlg;
 }
 
-std::unique_ptr<QWidget> VersionWindow(SampleRun&) { return std::make_unique<CAboutDlg>(); }
+std::unique_ptr<QWidget> MakeVersionWindow(SampleRun&) { return std::make_unique<VersionBox>(); }
 
 // One line a window: the name the manual's source uses after "window:", and how to open it.
 const std::map<QString, WindowMaker>& WindowPictures() {
     static const std::map<QString, WindowMaker> pictures = {
-        {QStringLiteral("ShoriDlg"), &ProgressWindow},
-        {QStringLiteral("TitleDlg"), &HeadingWindow},
-        {QStringLiteral("SelDlg"), &SelectionWindow},
-        {QStringLiteral("CheckDlg"), &ReadContentsWindow},
-        {QStringLiteral("TemplateDlg"), &EditorWindow},
-        {QStringLiteral("TemplateDlgDragging"), &EditorDraggingWindow},
-        {QStringLiteral("TkanriDlg"), &ManagementWindow},
-        {QStringLiteral("RuleDlg"), &RulesWindow},
-        {QStringLiteral("QuilloDlg"), &SettingsWindow},
-        {QStringLiteral("AboutDlg"), &VersionWindow},
+        {QStringLiteral("ProgressWindow"), &MakeProgressWindow},
+        {QStringLiteral("HeadingDialog"), &MakeHeadingWindow},
+        {QStringLiteral("RecordSelectionDialog"), &MakeSelectionWindow},
+        {QStringLiteral("CaptureContentsDialog"), &MakeReadContentsWindow},
+        {QStringLiteral("TemplateEditor"), &MakeEditorWindow},
+        {QStringLiteral("TemplateEditorDragging"), &MakeEditorDraggingWindow},
+        {QStringLiteral("TemplateManager"), &MakeManagementWindow},
+        {QStringLiteral("RulesPictureWindow"), &MakeRulesWindow},
+        {QStringLiteral("SettingsWindow"), &MakeSettingsWindow},
+        {QStringLiteral("VersionBox"), &MakeVersionWindow},
     };
     return pictures;
 }

@@ -34,17 +34,17 @@ TEST(WindowPlacement, StoredPlacementRule) {
 
 TEST(WindowPlacement, DefaultsAndWrittenValuesOfEachWindow) {
     ASSERT_TRUE(kConfigHomeSet);
-    for (const PlacementSettings* which : {&settings::SelDlgPlacement, &settings::TemplateDlgPlacement}) {
+    for (const PlacementSettings* which : {&settings::RecordSelectionPlacement, &settings::TemplateEditorPlacement}) {
         const StoredPlacement unset = ReadPlacement(*which, QSize(1920, 1080));
         EXPECT_FALSE(unset.apply);
         EXPECT_EQ(unset.rect, QRect(0, 0, 640, 480));
     }
-    WritePlacement(settings::TemplateDlgPlacement, QRect(30, 40, 800, 600));
-    const StoredPlacement p = ReadPlacement(settings::TemplateDlgPlacement, QSize(1920, 1080));
+    WritePlacement(settings::TemplateEditorPlacement, QRect(30, 40, 800, 600));
+    const StoredPlacement p = ReadPlacement(settings::TemplateEditorPlacement, QSize(1920, 1080));
     EXPECT_TRUE(p.apply);
     EXPECT_EQ(p.rect, QRect(30, 40, 800, 600));
-    EXPECT_EQ(settings::TemplateDlgSX.Read(), 800);
-    EXPECT_FALSE(ReadPlacement(settings::SelDlgPlacement, QSize(1920, 1080)).apply);  // the other window's own
+    EXPECT_EQ(settings::TemplateEditorSX.Read(), 800);
+    EXPECT_FALSE(ReadPlacement(settings::RecordSelectionPlacement, QSize(1920, 1080)).apply);  // the other window's own
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "base/WindowPlacement.h"
 #include "batch/BatchFixture.h"
 #include "batch/BatchRun.h"
-#include "batch/SelDlg.h"
-#include "batch/TitleDlg.h"
+#include "batch/HeadingDlg.h"
+#include "batch/RecordSelectionDlg.h"
 #include "data/RecordTable.h"
 #include "gui/Images.h"
 #include "support/Controls.h"
@@ -31,18 +31,18 @@ void SaveShot(QWidget* w, const char* name) {
 
 // ---- heading confirmation ----
 
-TEST(TitleDlg, ShowsCountAndHeadingAndAnswers) {
+TEST(HeadingDialog, ShowsCountAndHeadingAndAnswers) {
     struct Case {
         int button;
         int result;
-    } cases[] = {{CTitleDlg::IdSelectRecords, HeadingSelectRecords}, {CTitleDlg::IdGoOn, HeadingGoOn}, {CTitleDlg::IdCancel, HeadingCancel}};
+    } cases[] = {{HeadingDialog::IdSelectRecords, HeadingSelectRecords}, {HeadingDialog::IdGoOn, HeadingGoOn}, {HeadingDialog::IdCancel, HeadingCancel}};
     for (const auto& c : cases) {
         ScriptedMessenger m;
-        CTitleDlg dlg(m, "会員名簿", 1234);
+        HeadingDialog dlg(m, "会員名簿", 1234);
         dlg.show();
-        EXPECT_EQ(Control<QLineEdit>(&dlg, CTitleDlg::IdCount)->text(), "1234");
-        EXPECT_EQ(Control<QLineEdit>(&dlg, CTitleDlg::IdHeading)->text(), "会員名簿");
-        Control<QLineEdit>(&dlg, CTitleDlg::IdHeading)->setText("新しい見出し");
+        EXPECT_EQ(Control<QLineEdit>(&dlg, HeadingDialog::IdCount)->text(), "1234");
+        EXPECT_EQ(Control<QLineEdit>(&dlg, HeadingDialog::IdHeading)->text(), "会員名簿");
+        Control<QLineEdit>(&dlg, HeadingDialog::IdHeading)->setText("新しい見出し");
         Control(&dlg, c.button)->click();
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.result(), c.result) << c.button;
@@ -51,27 +51,27 @@ TEST(TitleDlg, ShowsCountAndHeadingAndAnswers) {
     }
 }
 
-TEST(TitleDlg, EmptyHeadingRefusedBlanksAccepted) {
+TEST(HeadingDialog, EmptyHeadingRefusedBlanksAccepted) {
     ScriptedMessenger m;
-    CTitleDlg dlg(m, "", 3);
+    HeadingDialog dlg(m, "", 3);
     dlg.show();
-    Control(&dlg, CTitleDlg::IdSelectRecords)->click();
-    Control(&dlg, CTitleDlg::IdGoOn)->click();
+    Control(&dlg, HeadingDialog::IdSelectRecords)->click();
+    Control(&dlg, HeadingDialog::IdGoOn)->click();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_THAT(m.Ids(), ::testing::ElementsAre(34029, 34029));
     EXPECT_EQ(m.shown[0].style, StyleStop);
     EXPECT_EQ(m.shown[0].owner, &dlg);
-    Control<QLineEdit>(&dlg, CTitleDlg::IdHeading)->setText("  ");
-    Control(&dlg, CTitleDlg::IdGoOn)->click();
+    Control<QLineEdit>(&dlg, HeadingDialog::IdHeading)->setText("  ");
+    Control(&dlg, HeadingDialog::IdGoOn)->click();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), HeadingGoOn);
     EXPECT_EQ(dlg.heading(), "  ");
 }
 
-TEST(TitleDlg, EscapeAndCloseBoxCancel) {
+TEST(HeadingDialog, EscapeAndCloseBoxCancel) {
     ScriptedMessenger m;
     {
-        CTitleDlg dlg(m, "a", 1);
+        HeadingDialog dlg(m, "a", 1);
         dlg.show();
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&dlg, &esc);
@@ -79,7 +79,7 @@ TEST(TitleDlg, EscapeAndCloseBoxCancel) {
         EXPECT_EQ(dlg.result(), HeadingCancel);
     }
     {
-        CTitleDlg dlg(m, "a", 1);
+        HeadingDialog dlg(m, "a", 1);
         dlg.show();
         dlg.close();
         EXPECT_EQ(dlg.result(), HeadingCancel);
@@ -88,7 +88,7 @@ TEST(TitleDlg, EscapeAndCloseBoxCancel) {
 
 // ---- record selection ----
 
-class SelDlgTest : public BatchWorld {
+class RecordSelectionDialogTest : public BatchWorld {
 public:
     RecordTable table{5};
     TemplateModel tpl = ListTemplate(2, "");
@@ -114,15 +114,15 @@ public:
         QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
     }
-    static QString Name(CSelDlg& d, int r) { return d.List()->model()->index(r, 1).data().toString(); }
-    static void Select(CSelDlg& d, int r) {
+    static QString Name(RecordSelectionDialog& d, int r) { return d.List()->model()->index(r, 1).data().toString(); }
+    static void Select(RecordSelectionDialog& d, int r) {
         d.List()->selectionModel()->setCurrentIndex(d.List()->model()->index(r, 0),
                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 };
 
-TEST_F(SelDlgTest, ColumnsTitleMarksAndRecordBox) {
-    CSelDlg dlg(messenger, table, tpl);
+TEST_F(RecordSelectionDialogTest, ColumnsTitleMarksAndRecordBox) {
+    RecordSelectionDialog dlg(messenger, table, tpl);
     dlg.show();
     auto* list = dlg.List();
     EXPECT_EQ(list->model()->columnCount(), 3);
@@ -149,35 +149,35 @@ TEST_F(SelDlgTest, ColumnsTitleMarksAndRecordBox) {
     Click(list->viewport(), text.center());
     EXPECT_TRUE(dlg.Selection().Mark(3));
     EXPECT_EQ(dlg.Box()->toPlainText(), "No    ：[Serial No]\n氏名  ：田中\n市町村：青森市\n");
-    SaveShot(&dlg, "CSelDlg");
+    SaveShot(&dlg, "RecordSelectionDialog");
 }
 
-TEST_F(SelDlgTest, ButtonsAskAndMoveRows) {
-    CSelDlg dlg(messenger, table, tpl);
+TEST_F(RecordSelectionDialogTest, ButtonsAskAndMoveRows) {
+    RecordSelectionDialog dlg(messenger, table, tpl);
     dlg.show();
     messenger.answers = {AnswerNo};
-    Control(&dlg, CSelDlg::IdAllOff)->click();  // asked, answered no: nothing changes
+    Control(&dlg, RecordSelectionDialog::IdAllOff)->click();  // asked, answered no: nothing changes
     EXPECT_EQ(dlg.ColumnTitle(0), "No (5-0件)");
-    Control(&dlg, CSelDlg::IdAllOff)->click();  // yes
+    Control(&dlg, RecordSelectionDialog::IdAllOff)->click();  // yes
     EXPECT_EQ(dlg.ColumnTitle(0), "No (0-5件)");
-    Control(&dlg, CSelDlg::IdInvertMarks)->click();  // no question
+    Control(&dlg, RecordSelectionDialog::IdInvertMarks)->click();  // no question
     EXPECT_EQ(dlg.ColumnTitle(0), "No (5-0件)");
     dlg.FlipRow(0);
     messenger.answers = {AnswerYes};
-    Control(&dlg, CSelDlg::IdAllOn)->click();
+    Control(&dlg, RecordSelectionDialog::IdAllOn)->click();
     EXPECT_EQ(dlg.ColumnTitle(0), "No (5-0件)");
     ASSERT_EQ(messenger.shown.size(), 3u);
     EXPECT_EQ(messenger.shown[0].text, "すべてを×にしてもよろしいですか");
     EXPECT_EQ(messenger.shown[2].text, "すべてを○にしてもよろしいですか");
     EXPECT_EQ(messenger.shown[2].style, StyleYesNoQuestion);
 
-    Control(&dlg, CSelDlg::IdRowUp)->click();  // nothing selected: nothing happens
+    Control(&dlg, RecordSelectionDialog::IdRowUp)->click();  // nothing selected: nothing happens
     EXPECT_EQ(Name(dlg, 0), "佐藤");
     Select(dlg, 0);
-    Control(&dlg, CSelDlg::IdRowUp)->click();  // the first row cannot go up
+    Control(&dlg, RecordSelectionDialog::IdRowUp)->click();  // the first row cannot go up
     EXPECT_EQ(Name(dlg, 0), "佐藤");
     dlg.FlipRow(0);
-    Control(&dlg, CSelDlg::IdRowDown)->click();  // 佐藤 down, with its × mark
+    Control(&dlg, RecordSelectionDialog::IdRowDown)->click();  // 佐藤 down, with its × mark
     EXPECT_EQ(Name(dlg, 0), "鈴木");
     EXPECT_EQ(Name(dlg, 1), "佐藤");
     EXPECT_FALSE(dlg.Selection().Mark(1));
@@ -185,49 +185,49 @@ TEST_F(SelDlgTest, ButtonsAskAndMoveRows) {
     EXPECT_EQ(dlg.List()->selectionModel()->selectedRows().first().row(), 1);
     EXPECT_EQ(table.Slot(1, 1), Sjis("佐藤"));
     Select(dlg, 4);
-    Control(&dlg, CSelDlg::IdRowDown)->click();  // the last row cannot go down
+    Control(&dlg, RecordSelectionDialog::IdRowDown)->click();  // the last row cannot go down
     EXPECT_EQ(Name(dlg, 4), "伊藤");
 
-    Control(&dlg, CSelDlg::IdOutput)->click();
+    Control(&dlg, RecordSelectionDialog::IdOutput)->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     ASSERT_EQ(table.RecordCount(), 4);
     EXPECT_EQ(table.Slot(0, 1), Sjis("鈴木"));
     EXPECT_EQ(table.Slot(1, 1), Sjis("高橋"));
 }
 
-TEST_F(SelDlgTest, AllCrossedAsksFirst) {
+TEST_F(RecordSelectionDialogTest, AllCrossedAsksFirst) {
     {  // no: back to the list; one row marked again, then OK keeps just that one
-        CSelDlg dlg(messenger, table, tpl);
+        RecordSelectionDialog dlg(messenger, table, tpl);
         dlg.show();
         messenger.answers = {AnswerYes, AnswerNo};
-        Control(&dlg, CSelDlg::IdAllOff)->click();
-        Control(&dlg, CSelDlg::IdOutput)->click();
+        Control(&dlg, RecordSelectionDialog::IdAllOff)->click();
+        Control(&dlg, RecordSelectionDialog::IdOutput)->click();
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(messenger.shown.back().id, 34046);
         EXPECT_EQ(messenger.shown.back().style, StyleYesNoQuestion);
         dlg.FlipRow(2);
-        Control(&dlg, CSelDlg::IdOutput)->click();
+        Control(&dlg, RecordSelectionDialog::IdOutput)->click();
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         ASSERT_EQ(table.RecordCount(), 1);
         EXPECT_EQ(table.Slot(0, 1), Sjis("高橋"));
     }
     {  // yes: the run stops, the table is left alone
         RecordTable t(3);
-        CSelDlg dlg(messenger, t, tpl);
+        RecordSelectionDialog dlg(messenger, t, tpl);
         dlg.show();
         messenger.answers = {AnswerYes, AnswerYes};
-        Control(&dlg, CSelDlg::IdAllOff)->click();
-        Control(&dlg, CSelDlg::IdOutput)->click();
+        Control(&dlg, RecordSelectionDialog::IdAllOff)->click();
+        Control(&dlg, RecordSelectionDialog::IdOutput)->click();
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
         EXPECT_EQ(t.RecordCount(), 3);
     }
 }
 
-TEST_F(SelDlgTest, ListFillsTheWindowUntilTheSplitterSetsItsHeight) {
+TEST_F(RecordSelectionDialogTest, ListFillsTheWindowUntilTheSplitterSetsItsHeight) {
     const auto storedListHeight = [] { return SettingsStore::ReadInt(settings::ListH.section, settings::ListH.key, -1); };
     {
-        CSelDlg dlg(messenger, table, tpl);
+        RecordSelectionDialog dlg(messenger, table, tpl);
         dlg.show();
         QApplication::processEvents();
         auto* list = dlg.List();
@@ -240,12 +240,12 @@ TEST_F(SelDlgTest, ListFillsTheWindowUntilTheSplitterSetsItsHeight) {
         QApplication::processEvents();
         EXPECT_EQ(list->height(), listHeight + 120);
         EXPECT_EQ(box->height(), MinBoxHeight);
-        Control(&dlg, CSelDlg::IdStop)->click();
+        Control(&dlg, RecordSelectionDialog::IdStop)->click();
     }
     EXPECT_EQ(storedListHeight(), -1) << "never set with the splitter: the next opening fills the window too";
     int setHeight = 0;
     {
-        CSelDlg dlg(messenger, table, tpl);
+        RecordSelectionDialog dlg(messenger, table, tpl);
         dlg.show();
         QApplication::processEvents();
         const int gap = dlg.List()->geometry().top() + dlg.List()->height() + 1;
@@ -254,19 +254,19 @@ TEST_F(SelDlgTest, ListFillsTheWindowUntilTheSplitterSetsItsHeight) {
         Click(&dlg, QPoint(100, gap - 40), QEvent::MouseButtonRelease);
         setHeight = dlg.List()->height();
         EXPECT_EQ(dlg.Box()->height(), MinBoxHeight + 40);
-        Control(&dlg, CSelDlg::IdStop)->click();
+        Control(&dlg, RecordSelectionDialog::IdStop)->click();
     }
     EXPECT_EQ(storedListHeight(), setHeight);
-    CSelDlg dlg(messenger, table, tpl);
+    RecordSelectionDialog dlg(messenger, table, tpl);
     dlg.show();
     QApplication::processEvents();
     EXPECT_EQ(dlg.List()->height(), setHeight) << "set with the splitter: kept";
 }
 
-TEST_F(SelDlgTest, SplitterDragIsClamped) {
+TEST_F(RecordSelectionDialogTest, SplitterDragIsClamped) {
     SettingsStore::WriteInt("Last", "ListH", 150);
-    WritePlacement(settings::SelDlgPlacement, QRect(40, 0, 700, 600));  // room to drag
-    CSelDlg dlg(messenger, table, tpl);
+    WritePlacement(settings::RecordSelectionPlacement, QRect(40, 0, 700, 600));  // room to drag
+    RecordSelectionDialog dlg(messenger, table, tpl);
     dlg.show();
     QApplication::processEvents();
     auto* list = dlg.List();
@@ -308,15 +308,15 @@ TEST_F(SelDlgTest, SplitterDragIsClamped) {
     EXPECT_FALSE(dlg.SplitterActive());
 }
 
-TEST_F(SelDlgTest, MaximisedWindowStoresNormalRectAndOpensMaximised) {
+TEST_F(RecordSelectionDialogTest, MaximisedWindowStoresNormalRectAndOpensMaximised) {
     {
-        CSelDlg dlg(messenger, table, tpl);
+        RecordSelectionDialog dlg(messenger, table, tpl);
         dlg.setGeometry(100, 120, 700, 500);
         dlg.show();
         dlg.showMaximized();
         QApplication::processEvents();
         ASSERT_TRUE(dlg.isMaximized());
-        Control(&dlg, CSelDlg::IdStop)->click();
+        Control(&dlg, RecordSelectionDialog::IdStop)->click();
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
     }
     EXPECT_EQ(SettingsStore::ReadInt("Last", "IsZoomed", -1), 1);
@@ -325,7 +325,7 @@ TEST_F(SelDlgTest, MaximisedWindowStoresNormalRectAndOpensMaximised) {
     EXPECT_EQ(SettingsStore::ReadInt("Last", "SelDlgSX", -1), 700);
     EXPECT_EQ(SettingsStore::ReadInt("Last", "SelDlgSY", -1), 500);
     {
-        CSelDlg dlg(messenger, table, tpl);
+        RecordSelectionDialog dlg(messenger, table, tpl);
         EXPECT_EQ(dlg.geometry(), QRect(100, 120, 700, 500));
         dlg.show();
         QApplication::processEvents();
@@ -340,14 +340,14 @@ TEST_F(SelDlgTest, MaximisedWindowStoresNormalRectAndOpensMaximised) {
     // A stored place off the screen comes back at 1.
     SettingsStore::WriteInt("Last", "SelDlgPX", -300);
     SettingsStore::WriteInt("Last", "SelDlgPY", 100000);
-    CSelDlg dlg(messenger, table, tpl);
+    RecordSelectionDialog dlg(messenger, table, tpl);
     EXPECT_EQ(dlg.geometry().topLeft(), QPoint(1, 1));
 }
 
 // The table is one stop in the Tab order; the arrows move the selected row and Space flips its
 // mark. The icon buttons say in a tooltip what they do.
-TEST_F(SelDlgTest, KeyboardTabStopArrowsSpaceAndTooltips) {
-    CSelDlg dlg(messenger, table, tpl);
+TEST_F(RecordSelectionDialogTest, KeyboardTabStopArrowsSpaceAndTooltips) {
+    RecordSelectionDialog dlg(messenger, table, tpl);
     dlg.show();
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -378,11 +378,11 @@ TEST_F(SelDlgTest, KeyboardTabStopArrowsSpaceAndTooltips) {
         EXPECT_EQ(list->currentIndex(), list->model()->index(2, 1));
     }
 
-    const std::pair<int, StringId> tips[] = {{CSelDlg::IdAllOn, StringId::SelectAllTip},
-                                             {CSelDlg::IdAllOff, StringId::DeselectAllTip},
-                                             {CSelDlg::IdInvertMarks, StringId::InvertMarksTip},
-                                             {CSelDlg::IdRowUp, StringId::MoveRowUpTip},
-                                             {CSelDlg::IdRowDown, StringId::MoveRowDownTip}};
+    const std::pair<int, StringId> tips[] = {{RecordSelectionDialog::IdAllOn, StringId::SelectAllTip},
+                                             {RecordSelectionDialog::IdAllOff, StringId::DeselectAllTip},
+                                             {RecordSelectionDialog::IdInvertMarks, StringId::InvertMarksTip},
+                                             {RecordSelectionDialog::IdRowUp, StringId::MoveRowUpTip},
+                                             {RecordSelectionDialog::IdRowDown, StringId::MoveRowDownTip}};
     for (const auto& [id, tip] : tips) {
         EXPECT_EQ(Control(&dlg, id)->toolTip().toStdString(), StringText(tip)) << id;
         EXPECT_FALSE(StringText(tip).empty()) << id;

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "base/StringTable.h"
-#include "editor/TemplateDlg.h"
+#include "editor/TemplateEditorDlg.h"
 #include "gui/WaitWindow.h"
 #include "office/DesktopSession.h"
 #include "support/HangingOffice.h"
@@ -33,7 +33,7 @@ TEST(SampleWait, StopEndsTheConversionAndTheEditor) {
     f.close();
     test::HangingOffice office;
     test::ScriptedMessenger messenger;
-    CTemplateDlg dlg(messenger);
+    TemplateEditor dlg(messenger);
     dlg.samplePath = sample.toStdString();
     dlg.templateName = "見本";
     dlg.makeSession = &StartDesktopSession;

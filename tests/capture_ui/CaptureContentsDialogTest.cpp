@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "base/Cp932.h"
-#include "capture/CheckDlg.h"
+#include "capture/CaptureContentsDlg.h"
 #include "support/Controls.h"
 #include "template/TemplateModel.h"
 #include "support/Sjis.h"
@@ -22,7 +22,7 @@ QString LabelText(const QDialog& d, int id) {
     return l ? l->text() : QStringLiteral("<missing>");
 }
 
-TEST(CheckDlg, ShowsTheLayoutAndTheHeadingsOfTheFieldCells) {
+TEST(CaptureContentsDialog, ShowsTheLayoutAndTheHeadingsOfTheFieldCells) {
     auto model = std::make_unique<TemplateModel>();
     TemplateLayout& L = model->layout;
     L.headingRows = 5;
@@ -36,13 +36,13 @@ TEST(CheckDlg, ShowsTheLayoutAndTheHeadingsOfTheFieldCells) {
     }
     L.cellCount = 4;
 
-    CCheckDlg dlg(*model);
+    CaptureContentsDialog dlg(*model);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("読取り内容"));
-    EXPECT_EQ(LabelText(dlg, CCheckDlg::IdHeadingRows), QStringLiteral("5 行"));
-    EXPECT_EQ(LabelText(dlg, CCheckDlg::IdTiersPerPage), QStringLiteral("11 段"));
-    EXPECT_EQ(LabelText(dlg, CCheckDlg::IdRowsPerTier), QStringLiteral("3 行"));
-    EXPECT_EQ(LabelText(dlg, CCheckDlg::IdFieldCellsPerTier), QStringLiteral("2 個(赤文字セル)"));
-    auto* combo = test::Control<QComboBox>(&dlg, CCheckDlg::IdFieldHeadings);
+    EXPECT_EQ(LabelText(dlg, CaptureContentsDialog::IdHeadingRows), QStringLiteral("5 行"));
+    EXPECT_EQ(LabelText(dlg, CaptureContentsDialog::IdTiersPerPage), QStringLiteral("11 段"));
+    EXPECT_EQ(LabelText(dlg, CaptureContentsDialog::IdRowsPerTier), QStringLiteral("3 行"));
+    EXPECT_EQ(LabelText(dlg, CaptureContentsDialog::IdFieldCellsPerTier), QStringLiteral("2 個(赤文字セル)"));
+    auto* combo = test::Control<QComboBox>(&dlg, CaptureContentsDialog::IdFieldHeadings);
     ASSERT_NE(combo, nullptr);
     ASSERT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->itemText(0), QStringLiteral("1 氏名"));
@@ -50,7 +50,7 @@ TEST(CheckDlg, ShowsTheLayoutAndTheHeadingsOfTheFieldCells) {
     EXPECT_EQ(combo->currentIndex(), 0);
 
     // The button closes it.
-    auto* ok = test::Control(&dlg, CCheckDlg::IdConfirm);
+    auto* ok = test::Control(&dlg, CaptureContentsDialog::IdConfirm);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), QStringLiteral("確認(&K)"));
     QTimer::singleShot(0, ok, &QPushButton::click);
@@ -58,13 +58,13 @@ TEST(CheckDlg, ShowsTheLayoutAndTheHeadingsOfTheFieldCells) {
     EXPECT_FALSE(dlg.isVisible());
 }
 
-TEST(CheckDlg, ATemplateWithoutFieldCells) {
+TEST(CaptureContentsDialog, ATemplateWithoutFieldCells) {
     auto model = std::make_unique<TemplateModel>();
     model->layout.cellCount = 1;
     SetFixedString(model->cells[0].text, Sjis("表題"));
-    CCheckDlg dlg(*model);
-    EXPECT_EQ(LabelText(dlg, CCheckDlg::IdFieldCellsPerTier), QStringLiteral("0 個(赤文字セル)"));
-    auto* combo = test::Control<QComboBox>(&dlg, CCheckDlg::IdFieldHeadings);
+    CaptureContentsDialog dlg(*model);
+    EXPECT_EQ(LabelText(dlg, CaptureContentsDialog::IdFieldCellsPerTier), QStringLiteral("0 個(赤文字セル)"));
+    auto* combo = test::Control<QComboBox>(&dlg, CaptureContentsDialog::IdFieldHeadings);
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 0);
     EXPECT_EQ(combo->currentText(), QString());

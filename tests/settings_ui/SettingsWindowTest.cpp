@@ -23,7 +23,7 @@
 #include "base/Settings.h"
 #include "gui/BalloonTips.h"
 #include "gui/DigitSpinBox.h"
-#include "settings/QuilloDlg.h"
+#include "settings/SettingsWindowDlg.h"
 #include "settings/WindowSettings.h"
 #include "support/FileBytes.h"
 #include "support/PrivateConfigHome.h"
@@ -37,7 +37,7 @@ namespace {
 
 using test::ReadFile;
 using test::WriteFile;
-using enum CQuilloDlg::ControlId;
+using enum SettingsWindow::ControlId;
 
 const bool kConfigHomeSet = !test::PrivateConfigHome().empty();
 
@@ -96,7 +96,7 @@ void ShowActive(QWidget* window) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
-class QuilloDlgTest : public ::testing::Test {
+class SettingsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(kConfigHomeSet);
@@ -109,8 +109,8 @@ protected:
     }
 
     // A window whose template management ends as `managementResult` says, after `manage` ran.
-    std::unique_ptr<CQuilloDlg> Window() {
-        auto dlg = std::make_unique<CQuilloDlg>(messenger);
+    std::unique_ptr<SettingsWindow> Window() {
+        auto dlg = std::make_unique<SettingsWindow>(messenger);
         dlg->runManagement = [this](QWidget* parent, bool& changed) {
             ++managementRuns;
             managementShownOwner = parent->isVisible();
@@ -129,15 +129,15 @@ protected:
     std::string TemplatesFolder() const { return templates.path().toStdString() + "/"; }
 
     template <class T>
-    static T* C(const CQuilloDlg& dlg, CQuilloDlg::ControlId id) {
+    static T* C(const SettingsWindow& dlg, SettingsWindow::ControlId id) {
         T* w = dlg.Control<T>(id);
         EXPECT_NE(w, nullptr) << id;
         return w;
     }
-    static bool Checked(const CQuilloDlg& dlg, CQuilloDlg::ControlId id) {
+    static bool Checked(const SettingsWindow& dlg, SettingsWindow::ControlId id) {
         return C<QAbstractButton>(dlg, id)->isChecked();
     }
-    static void Click(const CQuilloDlg& dlg, CQuilloDlg::ControlId id) {
+    static void Click(const SettingsWindow& dlg, SettingsWindow::ControlId id) {
         QTest::mouseClick(C<QAbstractButton>(dlg, id), Qt::LeftButton);
     }
     static void TypeInto(QLineEdit* edit, const QString& text) {
@@ -156,7 +156,7 @@ protected:
     int managementResult = QDialog::Accepted;
 };
 
-TEST_F(QuilloDlgTest, FirstStartTakesAWritableProgramFolderAndShowsTheWindowsDefaults) {
+TEST_F(SettingsWindowTest, FirstStartTakesAWritableProgramFolderAndShowsTheWindowsDefaults) {
     WriteFile(program.path() + "/AB.TLT", TemplateBytes({"番号", "氏名"}));
     WriteFile(program.path() + "/a.tlt", TemplateBytes({"氏名", "住所"}));
     settings::TemplateName.Write("A");
@@ -202,7 +202,7 @@ TEST_F(QuilloDlgTest, FirstStartTakesAWritableProgramFolderAndShowsTheWindowsDef
 
 // Management could not save into a folder that is not set: the first start says so and leaves the
 // user in this window, whose "変更(&H)" is the way out.
-TEST_F(QuilloDlgTest, FirstStartWithAReadOnlyProgramFolderSaysChooseOneAndStaysInTheWindow) {
+TEST_F(SettingsWindowTest, FirstStartWithAReadOnlyProgramFolderSaysChooseOneAndStaysInTheWindow) {
     test::ReadOnlyFolder readOnly(program.path().toStdString());
     if (!readOnly.Usable()) GTEST_SKIP() << "this machine cannot make a folder refuse new files";
     // Without a folder the current folder is listed: one without templates here.
@@ -234,7 +234,7 @@ TEST_F(QuilloDlgTest, FirstStartWithAReadOnlyProgramFolderSaysChooseOneAndStaysI
     EXPECT_EQ(settings::TemplateName.Read(), "会員");
 }
 
-TEST_F(QuilloDlgTest, ManagementThatMadeTheFirstTemplateReturnsToTheWindowWithIt) {
+TEST_F(SettingsWindowTest, ManagementThatMadeTheFirstTemplateReturnsToTheWindowWithIt) {
     settings::TemplateFolder.Write(TemplatesFolder());
     manage = [this] { WriteFile(templates.path() + "/会員.TLT", TemplateBytes({"氏名", "住所"})); };
     managementChanges = true;
@@ -248,7 +248,7 @@ TEST_F(QuilloDlgTest, ManagementThatMadeTheFirstTemplateReturnsToTheWindowWithIt
     EXPECT_EQ(C<QComboBox>(*dlg, IdSortKey2)->currentText(), "【設定しない】");
 }
 
-TEST_F(QuilloDlgTest, AStoredTemplateThatIsGoneIsSavedAsNoneWithNoKeys) {
+TEST_F(SettingsWindowTest, AStoredTemplateThatIsGoneIsSavedAsNoneWithNoKeys) {
     StoreTemplates({"B.TLT"}, "GONE");
     settings::FirstSortKey.Write(1);
     settings::SecondSortKey.Write(2);
@@ -273,7 +273,7 @@ TEST_F(QuilloDlgTest, AStoredTemplateThatIsGoneIsSavedAsNoneWithNoKeys) {
 
 // A save stores what the window shows, the template and its keys past their first entries,
 // sorting, the order and printing included, and the next window shows it again.
-TEST_F(QuilloDlgTest, SaveStoresTheTemplateItsKeysSortingAndPrintingAndTheNextWindowShowsThem) {
+TEST_F(SettingsWindowTest, SaveStoresTheTemplateItsKeysSortingAndPrintingAndTheNextWindowShowsThem) {
     StoreTemplates({"A.TLT"}, "A");
     WriteFile(templates.path() + "/B.TLT", TemplateBytes({"コード", "名称", "区分"}));
     {
@@ -306,7 +306,7 @@ TEST_F(QuilloDlgTest, SaveStoresTheTemplateItsKeysSortingAndPrintingAndTheNextWi
     EXPECT_TRUE(Checked(*again, IdPrintOnly));
 }
 
-TEST_F(QuilloDlgTest, TooltipsSwitchedOffShowNoneAndTheChoiceIsStored) {
+TEST_F(SettingsWindowTest, TooltipsSwitchedOffShowNoneAndTheChoiceIsStored) {
     StoreTemplates({"A.TLT"}, "A");
     settings::TooltipsOn.Write(1);
     auto dlg = Window();
@@ -326,7 +326,7 @@ TEST_F(QuilloDlgTest, TooltipsSwitchedOffShowNoneAndTheChoiceIsStored) {
 
 // A stored place that is none of the six shows the default place: the date in the header's
 // centre, the page numbers in the footer's.
-TEST_F(QuilloDlgTest, StoredPlacesOutsideTheSixShowTheirDefaults) {
+TEST_F(SettingsWindowTest, StoredPlacesOutsideTheSixShowTheirDefaults) {
     StoreTemplates({"A.TLT"}, "A");
     settings::PrintDatePlace.Write(PositionCount);
     settings::PageNumberPlace.Write(-1);
@@ -337,7 +337,7 @@ TEST_F(QuilloDlgTest, StoredPlacesOutsideTheSixShowTheirDefaults) {
 }
 
 // Management that reports no change leaves the list as it is: the folder is not read again.
-TEST_F(QuilloDlgTest, ManagementWithoutChangesKeepsTheList) {
+TEST_F(SettingsWindowTest, ManagementWithoutChangesKeepsTheList) {
     StoreTemplates({"A.TLT"}, "A");
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
@@ -351,7 +351,7 @@ TEST_F(QuilloDlgTest, ManagementWithoutChangesKeepsTheList) {
 
 // A stored folder that is gone is told once, by its path, with "変更(&H)" as the way out; the path
 // stays shown, and management, which could not save into it, is not opened.
-TEST_F(QuilloDlgTest, AFolderRemovedSinceIsToldOnceAndStaysShown) {
+TEST_F(SettingsWindowTest, AFolderRemovedSinceIsToldOnceAndStaysShown) {
     settings::TemplateFolder.Write("/no/such/folder/");
     auto dlg = Window();
     bool opened = false;
@@ -379,7 +379,7 @@ TEST_F(QuilloDlgTest, AFolderRemovedSinceIsToldOnceAndStaysShown) {
 }
 
 // A folder chosen in this window and removed while it is open is told when the list is filled again.
-TEST_F(QuilloDlgTest, AChosenFolderRemovedWhileOpenIsToldAtTheNextRefill) {
+TEST_F(SettingsWindowTest, AChosenFolderRemovedWhileOpenIsToldAtTheNextRefill) {
     StoreTemplates({"A.TLT"}, "A");
     auto dlg = Window();
     dlg->chooseFolder = [this](QWidget*, const std::string&) { return elsewhere.path().toStdString(); };
@@ -396,7 +396,7 @@ TEST_F(QuilloDlgTest, AChosenFolderRemovedWhileOpenIsToldAtTheNextRefill) {
     EXPECT_EQ(C<QLineEdit>(*dlg, IdTemplateFolder)->text().toStdString(), folder);
 }
 
-TEST_F(QuilloDlgTest, DateAndPageInOnePlaceIsRefusedAfterTheFirstValuesAreStored) {
+TEST_F(SettingsWindowTest, DateAndPageInOnePlaceIsRefusedAfterTheFirstValuesAreStored) {
     StoreTemplates({"A.TLT"}, "A");
     settings::PrintDatePlace.Write(1);
     settings::PageNumberPlace.Write(1);
@@ -434,10 +434,10 @@ TEST_F(QuilloDlgTest, DateAndPageInOnePlaceIsRefusedAfterTheFirstValuesAreStored
     EXPECT_EQ(settings::RecordLimit.Read(), 2500);
 }
 
-TEST_F(QuilloDlgTest, StoredValuesOpenTheirButtons) {
+TEST_F(SettingsWindowTest, StoredValuesOpenTheirButtons) {
     const struct {
         int32_t method, datePos, pagePos, headerFooter, dateSet, pageSet, sort, order, copies, limit;
-        std::vector<CQuilloDlg::ControlId> checked, enabled, disabled;
+        std::vector<SettingsWindow::ControlId> checked, enabled, disabled;
         const char *copiesText, *limitText;
     } cases[] = {
         {7, 9, 9, 1, 0, 1, 5, 1, 65536 + 12, 65536 + 5000,
@@ -485,7 +485,7 @@ TEST_F(QuilloDlgTest, StoredValuesOpenTheirButtons) {
     }
 }
 
-TEST_F(QuilloDlgTest, HeaderFooterSwitchesEnableTheirButtonsWithoutChangingChecks) {
+TEST_F(SettingsWindowTest, HeaderFooterSwitchesEnableTheirButtonsWithoutChangingChecks) {
     StoreTemplates({"A.TLT"}, "A");
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
@@ -507,7 +507,7 @@ TEST_F(QuilloDlgTest, HeaderFooterSwitchesEnableTheirButtonsWithoutChangingCheck
     EXPECT_TRUE(Checked(*dlg, IdDateHeaderRight) && Checked(*dlg, IdPageFooterCentre));
 }
 
-TEST_F(QuilloDlgTest, SpinEditsKeepTheirLastValidNumber) {
+TEST_F(SettingsWindowTest, SpinEditsKeepTheirLastValidNumber) {
     StoreTemplates({"A.TLT"}, "A");
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
@@ -543,7 +543,7 @@ TEST_F(QuilloDlgTest, SpinEditsKeepTheirLastValidNumber) {
     EXPECT_EQ(settings::RecordLimit.Read(), 2501);
 }
 
-TEST_F(QuilloDlgTest, KeyAndTemplateChoices) {
+TEST_F(SettingsWindowTest, KeyAndTemplateChoices) {
     StoreTemplates({"A.TLT"}, "A");
     WriteFile(templates.path() + "/B.TLT", TemplateBytes({"コード", "名称", "区分"}));
     settings::FirstSortKey.Write(1);
@@ -580,7 +580,7 @@ TEST_F(QuilloDlgTest, KeyAndTemplateChoices) {
     EXPECT_TRUE(key1->isEnabled()) << "not sorting disables nothing";
 }
 
-TEST_F(QuilloDlgTest, NotesToggleWidensAndNarrowsKeepingHeightAndPlace) {
+TEST_F(SettingsWindowTest, NotesToggleWidensAndNarrowsKeepingHeightAndPlace) {
     StoreTemplates({"A.TLT"}, "A");
     auto dlg = Window();
     const int fullWidth = dlg->width();
@@ -603,7 +603,7 @@ TEST_F(QuilloDlgTest, NotesToggleWidensAndNarrowsKeepingHeightAndPlace) {
     EXPECT_EQ(dlg->pos(), place);
 }
 
-TEST_F(QuilloDlgTest, TooltipBoxStoresItsChoiceAtOnceEvenWhenTheWindowIsCancelled) {
+TEST_F(SettingsWindowTest, TooltipBoxStoresItsChoiceAtOnceEvenWhenTheWindowIsCancelled) {
     StoreTemplates({"A.TLT"}, "A");
     settings::TooltipsOn.Write(0);
     auto dlg = Window();
@@ -634,7 +634,7 @@ TEST_F(QuilloDlgTest, TooltipBoxStoresItsChoiceAtOnceEvenWhenTheWindowIsCancelle
     EXPECT_FALSE(Stored("Setting", "OutHouhou"));
 }
 
-TEST_F(QuilloDlgTest, ChangingTheFolderCopiesOnlyTheMissingSamples) {
+TEST_F(SettingsWindowTest, ChangingTheFolderCopiesOnlyTheMissingSamples) {
     // Stand-ins of the sample files beside the program; one sample template among them.
     for (const std::string& name : SampleFileList())
         WriteFile(program.path() + "/" + QString::fromStdString(name), QByteArray("program's ") + name.c_str());
@@ -676,7 +676,7 @@ TEST_F(QuilloDlgTest, ChangingTheFolderCopiesOnlyTheMissingSamples) {
 
 // A template of the same name in another folder is another template: after the folder change
 // its own keys are offered from the first, not the old template's choice.
-TEST_F(QuilloDlgTest, KeysChosenForATemplateDoNotFollowItsNameIntoAnotherFolder) {
+TEST_F(SettingsWindowTest, KeysChosenForATemplateDoNotFollowItsNameIntoAnotherFolder) {
     StoreTemplates({"A.TLT"}, "A");
     QTemporaryDir other;
     WriteFile(other.path() + "/A.TLT", TemplateBytes({"コード", "名称", "区分"}));
@@ -702,7 +702,7 @@ TEST_F(QuilloDlgTest, KeysChosenForATemplateDoNotFollowItsNameIntoAnotherFolder)
 
 // Settings that cannot be written (here the settings file's folder refuses changes) are told once
 // for the window; the window goes on as before.
-TEST_F(QuilloDlgTest, SettingsThatCannotBeWrittenAreToldOncePerWindow) {
+TEST_F(SettingsWindowTest, SettingsThatCannotBeWrittenAreToldOncePerWindow) {
     StoreTemplates({"A.TLT"}, "A");
     test::ReadOnlyFolder readOnly(QFileInfo(ConfigFile()).absolutePath().toStdString());
     if (!readOnly.Usable()) GTEST_SKIP() << "this machine cannot make a folder refuse changes";
@@ -723,7 +723,7 @@ TEST_F(QuilloDlgTest, SettingsThatCannotBeWrittenAreToldOncePerWindow) {
 
 // A save that cannot write keeps the window open with the user's choices, says so at every try,
 // and succeeds once the cause is mended.
-TEST_F(QuilloDlgTest, SaveThatCannotWriteKeepsTheWindowAndItsChoicesForAnotherTry) {
+TEST_F(SettingsWindowTest, SaveThatCannotWriteKeepsTheWindowAndItsChoicesForAnotherTry) {
     StoreTemplates({"A.TLT"}, "A");
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
@@ -751,7 +751,7 @@ TEST_F(QuilloDlgTest, SaveThatCannotWriteKeepsTheWindowAndItsChoicesForAnotherTr
     EXPECT_EQ(settings::ListOutputMethod.Read(), static_cast<int>(OutputMethod::PrintOnly));
 }
 
-TEST_F(QuilloDlgTest, ManagementFinishClosesTheOpenWindowAndItsChangesRefillTheList) {
+TEST_F(SettingsWindowTest, ManagementFinishClosesTheOpenWindowAndItsChangesRefillTheList) {
     StoreTemplates({"A.TLT"}, "A");
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
@@ -770,7 +770,7 @@ TEST_F(QuilloDlgTest, ManagementFinishClosesTheOpenWindowAndItsChangesRefillTheL
     EXPECT_FALSE(Stored("Setting", "OutHouhou"));
 }
 
-TEST_F(QuilloDlgTest, HelpAndVersionAreInTheWindowsMenu) {
+TEST_F(SettingsWindowTest, HelpAndVersionAreInTheWindowsMenu) {
     StoreTemplates({"A.TLT"}, "A");
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
@@ -785,7 +785,7 @@ TEST_F(QuilloDlgTest, HelpAndVersionAreInTheWindowsMenu) {
     EXPECT_EQ(messenger.Ids(), (std::vector<int>{34064, 34064}));
 }
 
-TEST_F(QuilloDlgTest, PdfMethodIsTheFourthButtonUnderTheOthersAndIsStoredAsThree) {
+TEST_F(SettingsWindowTest, PdfMethodIsTheFourthButtonUnderTheOthersAndIsStoredAsThree) {
     StoreTemplates({"A.TLT"}, "A");
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());
@@ -806,7 +806,7 @@ TEST_F(QuilloDlgTest, PdfMethodIsTheFourthButtonUnderTheOthersAndIsStoredAsThree
 
 // The notes panel's check box lies outside the narrow window: neither Tab nor its mnemonic may
 // reach it there and switch the tooltips off unseen; shown, it works as any check box.
-TEST_F(QuilloDlgTest, HiddenTooltipBoxTakesNoFocusAndNoMnemonic) {
+TEST_F(SettingsWindowTest, HiddenTooltipBoxTakesNoFocusAndNoMnemonic) {
     StoreTemplates({"A.TLT"}, "A");
     auto dlg = Window();
     ASSERT_TRUE(dlg->Open());

@@ -27,10 +27,10 @@ struct TemplateModel;
 class SplitterOverlay;
 
 // The table's model: the record table as rows, the mark as the state image of column 0.
-class SelListModel : public QAbstractTableModel {
+class MarkedRecordsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit SelListModel(RecordSelection& sel, QObject* parent = nullptr);
+    explicit MarkedRecordsModel(RecordSelection& sel, QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -45,10 +45,10 @@ private:
 };
 
 // The list view and the edit box, each able to draw the splitter bar over itself.
-class CMyListCtrl : public QTableView {
+class RecordTableView : public QTableView {
     Q_OBJECT
 public:
-    explicit CMyListCtrl(QWidget* parent);
+    explicit RecordTableView(QWidget* parent);
     // Saves the strip y-2 .. y+2 (control coordinates) in the drag buffer and draws the bar.
     void DrawSplitterBar(int y);
     void ClearSplitterBar();
@@ -58,10 +58,10 @@ private:
     SplitterOverlay* overlay_;
 };
 
-class CMyEdit : public QPlainTextEdit {
+class RecordBox : public QPlainTextEdit {
     Q_OBJECT
 public:
-    explicit CMyEdit(QWidget* parent);
+    explicit RecordBox(QWidget* parent);
     void DrawSplitterBar(int y);
     void ClearSplitterBar();
     QRect SplitterBar() const;
@@ -70,7 +70,7 @@ private:
     SplitterOverlay* overlay_;
 };
 
-class CSelDlg : public QDialog {
+class RecordSelectionDialog : public QDialog {
     Q_OBJECT
 public:
     // Control ids (also the widgets' object names).
@@ -87,8 +87,8 @@ public:
     };
 
     // Works on table (RecordCount rows) with the field cells of tpl as columns.
-    CSelDlg(Messenger& messenger, RecordTable& table, const TemplateModel& tpl, QWidget* parent = nullptr);
-    ~CSelDlg() override;
+    RecordSelectionDialog(Messenger& messenger, RecordTable& table, const TemplateModel& tpl, QWidget* parent = nullptr);
+    ~RecordSelectionDialog() override;
 
     // Accepted after "一覧表へ出力": the table holds the ○ records only, in the shown order.
     // Rejected after "中止", Esc, the close box, or NothingToOutput answered yes.
@@ -97,8 +97,8 @@ public:
 
     // For tests and the bench.
     RecordSelection& Selection() { return *sel_; }
-    CMyListCtrl* List() const { return list_; }
-    CMyEdit* Box() const { return box_; }
+    RecordTableView* List() const { return list_; }
+    RecordBox* Box() const { return box_; }
     QString ColumnTitle(int column) const;
     void FlipRow(int row);            // what a click on a row's mark does
     void ClickButton(int id);         // IdAllOn … IdOutput
@@ -130,9 +130,9 @@ private:
     SettingsWriteWatch settingsWatch_;
     RecordTable& table_;
     std::unique_ptr<RecordSelection> sel_;
-    SelListModel* model_ = nullptr;
-    CMyListCtrl* list_ = nullptr;
-    CMyEdit* box_ = nullptr;
+    MarkedRecordsModel* model_ = nullptr;
+    RecordTableView* list_ = nullptr;
+    RecordBox* box_ = nullptr;
     QCursor splitCursor_;
     bool initFailed_ = false;
     bool layoutReady_ = false;

@@ -13,7 +13,7 @@ namespace quillo {
 class BalloonTips;
 class Messenger;
 
-class CTkanriDlg : public QDialog {
+class TemplateManager : public QDialog {
     Q_OBJECT
 public:
     static constexpr int DialogId = 130;
@@ -29,8 +29,8 @@ public:
         IdShowRules = 1004,
     };
 
-    explicit CTkanriDlg(Messenger& messenger, QWidget* parent = nullptr);
-    ~CTkanriDlg() override;
+    explicit TemplateManager(Messenger& messenger, QWidget* parent = nullptr);
+    ~TemplateManager() override;
 
     // Set when a template was saved or deleted; only ever goes from false to true.
     bool templatesChanged = false;

@@ -35,7 +35,7 @@ class Messenger;
 struct TemplateModel;
 class EditorCanvas;
 
-class CTemplateDlg : public QDialog {
+class TemplateEditor : public QDialog {
     Q_OBJECT
 public:
     static constexpr int DialogId = 129;
@@ -51,8 +51,8 @@ public:
         IdHandMode = 1005,
     };
 
-    explicit CTemplateDlg(Messenger& messenger, QWidget* parent = nullptr);
-    ~CTemplateDlg() override;
+    explicit TemplateEditor(Messenger& messenger, QWidget* parent = nullptr);
+    ~TemplateEditor() override;
 
     // Set by the caller before exec(): the sample's full path (UTF-8; empty in edit mode) and the
     // proposed or existing template name (UTF-8). After a save, templateName is the saved name.

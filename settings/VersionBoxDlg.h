@@ -7,7 +7,7 @@ class QPlainTextEdit;
 
 namespace quillo {
 
-class CAboutDlg : public QDialog {
+class VersionBox : public QDialog {
     Q_OBJECT
 public:
     static constexpr int DialogId = 100;
@@ -18,7 +18,7 @@ public:
         IdHistory = 1003,
     };
 
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    explicit VersionBox(QWidget* parent = nullptr);
 
     // The history edit (IdHistory).
     const QPlainTextEdit* History() const { return history_; }

@@ -7,7 +7,7 @@ class QLabel;
 
 namespace quillo {
 
-class CRuleDlg : public QDialog {
+class RulesPictureWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr int DialogId = 148;
@@ -15,7 +15,7 @@ public:
     // The picture's control id, which is also its object name.
     enum ControlId : int { IdPicture = 147 };
 
-    explicit CRuleDlg(QWidget* parent = nullptr);
+    explicit RulesPictureWindow(QWidget* parent = nullptr);
 
     const QLabel* Picture() const { return picture_; }
 

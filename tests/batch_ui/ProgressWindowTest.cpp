@@ -17,9 +17,9 @@
 
 #include "batch/BatchFixture.h"
 #include "batch/BatchRun.h"
-#include "batch/SelDlg.h"
-#include "batch/ShoriDlg.h"
-#include "batch/TitleDlg.h"
+#include "batch/HeadingDlg.h"
+#include "batch/ProgressWindowDlg.h"
+#include "batch/RecordSelectionDlg.h"
 #include "data/RecordTable.h"
 #include "workbook/WorkbookEngine.h"
 
@@ -50,7 +50,7 @@ void WhenShown(std::function<void(T*)> act) {
     poll->start();
 }
 
-class ShoriDlgTest : public BatchWorld {
+class ProgressWindowTest : public BatchWorld {
 public:
     void Csv(int records) {
         std::string text;
@@ -60,22 +60,22 @@ public:
     std::vector<std::vector<std::string>> Rows() { return ReadList("data/会員一覧.xlsx"); }
 };
 
-TEST_F(ShoriDlgTest, RunsWithTheRealHeadingDialogAndClosesItself) {
+TEST_F(ProgressWindowTest, RunsWithTheRealHeadingDialogAndClosesItself) {
     Csv(5);
-    CShoriDlg dlg(messenger, "会員");
+    ProgressWindow dlg(messenger, "会員");
     dlg.makeSession = [] { return StartWorkbookEngine(); };
     EXPECT_FALSE(dlg.StopButton()->isEnabled());
     EXPECT_EQ(dlg.windowTitle(), "クイロ");
     bool seen = false;
-    WhenShown<CTitleDlg>([&](CTitleDlg* t) {
+    WhenShown<HeadingDialog>([&](HeadingDialog* t) {
         seen = true;
-        EXPECT_EQ(t->findChild<QLineEdit*>(QString::number(CTitleDlg::IdCount))->text(), "5");
+        EXPECT_EQ(t->findChild<QLineEdit*>(QString::number(HeadingDialog::IdCount))->text(), "5");
         EXPECT_FALSE(dlg.StopButton()->isEnabled());  // still disabled while counting and asking
         EXPECT_EQ(dlg.MethodLine()->text(), "【 出力方法 】Ｅｘｃｅｌファイルに変換して保存する");
-        SaveShot(&dlg, "CShoriDlg");
-        SaveShot(t, "CTitleDlg");
-        t->findChild<QLineEdit*>(QString::number(CTitleDlg::IdHeading))->setText("会員一覧");
-        t->findChild<QPushButton*>(QString::number(CTitleDlg::IdGoOn))->click();
+        SaveShot(&dlg, "ProgressWindow");
+        SaveShot(t, "HeadingDialog");
+        t->findChild<QLineEdit*>(QString::number(HeadingDialog::IdHeading))->setText("会員一覧");
+        t->findChild<QPushButton*>(QString::number(HeadingDialog::IdGoOn))->click();
     });
     QElapsedTimer clock;
     clock.start();
@@ -92,20 +92,20 @@ TEST_F(ShoriDlgTest, RunsWithTheRealHeadingDialogAndClosesItself) {
     EXPECT_EQ(rows[7], (std::vector<std::string>{"5", "会員5", "弘前市"}));
 }
 
-TEST_F(ShoriDlgTest, SelectionThroughTheRealDialog) {
+TEST_F(ProgressWindowTest, SelectionThroughTheRealDialog) {
     Csv(4);
-    CShoriDlg dlg(messenger, "会員");
+    ProgressWindow dlg(messenger, "会員");
     dlg.makeSession = [] { return StartWorkbookEngine(); };
-    WhenShown<CTitleDlg>([](CTitleDlg* t) {
-        t->findChild<QLineEdit*>(QString::number(CTitleDlg::IdHeading))->setText("会員一覧");
-        t->findChild<QPushButton*>(QString::number(CTitleDlg::IdSelectRecords))->click();
+    WhenShown<HeadingDialog>([](HeadingDialog* t) {
+        t->findChild<QLineEdit*>(QString::number(HeadingDialog::IdHeading))->setText("会員一覧");
+        t->findChild<QPushButton*>(QString::number(HeadingDialog::IdSelectRecords))->click();
     });
-    WhenShown<CSelDlg>([](CSelDlg* s) {
+    WhenShown<RecordSelectionDialog>([](RecordSelectionDialog* s) {
         s->FlipRow(0);  // 会員1 dropped
         s->List()->selectionModel()->setCurrentIndex(s->List()->model()->index(3, 0),
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        s->findChild<QPushButton*>(QString::number(CSelDlg::IdRowUp))->click();  // 会員4 above 会員3
-        s->findChild<QPushButton*>(QString::number(CSelDlg::IdOutput))->click();
+        s->findChild<QPushButton*>(QString::number(RecordSelectionDialog::IdRowUp))->click();  // 会員4 above 会員3
+        s->findChild<QPushButton*>(QString::number(RecordSelectionDialog::IdOutput))->click();
     });
     EXPECT_EQ(dlg.exec(), BatchResultOk);
     EXPECT_EQ(Last("DspCntPage"), "3 件、2 ページ");
@@ -116,9 +116,9 @@ TEST_F(ShoriDlgTest, SelectionThroughTheRealDialog) {
     EXPECT_EQ(rows[4], (std::vector<std::string>{"3", "会員3", "八戸市"}));
 }
 
-TEST_F(ShoriDlgTest, StopButtonEndsFillingAndKeepsTheListSoFar) {
+TEST_F(ProgressWindowTest, StopButtonEndsFillingAndKeepsTheListSoFar) {
     Csv(200);
-    CShoriDlg dlg(messenger, "会員");
+    ProgressWindow dlg(messenger, "会員");
     dlg.makeSession = [] { return StartWorkbookEngine(); };
     dlg.confirmHeading = [](std::string& h, int) {
         h = "会員一覧";
@@ -131,7 +131,7 @@ TEST_F(ShoriDlgTest, StopButtonEndsFillingAndKeepsTheListSoFar) {
     QObject::connect(poll, &QTimer::timeout, [&] {
         if (clickedAt < 0 && dlg.StopButton()->isEnabled() && dlg.Bar()->value() >= 3) {
             clickedAt = dlg.Bar()->value();
-            SaveShot(&dlg, "CShoriDlg-filling");
+            SaveShot(&dlg, "ProgressWindow-filling");
             dlg.StopButton()->click();
         }
     });
@@ -157,9 +157,9 @@ public:
     }
 };
 
-TEST_F(ShoriDlgTest, ListErrorIsShownAndTheRunEndsOnceItIsAnswered) {
+TEST_F(ProgressWindowTest, ListErrorIsShownAndTheRunEndsOnceItIsAnswered) {
     Csv(3);
-    CShoriDlg dlg(messenger, "会員");
+    ProgressWindow dlg(messenger, "会員");
     dlg.makeSession = [] { return std::unique_ptr<ExcelSession>(new RefusingEngine); };
     dlg.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
     // The window closes by itself after the message: no window left saying the list is being
@@ -174,10 +174,10 @@ TEST_F(ShoriDlgTest, ListErrorIsShownAndTheRunEndsOnceItIsAnswered) {
     EXPECT_EQ(Last("DspTime"), "<none>");
 }
 
-TEST_F(ShoriDlgTest, NoTemplateNameClosesWithCancel) {
+TEST_F(ProgressWindowTest, NoTemplateNameClosesWithCancel) {
     SettingsStore::WriteString("Setting", "TemplateName", "");
     Csv(2);
-    CShoriDlg dlg(messenger, "会員");
+    ProgressWindow dlg(messenger, "会員");
     EXPECT_EQ(dlg.exec(), BatchResultCancel);
     EXPECT_THAT(messenger.Ids(), ::testing::ElementsAre(34036));
     EXPECT_EQ(messenger.shown[0].style, StyleInformation);
@@ -185,7 +185,7 @@ TEST_F(ShoriDlgTest, NoTemplateNameClosesWithCancel) {
 
 // The executable itself, started with CSV paths the way the launcher does; message boxes and the
 // heading dialog answered through its test hooks.
-TEST_F(ShoriDlgTest, ExecutableMakesTheListFromDroppedFiles) {
+TEST_F(ProgressWindowTest, ExecutableMakesTheListFromDroppedFiles) {
     const QString exe = qEnvironmentVariable("QUILLO_EXE", QStringLiteral(QUILLO_BINARY_DIR "/Quillo"));
     if (!QFileInfo::exists(exe)) GTEST_SKIP() << "no executable at " << exe.toStdString();
     SettingsStore::WriteInt("Setting", "Sort", 1);
@@ -240,9 +240,9 @@ TEST_F(ShoriDlgTest, ExecutableMakesTheListFromDroppedFiles) {
 
 // The heading and selection dialogs close over the progress window; it is painted again before
 // reading, sorting and building go on without pumping messages, so no picture of them stays.
-TEST_F(ShoriDlgTest, RepaintedAfterEachDialogBeforeTheWorkGoesOn) {
+TEST_F(ProgressWindowTest, RepaintedAfterEachDialogBeforeTheWorkGoesOn) {
     Csv(4);
-    CShoriDlg dlg(messenger, "会員");
+    ProgressWindow dlg(messenger, "会員");
     struct PaintCounter : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* e) override {

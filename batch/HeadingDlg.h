@@ -11,14 +11,14 @@ namespace quillo {
 
 class Messenger;
 
-class CTitleDlg : public QDialog {
+class HeadingDialog : public QDialog {
     Q_OBJECT
 public:
     // Control ids (also the widgets' object names).
     enum ControlId : int { IdSelectRecords = 1, IdCancel = 2, IdGoOn = 1000, IdHeading = 1002, IdCount = 1003 };
 
     // heading is UTF-8. Results: 1 (select records), 0 (go on), 2 (cancel).
-    CTitleDlg(Messenger& messenger, std::string heading, int recordCount, QWidget* parent = nullptr);
+    HeadingDialog(Messenger& messenger, std::string heading, int recordCount, QWidget* parent = nullptr);
 
     // The heading as the user left it (without trimming); unchanged when cancelled.
     const std::string& heading() const { return heading_; }

@@ -23,10 +23,10 @@
 #include "base/Cp932.h"
 #include "base/ProcessState.h"
 #include "base/WindowPlacement.h"
-#include "capture/CheckDlg.h"
+#include "capture/CaptureContentsDlg.h"
 #include "editor/CanvasView.h"
 #include "editor/SheetPicture.h"
-#include "editor/TemplateDlg.h"
+#include "editor/TemplateEditorDlg.h"
 #include "support/Controls.h"
 #include "support/PrivateConfigHome.h"
 #include "support/ScriptedMessenger.h"
@@ -70,15 +70,15 @@ class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(kConfigHomeSet);
-        WritePlacement(settings::TemplateDlgPlacement, QRect(0, 0, 640, 480));
+        WritePlacement(settings::TemplateEditorPlacement, QRect(0, 0, 640, 480));
         folder_ = dir_.path().toStdString() + "/templates/";
         QDir().mkpath(QString::fromStdString(folder_));
         Process().templateFolder = folder_;
         CurrentTemplate().layout = TemplateLayout{};
     }
 
-    std::unique_ptr<CTemplateDlg> NewEditor() {
-        auto dlg = std::make_unique<CTemplateDlg>(messenger_);
+    std::unique_ptr<TemplateEditor> NewEditor() {
+        auto dlg = std::make_unique<TemplateEditor>(messenger_);
         dlg->samplePath = SamplePath();
         dlg->templateName = "会員名簿";
         dlg->makeSession = [] { return std::make_unique<WorkbookEngine>(); };
@@ -86,7 +86,7 @@ protected:
         return dlg;
     }
     // An editor opened on the captured sample and shown, without a modal loop.
-    std::unique_ptr<CTemplateDlg> Captured() {
+    std::unique_ptr<TemplateEditor> Captured() {
         auto dlg = NewEditor();
         EXPECT_TRUE(dlg->Open());
         dlg->show();
@@ -100,7 +100,7 @@ protected:
         return path;
     }
     // Files dropped on the canvas, the way the desktop hands them over.
-    void Drop(CTemplateDlg& dlg, const std::vector<std::string>& paths) {
+    void Drop(TemplateEditor& dlg, const std::vector<std::string>& paths) {
         QMimeData data;
         QList<QUrl> urls;
         for (const auto& p : paths) urls << QUrl::fromLocalFile(QString::fromStdString(p));
@@ -115,7 +115,7 @@ protected:
     }
 
     // Canvas coordinates of a picture point.
-    static QPoint At(const CTemplateDlg& dlg, QPoint picture) {
+    static QPoint At(const TemplateEditor& dlg, QPoint picture) {
         return picture - dlg.ScrollOffset() + QPoint(CanvasInset, CanvasInset);
     }
     // The k-th field cell (from 0) of the captured template.
@@ -127,7 +127,7 @@ protected:
         return 0;
     }
     static QPoint Centre(int cell) { return StoredRect(CurrentTemplate().cells[cell]).Centre(); }
-    static QPoint BoxCentre(const CTemplateDlg& dlg, int k) { return dlg.Palette().fieldBoxes[k - 1].Centre(); }
+    static QPoint BoxCentre(const TemplateEditor& dlg, int k) { return dlg.Palette().fieldBoxes[k - 1].Centre(); }
 
     // Pointer moves without a button are sent as the window system would.
     static void Hover(QWidget* w, QPoint p) {
@@ -135,7 +135,7 @@ protected:
         QApplication::sendEvent(w, &e);
     }
     // Press at one picture point, move over the canvas, release at another.
-    static void DragBox(CTemplateDlg& dlg, QPoint from, QPoint to) {
+    static void DragBox(TemplateEditor& dlg, QPoint from, QPoint to) {
         QWidget* c = dlg.Canvas();
         QTest::mousePress(c, Qt::LeftButton, {}, At(dlg, from));
         QTest::mouseMove(c, At(dlg, (from + to) / 2));
@@ -157,13 +157,13 @@ TEST_F(EditorTest, CaptureModeShowsTheSheetAndTheReadContentsOverTheEditor) {
     bool contentsOverEditor = false, seen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* check = qobject_cast<CCheckDlg*>(QApplication::activeModalWidget())) {
+        if (auto* check = qobject_cast<CaptureContentsDialog*>(QApplication::activeModalWidget())) {
             contentsOverEditor = dlg->isVisible() && check->parentWidget() == dlg.get();
             seen = true;
             SaveShot(dlg.get(), "editor_after_capture");
             check->accept();
         } else if (seen && QApplication::activeModalWidget() == dlg.get()) {
-            Control(dlg.get(), CTemplateDlg::IdCancel)->click();
+            Control(dlg.get(), TemplateEditor::IdCancel)->click();
         }
     });
     poll.start(20);
@@ -171,8 +171,8 @@ TEST_F(EditorTest, CaptureModeShowsTheSheetAndTheReadContentsOverTheEditor) {
     EXPECT_FALSE(dlg->OpeningFailed());
     EXPECT_TRUE(contentsOverEditor);
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("テンプレート編集"));
-    EXPECT_EQ(Control<QLineEdit>(dlg.get(), CTemplateDlg::IdTemplateName)->text(), QStringLiteral("会員名簿"));
-    EXPECT_EQ(Control<QLabel>(dlg.get(), CTemplateDlg::IdScrollOffset)->text(), QStringLiteral("(0,0)"));
+    EXPECT_EQ(Control<QLineEdit>(dlg.get(), TemplateEditor::IdTemplateName)->text(), QStringLiteral("会員名簿"));
+    EXPECT_EQ(Control<QLabel>(dlg.get(), TemplateEditor::IdScrollOffset)->text(), QStringLiteral("(0,0)"));
 
     // The captured sheet in the picture: the heading fill, the field cells' red text, the hint.
     const TemplateModel& m = CurrentTemplate();
@@ -340,11 +340,11 @@ TEST_F(EditorTest, TheHighlightFollowsTheScrolledPicture) {
     auto dlg = Captured();
     Drop(*dlg, {Csv("a.csv", "1,2\n")});
     QWidget* canvas = dlg->Canvas();
-    Control(dlg.get(), CTemplateDlg::IdHandMode)->click();  // hand mode: the picture left by 11 and up by 15, then back
+    Control(dlg.get(), TemplateEditor::IdHandMode)->click();  // hand mode: the picture left by 11 and up by 15, then back
     QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(300, 200));
     QTest::mouseMove(canvas, QPoint(289, 185));
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(289, 185));
-    Control(dlg.get(), CTemplateDlg::IdHandMode)->click();
+    Control(dlg.get(), TemplateEditor::IdHandMode)->click();
     ASSERT_EQ(dlg->ScrollOffset(), QPoint(11, 15));
 
     const int cell = FieldCell(0);
@@ -413,15 +413,15 @@ TEST_F(EditorTest, DoubleClickSwitchesTheCodeFileOnAndOff) {
 
     // In hand mode too; the file dialog cancelled changes nothing; "No" cells and ordinary
     // cells do not take a code file.
-    Control(dlg.get(), CTemplateDlg::IdHandMode)->click();
+    Control(dlg.get(), TemplateEditor::IdHandMode)->click();
     answer.reset();
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(cell)));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(c.codeConversion, 0);
     DragBox(*dlg, dlg->Palette().noBox.Centre(), Centre(cell));  // hand mode: a pan, no drag
     EXPECT_EQ(c.fieldNumber, 2);
-    Control(dlg.get(), CTemplateDlg::IdHandMode)->click();
-    QTest::mouseClick(Control<QLabel>(dlg.get(), CTemplateDlg::IdScrollOffset), Qt::LeftButton);
+    Control(dlg.get(), TemplateEditor::IdHandMode)->click();
+    QTest::mouseClick(Control<QLabel>(dlg.get(), TemplateEditor::IdScrollOffset), Qt::LeftButton);
     DragBox(*dlg, dlg->Palette().noBox.Centre(), Centre(cell));
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(cell)));
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, At(*dlg, Centre(1)));
@@ -431,8 +431,8 @@ TEST_F(EditorTest, DoubleClickSwitchesTheCodeFileOnAndOff) {
 TEST_F(EditorTest, HandModePansBeyondTenPixelsAndClamps) {
     auto dlg = Captured();
     QWidget* canvas = dlg->Canvas();
-    auto* offset = Control<QLabel>(dlg.get(), CTemplateDlg::IdScrollOffset);
-    Control(dlg.get(), CTemplateDlg::IdHandMode)->click();
+    auto* offset = Control<QLabel>(dlg.get(), TemplateEditor::IdScrollOffset);
+    Control(dlg.get(), TemplateEditor::IdHandMode)->click();
     ASSERT_TRUE(dlg->HandMode());
     Hover(canvas, QPoint(300, 200));
     EXPECT_EQ(canvas->cursor().shape(), Qt::OpenHandCursor);
@@ -467,7 +467,7 @@ TEST_F(EditorTest, HandModePansBeyondTenPixelsAndClamps) {
     QTest::mouseClick(offset, Qt::LeftButton);
     EXPECT_EQ(dlg->ScrollOffset(), QPoint(0, 0));
     EXPECT_EQ(offset->text(), QStringLiteral("(0,0)"));
-    Control(dlg.get(), CTemplateDlg::IdHandMode)->click();
+    Control(dlg.get(), TemplateEditor::IdHandMode)->click();
     EXPECT_FALSE(dlg->HandMode());
 }
 
@@ -485,20 +485,20 @@ TEST_F(EditorTest, PlacementStoredOnCancelAndOnSaveAndAppliedAtOpening) {
         auto dlg = Captured();  // stored (0, 0): the dialog's own size
         EXPECT_NE(dlg->size(), QSize(640, 480));
         dlg->setGeometry(120, 90, 700, 500);
-        Control(dlg.get(), CTemplateDlg::IdCancel)->click();
+        Control(dlg.get(), TemplateEditor::IdCancel)->click();
         EXPECT_EQ(dlg->result(), QDialog::Rejected);
     }
-    EXPECT_EQ(ReadPlacement(settings::TemplateDlgPlacement, QSize(1920, 1080)).rect, QRect(120, 90, 700, 500));
+    EXPECT_EQ(ReadPlacement(settings::TemplateEditorPlacement, QSize(1920, 1080)).rect, QRect(120, 90, 700, 500));
     {
         auto dlg = Captured();
         EXPECT_EQ(dlg->geometry(), QRect(120, 90, 700, 500));
         dlg->setGeometry(60, 70, 720, 520);
-        Control<QLineEdit>(dlg.get(), CTemplateDlg::IdTemplateName)->clear();
-        Control(dlg.get(), CTemplateDlg::IdSave)->click();  // refused for the empty name, placement stored first
+        Control<QLineEdit>(dlg.get(), TemplateEditor::IdTemplateName)->clear();
+        Control(dlg.get(), TemplateEditor::IdSave)->click();  // refused for the empty name, placement stored first
         EXPECT_TRUE(dlg->isVisible());
     }
-    EXPECT_EQ(ReadPlacement(settings::TemplateDlgPlacement, QSize(1920, 1080)).rect, QRect(60, 70, 720, 520));
-    settings::TemplateDlgPX.Write(-40);  // off the desktop: back at 1
+    EXPECT_EQ(ReadPlacement(settings::TemplateEditorPlacement, QSize(1920, 1080)).rect, QRect(60, 70, 720, 520));
+    settings::TemplateEditorPX.Write(-40);  // off the desktop: back at 1
     auto dlg = Captured();
     // x = 1 asked for; the platform keeps the window's frame on the screen, at 1 at most.
     EXPECT_GE(dlg->frameGeometry().left(), 0);
@@ -513,8 +513,8 @@ TEST_F(EditorTest, SavingAsksAndWritesWhatIsLoadedBack) {
     Drop(*dlg, {Csv("a.csv", "1,2,3\n")});
     DragBox(*dlg, BoxCentre(*dlg, 1), Centre(FieldCell(0)));
     DragBox(*dlg, BoxCentre(*dlg, 1), Centre(FieldCell(1)));  // F1 twice, two cells unassigned
-    auto* name = Control<QLineEdit>(dlg.get(), CTemplateDlg::IdTemplateName);
-    auto* save = Control(dlg.get(), CTemplateDlg::IdSave);
+    auto* name = Control<QLineEdit>(dlg.get(), TemplateEditor::IdTemplateName);
+    auto* save = Control(dlg.get(), TemplateEditor::IdSave);
     const std::string path = folder_ + "会員名簿.TLT";
 
     name->setText("  ");
@@ -566,7 +566,7 @@ TEST_F(EditorTest, EditModeShowsTheSavedLabelsAndCancelKeepsTheEdits) {
         Drop(*dlg, {Csv("a.csv", "1,2,3\n")});
         DragBox(*dlg, BoxCentre(*dlg, 3), Centre(FieldCell(2)));
         messenger_.answers = {AnswerYes};
-        Control(dlg.get(), CTemplateDlg::IdSave)->click();
+        Control(dlg.get(), TemplateEditor::IdSave)->click();
         ASSERT_EQ(dlg->result(), QDialog::Accepted);
     }
     CurrentTemplate().layout = TemplateLayout{};
@@ -578,7 +578,7 @@ TEST_F(EditorTest, EditModeShowsTheSavedLabelsAndCancelKeepsTheEdits) {
     const PixelRect f3 = SnappedRect(CurrentTemplate().cells[FieldCell(2)], CurrentTemplate().layout);
     EXPECT_EQ(dlg->Picture().pixel(f3.right - 2, f3.bottom - 2), FieldYellow);
     EXPECT_EQ(readContentsShown_, 0);  // read contents only after a capture, or on request
-    Control(dlg.get(), CTemplateDlg::IdReadContents)->click();
+    Control(dlg.get(), TemplateEditor::IdReadContents)->click();
     EXPECT_EQ(readContentsShown_, 1);
 
     Drop(*dlg, {Csv("a.csv", "1,2,3\n")});

@@ -1,4 +1,4 @@
-#include "settings/AboutDlg.h"
+#include "settings/VersionBoxDlg.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -28,8 +28,8 @@ QString HistoryText() {
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName("CAboutDlg");
+VersionBox::VersionBox(QWidget* parent) : QDialog(parent) {
+    setObjectName("VersionBox");
     setWindowTitle(QStringLiteral("バージョン情報"));
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
     const DialogBaseUnits du = BaseUnitsOf(font());

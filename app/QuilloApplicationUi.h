@@ -13,13 +13,13 @@ namespace quillo {
 class Messenger;
 }
 
-class CQuilloApp : public QApplication {
+class QuilloApplication : public QApplication {
     Q_OBJECT
 public:
     // args: the program's own arguments (without the program path), exactly as the launcher
     // handed them, taken before Qt removes the options it knows.
-    CQuilloApp(int& argc, char** argv, std::vector<std::string> args);
-    ~CQuilloApp() override;
+    QuilloApplication(int& argc, char** argv, std::vector<std::string> args);
+    ~QuilloApplication() override;
 
     // The start-up. Returns the process exit status: 0 after the dialog ran, 1 when start-up
     // ended on a message.

@@ -28,7 +28,7 @@ class DigitSpinBox;
 class Messenger;
 struct WindowChoices;
 
-class CQuilloDlg : public QDialog {
+class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr int DialogId = 102;
@@ -82,8 +82,8 @@ public:
         IdSaveAsPdf = 1045,
     };
 
-    explicit CQuilloDlg(Messenger& messenger, QWidget* parent = nullptr);
-    ~CQuilloDlg() override;
+    explicit SettingsWindow(Messenger& messenger, QWidget* parent = nullptr);
+    ~SettingsWindow() override;
 
     // Runs template management; `templatesChanged` is cleared before and set by it. Returns
     // QDialog::Accepted for "設定画面へ(&B)", Rejected for "終了(&C)". Unset: the real window.

@@ -1,4 +1,4 @@
-#include "capture/CheckDlg.h"
+#include "capture/CaptureContentsDlg.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,8 +16,8 @@ QString Ui(const std::string& cp932) { return QString::fromStdString(cp932::ToUt
 
 }  // namespace
 
-CCheckDlg::CCheckDlg(const TemplateModel& model, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("CCheckDlg"));
+CaptureContentsDialog::CaptureContentsDialog(const TemplateModel& model, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("CaptureContentsDialog"));
     setWindowTitle(QStringLiteral("読取り内容"));
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     const DialogBaseUnits du = BaseUnitsOf(font());

@@ -1,4 +1,4 @@
-#include "editor/TemplateDlg.h"
+#include "editor/TemplateEditorDlg.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,8 +23,8 @@
 #include "base/SettingsWriteWatch.h"
 #include "base/WaitingProgress.h"
 #include "base/WindowPlacement.h"
+#include "capture/CaptureContentsDlg.h"
 #include "capture/CaptureSample.h"
-#include "capture/CheckDlg.h"
 #include "editor/CanvasView.h"
 #include "editor/CsvSample.h"
 #include "editor/FieldAssignment.h"
@@ -63,7 +63,7 @@ bool LocalFiles(const QMimeData* data) {
 // the dialog.
 class EditorCanvas : public QFrame {
 public:
-    explicit EditorCanvas(CTemplateDlg* dlg) : QFrame(dlg), dlg_(dlg) {
+    explicit EditorCanvas(TemplateEditor* dlg) : QFrame(dlg), dlg_(dlg) {
         setFrameStyle(QFrame::Box | QFrame::Sunken);
         setMouseTracking(true);
         setAcceptDrops(true);
@@ -133,12 +133,12 @@ private:
         if (!source.isEmpty()) p.drawImage(at + source.topLeft() - offset, picture, source);
     }
 
-    CTemplateDlg* dlg_;
+    TemplateEditor* dlg_;
     QImage screen_;
 };
 
-CTemplateDlg::CTemplateDlg(Messenger& messenger, QWidget* parent) : QDialog(parent), messenger_(messenger) {
-    setObjectName(QStringLiteral("CTemplateDlg"));
+TemplateEditor::TemplateEditor(Messenger& messenger, QWidget* parent) : QDialog(parent), messenger_(messenger) {
+    setObjectName(QStringLiteral("TemplateEditor"));
     setWindowTitle(QStringLiteral("テンプレート編集"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
     setSizeGripEnabled(true);
@@ -148,11 +148,11 @@ CTemplateDlg::CTemplateDlg(Messenger& messenger, QWidget* parent) : QDialog(pare
     BuildControls();
 }
 
-CTemplateDlg::~CTemplateDlg() {
+TemplateEditor::~TemplateEditor() {
     if (auto* buffer = DragSaveBuffer::Instance(); buffer && buffer->Window() == canvas_) buffer->Forget();
 }
 
-void CTemplateDlg::BuildControls() {
+void TemplateEditor::BuildControls() {
     const DialogBaseUnits du = BaseUnitsOf(font());
     PlaceControl(new QLabel(QStringLiteral("テンプレート名："), this), du, 5, 8, 54, 10);
     nameEdit_ = PlaceControl(new QLineEdit(this), du, 60, 6, 150, 13, IdTemplateName);
@@ -162,20 +162,20 @@ void CTemplateDlg::BuildControls() {
     handButton_->setIcon(QIcon(QPixmap::fromImage(images::HandModeImage())));
     handButton_->setIconSize(QSize(16, 16));
     handButton_->setAutoDefault(false);
-    connect(handButton_, &QPushButton::toggled, this, &CTemplateDlg::SetHandMode);
+    connect(handButton_, &QPushButton::toggled, this, &TemplateEditor::SetHandMode);
 
     offsetLabel_ = PlaceControl(new QLabel(QStringLiteral("(0,0)"), this), du, 238, 8, 46, 10, IdScrollOffset);
     offsetLabel_->installEventFilter(this);
 
     auto* contents = PlaceControl(new QPushButton(QStringLiteral("読取り内容(&P)"), this), du, 288, 5, 54, 15, IdReadContents);
     contents->setAutoDefault(false);
-    connect(contents, &QPushButton::clicked, this, &CTemplateDlg::ReadContents);
+    connect(contents, &QPushButton::clicked, this, &TemplateEditor::ReadContents);
     auto* save = PlaceControl(new QPushButton(QStringLiteral("保存して終了(&S)"), this), du, 345, 5, 64, 15, IdSave);
     save->setDefault(true);
-    connect(save, &QPushButton::clicked, this, &CTemplateDlg::Save);
+    connect(save, &QPushButton::clicked, this, &TemplateEditor::Save);
     auto* cancel = PlaceControl(new QPushButton(QStringLiteral("中止(&C)"), this), du, 412, 5, 40, 15, IdCancel);
     cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &CTemplateDlg::reject);
+    connect(cancel, &QPushButton::clicked, this, &TemplateEditor::reject);
 
     canvas_ = PlaceControl(new EditorCanvas(this), du, 2, 24, 451, 233, IdCanvas);
     canvasRect_ = canvas_->geometry();
@@ -184,14 +184,14 @@ void CTemplateDlg::BuildControls() {
     setMinimumSize(canvasRect_.left() + 8 + 64, canvasRect_.top() + 2 + 64);
 }
 
-QWidget* CTemplateDlg::Canvas() const { return canvas_; }
+QWidget* TemplateEditor::Canvas() const { return canvas_; }
 
-bool CTemplateDlg::Fail() {
+bool TemplateEditor::Fail() {
     openingFailed_ = true;
     return false;
 }
 
-bool CTemplateDlg::Open() {
+bool TemplateEditor::Open() {
     openingFailed_ = false;
     nameEdit_->setText(QString::fromStdString(templateName));
     handButton_->setChecked(false);
@@ -222,28 +222,28 @@ bool CTemplateDlg::Open() {
     ClearSheet(picture_, 0, ClearPart::Whole);
     sheetBottom_ = DrawSheet(picture_, model);
     DrawDropHint(picture_, sheetBottom_);
-    ApplyStoredPlacement(*this, settings::TemplateDlgPlacement);
+    ApplyStoredPlacement(*this, settings::TemplateEditorPlacement);
     return true;
 }
 
-int CTemplateDlg::exec() {
+int TemplateEditor::exec() {
     if (!Open()) {
         setResult(0);
         return 0;
     }
     // Capture mode: what was read is shown over the editor as soon as the editor is up.
-    if (!samplePath.empty()) QTimer::singleShot(0, this, &CTemplateDlg::ReadContents);
+    if (!samplePath.empty()) QTimer::singleShot(0, this, &TemplateEditor::ReadContents);
     return QDialog::exec();
 }
 
-void CTemplateDlg::reject() {
-    StoreWindowPlacement(*this, settings::TemplateDlgPlacement);
+void TemplateEditor::reject() {
+    StoreWindowPlacement(*this, settings::TemplateEditorPlacement);
     settingsWatch_.Tell(messenger_, this);
     QDialog::reject();
 }
 
-void CTemplateDlg::Save() {
-    StoreWindowPlacement(*this, settings::TemplateDlgPlacement);
+void TemplateEditor::Save() {
+    StoreWindowPlacement(*this, settings::TemplateEditorPlacement);
     settingsWatch_.Tell(messenger_, this);
     const std::string name = nameEdit_->text().toStdString();
     if (!SaveTemplate(Process().templateFolder, name, CurrentTemplate(), messenger_, this)) return;
@@ -251,32 +251,32 @@ void CTemplateDlg::Save() {
     done(QDialog::Accepted);
 }
 
-void CTemplateDlg::ReadContents() {
+void TemplateEditor::ReadContents() {
     if (showReadContents) {
         showReadContents(CurrentTemplate());
         return;
     }
-    CCheckDlg contents(CurrentTemplate(), this);
+    CaptureContentsDialog contents(CurrentTemplate(), this);
     contents.exec();
 }
 
-void CTemplateDlg::ShowOffset() { offsetLabel_->setText(QString::asprintf("(%d,%d)", offset_.x(), offset_.y())); }
+void TemplateEditor::ShowOffset() { offsetLabel_->setText(QString::asprintf("(%d,%d)", offset_.x(), offset_.y())); }
 
-void CTemplateDlg::ResetOffset() {
+void TemplateEditor::ResetOffset() {
     offset_ = QPoint(0, 0);
     ShowOffset();
     canvas_->repaint();
 }
 
-void CTemplateDlg::SetHandMode(bool on) {
+void TemplateEditor::SetHandMode(bool on) {
     handMode_ = on;
     panning_ = false;
     ReleasePointer();
 }
 
-QPoint CTemplateDlg::ToPicture(QPoint client) const { return PicturePoint(client, canvasRect_, offset_); }
+QPoint TemplateEditor::ToPicture(QPoint client) const { return PicturePoint(client, canvasRect_, offset_); }
 
-void CTemplateDlg::RefreshSheet() {
+void TemplateEditor::RefreshSheet() {
     ClearSheet(picture_, sheetBottom_, ClearPart::SheetOnly);
     sheetBottom_ = DrawSheet(picture_, CurrentTemplate());
     canvas_->repaint();
@@ -284,7 +284,7 @@ void CTemplateDlg::RefreshSheet() {
 
 // ---- files dropped on the canvas ----
 
-void CTemplateDlg::DropUrls(const QList<QUrl>& urls) {
+void TemplateEditor::DropUrls(const QList<QUrl>& urls) {
     std::vector<DroppedItem> items;
     for (const QUrl& url : urls) {
         const QString local = url.toLocalFile();
@@ -306,18 +306,18 @@ void CTemplateDlg::DropUrls(const QList<QUrl>& urls) {
 
 // ---- pointer ----
 
-void CTemplateDlg::SetCanvasCursor(const QCursor& cursor) { canvas_->setCursor(cursor); }
+void TemplateEditor::SetCanvasCursor(const QCursor& cursor) { canvas_->setCursor(cursor); }
 
-void CTemplateDlg::ReleasePointer() {
+void TemplateEditor::ReleasePointer() {
     if (!dragging_) canvas_->unsetCursor();
 }
 
-void CTemplateDlg::PointerLeft() {
+void TemplateEditor::PointerLeft() {
     panning_ = false;
     ReleasePointer();
 }
 
-void CTemplateDlg::PointerMoved(QPoint client) {
+void TemplateEditor::PointerMoved(QPoint client) {
     if (!InCanvas(client)) {
         PointerLeft();
         return;
@@ -336,7 +336,7 @@ void CTemplateDlg::PointerMoved(QPoint client) {
         ReleasePointer();
 }
 
-void CTemplateDlg::LeftDown(QPoint client) {
+void TemplateEditor::LeftDown(QPoint client) {
     if (handMode_) {
         panning_ = true;
         panStart_ = client;
@@ -348,7 +348,7 @@ void CTemplateDlg::LeftDown(QPoint client) {
     if (const auto box = HitPalette(palette_, ToPicture(client))) StartDrag(*box, client);
 }
 
-void CTemplateDlg::LeftUp(QPoint client) {
+void TemplateEditor::LeftUp(QPoint client) {
     if (panning_) {
         panning_ = false;
         SetCanvasCursor(Qt::OpenHandCursor);
@@ -375,7 +375,7 @@ void CTemplateDlg::LeftUp(QPoint client) {
     RefreshSheet();
 }
 
-void CTemplateDlg::RightDown(QPoint) {
+void TemplateEditor::RightDown(QPoint) {
     if (!dragging_) return;
     dragging_ = false;
     if (!highlight_.isEmpty()) InvertHighlight();
@@ -384,7 +384,7 @@ void CTemplateDlg::RightDown(QPoint) {
     EndDrag();
 }
 
-void CTemplateDlg::LeftDoubleClick(QPoint client) {
+void TemplateEditor::LeftDoubleClick(QPoint client) {
     if (!InCanvas(client)) return;
     TemplateModel& model = CurrentTemplate();
     const int cell = CodeCellAt(model, ToPicture(client));
@@ -392,7 +392,7 @@ void CTemplateDlg::LeftDoubleClick(QPoint client) {
     if (ToggleCodeFile(model.cells[cell], messenger_, this, [this] { return ChooseCodeFile(); })) RefreshSheet();
 }
 
-std::optional<std::string> CTemplateDlg::ChooseCodeFile() {
+std::optional<std::string> TemplateEditor::ChooseCodeFile() {
     if (chooseCodeFile) return chooseCodeFile(this);
     QFileDialog dialog(this, QStringLiteral("Select Code File"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -407,7 +407,7 @@ std::optional<std::string> CTemplateDlg::ChooseCodeFile() {
 
 // ---- the field drag, drawn on the canvas's copy of its picture ----
 
-void CTemplateDlg::StartDrag(uint16_t fieldNumber, QPoint client) {
+void TemplateEditor::StartDrag(uint16_t fieldNumber, QPoint client) {
     dragging_ = true;
     dragCode_ = fieldNumber;
     dragStart_ = client;
@@ -417,7 +417,7 @@ void CTemplateDlg::StartDrag(uint16_t fieldNumber, QPoint client) {
     SetCanvasCursor(dragCursor_);
 }
 
-void CTemplateDlg::DragTo(QPoint client) {
+void TemplateEditor::DragTo(QPoint client) {
     QImage* screen = canvas_->Feedback();
     if (!screen) return;
     if (!highlight_.isEmpty()) {
@@ -453,13 +453,13 @@ void CTemplateDlg::DragTo(QPoint client) {
     canvas_->update();
 }
 
-void CTemplateDlg::EndDrag() {
+void TemplateEditor::EndDrag() {
     DragSaveBuffer::EnsureForScreen().Forget();
     canvas_->EndFeedback();
     ReleasePointer();
 }
 
-void CTemplateDlg::InvertHighlight() {
+void TemplateEditor::InvertHighlight() {
     QImage* screen = canvas_->Feedback();
     if (!screen) return;
     const QPoint origin = canvasRect_.topLeft() + QPoint(CanvasInset, CanvasInset);
@@ -469,7 +469,7 @@ void CTemplateDlg::InvertHighlight() {
     p.fillRect(area, Qt::white);
 }
 
-void CTemplateDlg::RestoreBand() {
+void TemplateEditor::RestoreBand() {
     QImage* screen = canvas_->Feedback();
     DragSaveBuffer* buffer = DragSaveBuffer::Instance();
     if (!screen || !buffer || buffer->Window() != canvas_) return;
@@ -479,18 +479,18 @@ void CTemplateDlg::RestoreBand() {
 
 // ---- the dialog's own events ----
 
-void CTemplateDlg::mouseMoveEvent(QMouseEvent* e) { PointerMoved(e->position().toPoint()); }
+void TemplateEditor::mouseMoveEvent(QMouseEvent* e) { PointerMoved(e->position().toPoint()); }
 
-void CTemplateDlg::mousePressEvent(QMouseEvent* e) {
+void TemplateEditor::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) LeftDown(e->position().toPoint());
     if (e->button() == Qt::RightButton) RightDown(e->position().toPoint());
 }
 
-void CTemplateDlg::mouseReleaseEvent(QMouseEvent* e) {
+void TemplateEditor::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) LeftUp(e->position().toPoint());
 }
 
-void CTemplateDlg::resizeEvent(QResizeEvent* e) {
+void TemplateEditor::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     if (!canvas_) return;
     canvas_->setGeometry(CanvasAfterResize(canvas_->geometry(), size()));
@@ -498,7 +498,7 @@ void CTemplateDlg::resizeEvent(QResizeEvent* e) {
     canvas_->update();
 }
 
-bool CTemplateDlg::eventFilter(QObject* watched, QEvent* e) {
+bool TemplateEditor::eventFilter(QObject* watched, QEvent* e) {
     if (watched == offsetLabel_ && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         ResetOffset();

@@ -12,13 +12,13 @@ namespace quillo {
 
 class Messenger;
 
-class CHelpDlg : public QDialog {
+class ManualWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr int DialogId = 145;
 
-    explicit CHelpDlg(Messenger& messenger, QWidget* parent = nullptr);
-    ~CHelpDlg() override;
+    explicit ManualWindow(Messenger& messenger, QWidget* parent = nullptr);
+    ~ManualWindow() override;
 
     // The window's title and the manual's base name: string ManualName.
     QString title;

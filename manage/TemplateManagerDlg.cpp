@@ -1,4 +1,4 @@
-#include "manage/TkanriDlg.h"
+#include "manage/TemplateManagerDlg.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -11,11 +11,11 @@
 #include "base/FileNames.h"
 #include "base/Messenger.h"
 #include "base/ProcessState.h"
-#include "editor/TemplateDlg.h"
+#include "editor/TemplateEditorDlg.h"
 #include "gui/BalloonTips.h"
 #include "gui/DialogUnits.h"
 #include "gui/Images.h"
-#include "manage/RuleDlg.h"
+#include "manage/RulesPictureDlg.h"
 #include "manage/TemplateList.h"
 #include "template/TemplatePath.h"
 
@@ -36,8 +36,8 @@ std::string ChooseSampleFile(QWidget* parent) {
 
 }  // namespace
 
-CTkanriDlg::CTkanriDlg(Messenger& messenger, QWidget* parent) : QDialog(parent), messenger_(messenger) {
-    setObjectName("CTkanriDlg");
+TemplateManager::TemplateManager(Messenger& messenger, QWidget* parent) : QDialog(parent), messenger_(messenger) {
+    setObjectName("TemplateManager");
     setWindowTitle(QStringLiteral("テンプレート管理"));
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
     const DialogBaseUnits du = BaseUnitsOf(font());
@@ -67,11 +67,11 @@ CTkanriDlg::CTkanriDlg(Messenger& messenger, QWidget* parent) : QDialog(parent),
 
     connect(finish, &QPushButton::clicked, this, &QDialog::reject);
     connect(toSettings, &QPushButton::clicked, this, &QDialog::accept);
-    connect(create, &QPushButton::clicked, this, &CTkanriDlg::NewTemplate);
-    connect(change, &QPushButton::clicked, this, &CTkanriDlg::ChangeTemplate);
-    connect(list_, &QListWidget::itemDoubleClicked, this, &CTkanriDlg::ChangeTemplate);
-    connect(remove, &QPushButton::clicked, this, &CTkanriDlg::DeleteTemplate);
-    connect(rules, &QPushButton::clicked, this, &CTkanriDlg::ShowRules);
+    connect(create, &QPushButton::clicked, this, &TemplateManager::NewTemplate);
+    connect(change, &QPushButton::clicked, this, &TemplateManager::ChangeTemplate);
+    connect(list_, &QListWidget::itemDoubleClicked, this, &TemplateManager::ChangeTemplate);
+    connect(remove, &QPushButton::clicked, this, &TemplateManager::DeleteTemplate);
+    connect(rules, &QPushButton::clicked, this, &TemplateManager::ShowRules);
     connect(list_, &QListWidget::itemSelectionChanged, this, [this, change, remove] {
         // Once enabled they stay so, and answer a missing selection with a message.
         if (list_->count() > 0) {
@@ -81,24 +81,24 @@ CTkanriDlg::CTkanriDlg(Messenger& messenger, QWidget* parent) : QDialog(parent),
     });
 }
 
-CTkanriDlg::~CTkanriDlg() = default;
+TemplateManager::~TemplateManager() = default;
 
-void CTkanriDlg::Refill() {
+void TemplateManager::Refill() {
     list_->clear();
     for (const std::string& name : ListTemplateNames(Process().templateFolder))
         list_->addItem(QString::fromStdString(name));
 }
 
-bool CTkanriDlg::Selected(std::string& name) const {
+bool TemplateManager::Selected(std::string& name) const {
     const QList<QListWidgetItem*> items = list_->selectedItems();
     if (items.isEmpty()) return false;
     name = items.front()->text().toStdString();
     return true;
 }
 
-int CTkanriDlg::RunEditor(const std::string& samplePath, std::string& templateName) {
+int TemplateManager::RunEditor(const std::string& samplePath, std::string& templateName) {
     if (runEditor) return runEditor(this, samplePath, templateName);
-    CTemplateDlg editor(messenger_, this);
+    TemplateEditor editor(messenger_, this);
     editor.samplePath = samplePath;
     editor.templateName = templateName;
     const int result = editor.exec();
@@ -106,7 +106,7 @@ int CTkanriDlg::RunEditor(const std::string& samplePath, std::string& templateNa
     return result;
 }
 
-bool CTkanriDlg::TemplateFolderUsable() {
+bool TemplateManager::TemplateFolderUsable() {
     // Without a folder nothing made in the editor could be saved: say so before any work is done.
     // The folder button is in the settings window, so the way back there is named.
     const std::string& folder = Process().templateFolder;
@@ -121,7 +121,7 @@ bool CTkanriDlg::TemplateFolderUsable() {
     return true;
 }
 
-void CTkanriDlg::NewTemplate() {
+void TemplateManager::NewTemplate() {
     if (!TemplateFolderUsable()) return;
     const std::string sample = chooseSample ? chooseSample(this) : ChooseSampleFile(this);
     if (sample.empty()) return;
@@ -137,7 +137,7 @@ void CTkanriDlg::NewTemplate() {
     list_->addItem(entry);
 }
 
-void CTkanriDlg::ChangeTemplate() {
+void TemplateManager::ChangeTemplate() {
     std::string name;
     if (!Selected(name)) {
         messenger_.ShowMessage(this, "", StringId::SelectALine, StyleInformation);
@@ -149,7 +149,7 @@ void CTkanriDlg::ChangeTemplate() {
     Refill();
 }
 
-void CTkanriDlg::DeleteTemplate() {
+void TemplateManager::DeleteTemplate() {
     std::string name;
     if (!Selected(name)) {
         messenger_.ShowMessage(this, "", StringId::SelectALine, StyleInformation);
@@ -169,8 +169,8 @@ void CTkanriDlg::DeleteTemplate() {
     templatesChanged = true;
 }
 
-void CTkanriDlg::ShowRules() {
-    CRuleDlg rules(this);
+void TemplateManager::ShowRules() {
+    RulesPictureWindow rules(this);
     rules.exec();
 }
 

@@ -1,4 +1,4 @@
-#include "batch/TitleDlg.h"
+#include "batch/HeadingDlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,9 +18,9 @@ W* Place(W* w, const DialogBaseUnits& du, int x, int y, int cx, int cy) {
 }
 }  // namespace
 
-CTitleDlg::CTitleDlg(Messenger& messenger, std::string heading, int recordCount, QWidget* parent)
+HeadingDialog::HeadingDialog(Messenger& messenger, std::string heading, int recordCount, QWidget* parent)
     : QDialog(parent), messenger_(messenger), heading_(std::move(heading)) {
-    setObjectName("CTitleDlg");
+    setObjectName("HeadingDialog");
     setWindowTitle(QStringLiteral("見出しの確認"));
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     const DialogBaseUnits du = BaseUnitsOf(font());
@@ -55,10 +55,10 @@ CTitleDlg::CTitleDlg(Messenger& messenger, std::string heading, int recordCount,
 
     connect(ok, &QPushButton::clicked, this, [this] { Finish(HeadingSelectRecords); });
     connect(goOn, &QPushButton::clicked, this, [this] { Finish(HeadingGoOn); });
-    connect(cancel, &QPushButton::clicked, this, &CTitleDlg::reject);
+    connect(cancel, &QPushButton::clicked, this, &HeadingDialog::reject);
 }
 
-void CTitleDlg::Finish(int result) {
+void HeadingDialog::Finish(int result) {
     const std::string text = headingEdit_->text().toStdString();
     if (text.empty()) {
         messenger_.ShowMessage(this, "", StringId::NoHeading, StyleStop);
@@ -69,6 +69,6 @@ void CTitleDlg::Finish(int result) {
     done(result);
 }
 
-void CTitleDlg::reject() { done(HeadingCancel); }
+void HeadingDialog::reject() { done(HeadingCancel); }
 
 }  // namespace quillo

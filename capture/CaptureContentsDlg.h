@@ -11,7 +11,7 @@ namespace quillo {
 
 struct TemplateModel;
 
-class CCheckDlg : public QDialog {
+class CaptureContentsDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int DialogId = 143;
@@ -26,7 +26,7 @@ public:
         IdRowsPerTier = 1032,
     };
 
-    explicit CCheckDlg(const TemplateModel& model, QWidget* parent = nullptr);
+    explicit CaptureContentsDialog(const TemplateModel& model, QWidget* parent = nullptr);
 
 private:
     QComboBox* headings_ = nullptr;

@@ -19,15 +19,15 @@ namespace quillo {
 
 class Messenger;
 
-class CShoriDlg : public QDialog, public Progress {
+class ProgressWindow : public QDialog, public Progress {
     Q_OBJECT
 public:
     // Control ids (also the widgets' object names).
     enum ControlId : int { IdStop = 1000, IdMethodLine = 1006, IdStatusLine = 1007, IdCountLine = 1009, IdProgress = 1010 };
 
     // heading: the default list heading, UTF-8.
-    CShoriDlg(Messenger& messenger, std::string heading, QWidget* parent = nullptr);
-    ~CShoriDlg() override;
+    ProgressWindow(Messenger& messenger, std::string heading, QWidget* parent = nullptr);
+    ~ProgressWindow() override;
 
     // Replace the two dialogs of the run and the list session (tests); unset ones use the real
     // dialogs and the desktop session.

@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 
 #include "base/ProcessState.h"
-#include "settings/AboutDlg.h"
-#include "settings/HelpDlg.h"
+#include "settings/ManualWindowDlg.h"
+#include "settings/VersionBoxDlg.h"
 #include "support/Controls.h"
 #include "support/ScriptedMessenger.h"
 
@@ -27,14 +27,14 @@ void WritePdf(const QString& path) {
     painter.drawText(QPointF(100, 100), QStringLiteral("取扱説明書"));
 }
 
-TEST(CHelpDlg, OpensOnlyTheManualNamedAfterItsTitle) {
+TEST(ManualWindow, OpensOnlyTheManualNamedAfterItsTitle) {
     QTemporaryDir program;
     ASSERT_TRUE(program.isValid());
     Process().programFolder = program.path().toStdString() + "/";
     WritePdf(program.path() + "/Other.pdf");
     test::ScriptedMessenger messenger;
     {
-        CHelpDlg help(messenger);
+        ManualWindow help(messenger);
         EXPECT_EQ(help.title, "Manual");
         EXPECT_EQ(help.exec(), QDialog::Rejected);
         EXPECT_EQ(messenger.Ids(), std::vector<int>{34064});
@@ -43,7 +43,7 @@ TEST(CHelpDlg, OpensOnlyTheManualNamedAfterItsTitle) {
     }
 
     WritePdf(program.path() + "/Manual.pdf");
-    CHelpDlg help(messenger);
+    ManualWindow help(messenger);
     ASSERT_TRUE(help.Open());
     EXPECT_EQ(messenger.shown.size(), 1u);
     EXPECT_EQ(help.windowTitle(), "Manual");
@@ -53,8 +53,8 @@ TEST(CHelpDlg, OpensOnlyTheManualNamedAfterItsTitle) {
     EXPECT_EQ(help.View()->document(), help.Document());
 }
 
-TEST(CAboutDlg, ShowsTheProductAndTheHistoryNewestFirst) {
-    CAboutDlg about;
+TEST(VersionBox, ShowsTheProductAndTheHistoryNewestFirst) {
+    VersionBox about;
     EXPECT_EQ(about.windowTitle(), "バージョン情報");
     // 322 x 302 dialog units of ＭＳ Ｐゴシック at 10 points: a unit is a quarter of the average
     // letter's width across and an eighth of the line's height down, rounded.
@@ -65,7 +65,7 @@ TEST(CAboutDlg, ShowsTheProductAndTheHistoryNewestFirst) {
               (QStringList{"Ver. 1.2.0 2026.12.16 Linux版追加", "Ver. 1.02 2011.10.29 ツールチップなどアシスト機能を追加",
                            "Ver. 1.01 2010.11.08 64bit版追加", "Ver. 1.00 2010.06.12 新規作成", ""}));
     EXPECT_TRUE(about.History()->isReadOnly());
-    auto* ok = test::Control<QPushButton>(&about, CAboutDlg::IdOk);
+    auto* ok = test::Control<QPushButton>(&about, VersionBox::IdOk);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), "確認 (&Y)");
     about.show();

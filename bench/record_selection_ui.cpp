@@ -9,7 +9,7 @@
 
 #include "start_ui.h"
 #include "base/Cp932.h"
-#include "batch/SelDlg.h"
+#include "batch/RecordSelectionDlg.h"
 #include "data/RecordTable.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateModel.h"
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     test::ScriptedMessenger messenger;
     QElapsedTimer t;
     t.start();
-    CSelDlg dlg(messenger, table, tpl);
+    RecordSelectionDialog dlg(messenger, table, tpl);
     const qint64 built = t.elapsed();
     dlg.show();
     QApplication::processEvents();

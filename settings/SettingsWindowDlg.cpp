@@ -1,4 +1,4 @@
-#include "settings/QuilloDlg.h"
+#include "settings/SettingsWindowDlg.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -27,10 +27,10 @@
 #include "gui/Images.h"
 #include "gui/WrappingCheckBox.h"
 #include "manage/TemplateList.h"
-#include "manage/TkanriDlg.h"
-#include "settings/AboutDlg.h"
-#include "settings/HelpDlg.h"
+#include "manage/TemplateManagerDlg.h"
+#include "settings/ManualWindowDlg.h"
 #include "settings/TemplateFolder.h"
+#include "settings/VersionBoxDlg.h"
 #include "settings/WindowSettings.h"
 #include "template/TemplatePath.h"
 
@@ -38,7 +38,7 @@ namespace quillo {
 
 namespace {
 
-using enum CQuilloDlg::ControlId;
+using enum SettingsWindow::ControlId;
 static_assert(IdDateFooterRight - IdDateHeaderLeft + 1 == PositionCount &&
               IdPageFooterRight - IdPageHeaderLeft + 1 == PositionCount);
 
@@ -106,7 +106,7 @@ public:
 QIcon ButtonIcon(int bitmap) { return QIcon(QPixmap::fromImage(images::ButtonBitmap(bitmap))); }
 
 int RunManagementWindow(Messenger& messenger, QWidget* parent, bool& templatesChanged) {
-    CTkanriDlg dlg(messenger, parent);
+    TemplateManager dlg(messenger, parent);
     dlg.templatesChanged = false;
     const int result = dlg.exec();
     templatesChanged = dlg.templatesChanged;
@@ -121,10 +121,10 @@ std::string ChooseFolder(QWidget* parent, const std::string& start) {
 
 }  // namespace
 
-CQuilloDlg::CQuilloDlg(Messenger& messenger, QWidget* parent)
+SettingsWindow::SettingsWindow(Messenger& messenger, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       messenger_(messenger) {
-    setObjectName("CQuilloDlg");
+    setObjectName("SettingsWindow");
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), kFontPoints));
     setFixedSize(DialogRectToPixels(font(), 0, 0, kWidthDu, kHeightDu).size());
     BuildControls();
@@ -139,9 +139,9 @@ CQuilloDlg::CQuilloDlg(Messenger& messenger, QWidget* parent)
     }
     // The help and version items, in the window's context menu.
     windowMenu_ = new QMenu(this);
-    windowMenu_->addAction(QString::fromUtf8(StringText(StringId::MenuHelp)), this, &CQuilloDlg::ShowManual);
+    windowMenu_->addAction(QString::fromUtf8(StringText(StringId::MenuHelp)), this, &SettingsWindow::ShowManual);
     windowMenu_->addSeparator();
-    windowMenu_->addAction(QString::fromUtf8(StringText(StringId::MenuVersion)), this, &CQuilloDlg::ShowVersion);
+    windowMenu_->addAction(QString::fromUtf8(StringText(StringId::MenuVersion)), this, &SettingsWindow::ShowVersion);
     // The application icon, large and small.
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(images::Icon(images::AppIcon, 32)));
@@ -149,11 +149,11 @@ CQuilloDlg::CQuilloDlg(Messenger& messenger, QWidget* parent)
     setWindowIcon(icon);
 }
 
-CQuilloDlg::~CQuilloDlg() = default;
+SettingsWindow::~SettingsWindow() = default;
 
-QWidget* CQuilloDlg::Control(int id) const { return findChild<QWidget*>(QString::number(id)); }
+QWidget* SettingsWindow::Control(int id) const { return findChild<QWidget*>(QString::number(id)); }
 
-void CQuilloDlg::BuildControls() {
+void SettingsWindow::BuildControls() {
     const DialogBaseUnits du = BaseUnitsOf(font());
     const auto place = [&](QWidget* w, int id, int x, int y, int cx, int cy) {
         if (id) w->setObjectName(QString::number(id));
@@ -301,15 +301,15 @@ void CQuilloDlg::BuildControls() {
     tipsBox_ = tips;
 }
 
-void CQuilloDlg::Connect() {
-    connect(Control<QPushButton>(IdSaveAndClose), &QPushButton::clicked, this, &CQuilloDlg::Save);
+void SettingsWindow::Connect() {
+    connect(Control<QPushButton>(IdSaveAndClose), &QPushButton::clicked, this, &SettingsWindow::Save);
     connect(Control<QPushButton>(IdManageTemplates), &QPushButton::clicked, this, [this] { ManageTemplates(); });
-    connect(Control<QPushButton>(IdManual), &QPushButton::clicked, this, &CQuilloDlg::ShowManual);
-    connect(Control<QPushButton>(IdVersion), &QPushButton::clicked, this, &CQuilloDlg::ShowVersion);
-    connect(Control<QPushButton>(IdOpenFolder), &QPushButton::clicked, this, &CQuilloDlg::OpenFolder);
-    connect(Control<QPushButton>(IdChangeFolder), &QPushButton::clicked, this, &CQuilloDlg::ChangeFolder);
-    connect(notesToggle_, &QPushButton::clicked, this, &CQuilloDlg::ToggleNotes);
-    connect(tipsBox_, &QAbstractButton::clicked, this, &CQuilloDlg::ToggleTips);
+    connect(Control<QPushButton>(IdManual), &QPushButton::clicked, this, &SettingsWindow::ShowManual);
+    connect(Control<QPushButton>(IdVersion), &QPushButton::clicked, this, &SettingsWindow::ShowVersion);
+    connect(Control<QPushButton>(IdOpenFolder), &QPushButton::clicked, this, &SettingsWindow::OpenFolder);
+    connect(Control<QPushButton>(IdChangeFolder), &QPushButton::clicked, this, &SettingsWindow::ChangeFolder);
+    connect(notesToggle_, &QPushButton::clicked, this, &SettingsWindow::ToggleNotes);
+    connect(tipsBox_, &QAbstractButton::clicked, this, &SettingsWindow::ToggleTips);
     // Choosing a key means sorting by it.
     for (QComboBox* keys : {key1_, key2_})
         connect(keys, &QComboBox::activated, this, [this] { Control<QRadioButton>(IdSort)->setChecked(true); });
@@ -319,19 +319,19 @@ void CQuilloDlg::Connect() {
         key2_->setCurrentIndex(0);
     });
     for (int id : {IdNoHeaderFooter, IdHeaderFooter})
-        connect(Control<QRadioButton>(id), &QRadioButton::clicked, this, &CQuilloDlg::UpdateHeaderFooterControls);
+        connect(Control<QRadioButton>(id), &QRadioButton::clicked, this, &SettingsWindow::UpdateHeaderFooterControls);
     connect(Control<QRadioButton>(IdNoPrintDate), &QRadioButton::clicked, this, [this] { EnablePositions(datePositions_, false); });
     connect(Control<QRadioButton>(IdPrintDate), &QRadioButton::clicked, this, [this] { EnablePositions(datePositions_, true); });
     connect(Control<QRadioButton>(IdNoPageNumbers), &QRadioButton::clicked, this, [this] { EnablePositions(pagePositions_, false); });
     connect(Control<QRadioButton>(IdPageNumbers), &QRadioButton::clicked, this, [this] { EnablePositions(pagePositions_, true); });
 }
 
-void CQuilloDlg::BuildTips() {
+void SettingsWindow::BuildTips() {
     tips_ = new BalloonTips(this);
     for (const Tip& tip : kTips) tips_->Add(Control(tip.id), QString::fromUtf8(tip.text));
 }
 
-bool CQuilloDlg::Open() {
+bool SettingsWindow::Open() {
     opened_ = true;
     folderLine_->setText(QString::fromStdString(LoadTemplateFolder(messenger_, this)));
     settingsWatch_.Tell(messenger_, this);
@@ -372,7 +372,7 @@ bool CQuilloDlg::Open() {
     return true;
 }
 
-int CQuilloDlg::exec() {
+int SettingsWindow::exec() {
     if (!opened_) Open();
     if (closedAtOpening_) {
         setResult(QDialog::Rejected);
@@ -381,9 +381,9 @@ int CQuilloDlg::exec() {
     return QDialog::exec();
 }
 
-void CQuilloDlg::contextMenuEvent(QContextMenuEvent* event) { windowMenu_->exec(event->globalPos()); }
+void SettingsWindow::contextMenuEvent(QContextMenuEvent* event) { windowMenu_->exec(event->globalPos()); }
 
-void CQuilloDlg::FillTemplateList() {
+void SettingsWindow::FillTemplateList() {
     const std::vector<std::string> names = ListTemplateNames(Process().templateFolder);
     templates_->clear();
     for (const std::string& name : names) templates_->addItem(QString::fromStdString(name));
@@ -391,14 +391,14 @@ void CQuilloDlg::FillTemplateList() {
     TellFolderGoneOnce();
 }
 
-void CQuilloDlg::TellFolderGoneOnce() {
+void SettingsWindow::TellFolderGoneOnce() {
     const std::string& folder = Process().templateFolder;
     if (!FolderGone(folder) || folder == folderToldGone_) return;
     folderToldGone_ = folder;
     TellFolderUnusable(folder, messenger_, this);
 }
 
-bool CQuilloDlg::LoadKeyLists() {
+bool SettingsWindow::LoadKeyLists() {
     if (templates_->count() == 0 || templates_->currentIndex() < 0) return false;
     const std::string name = templates_->currentText().toStdString();
     KeyLists lists;
@@ -413,7 +413,7 @@ bool CQuilloDlg::LoadKeyLists() {
     return true;
 }
 
-void CQuilloDlg::ShowChoices(const WindowChoices& c) {
+void SettingsWindow::ShowChoices(const WindowChoices& c) {
     Control<QRadioButton>(c.sort ? IdSort : IdNoSort)->setChecked(true);
     Control<QPushButton>(c.descending ? IdDescending : IdAscending)->setChecked(true);
     copies_->setValue(c.copies);
@@ -431,7 +431,7 @@ void CQuilloDlg::ShowChoices(const WindowChoices& c) {
     recordLimit_->setValue(c.recordLimit);
 }
 
-WindowChoices CQuilloDlg::TakeChoices() const {
+WindowChoices SettingsWindow::TakeChoices() const {
     WindowChoices c;
     c.templateName = templates_->currentIndex() >= 0 ? templates_->currentText().toStdString() : std::string();
     c.key1 = key1_->currentIndex();
@@ -452,12 +452,12 @@ WindowChoices CQuilloDlg::TakeChoices() const {
     return c;
 }
 
-void CQuilloDlg::EnablePositions(QButtonGroup* group, bool enable) {
+void SettingsWindow::EnablePositions(QButtonGroup* group, bool enable) {
     // Enabling never changes a check: a disabled position is stored as it stands.
     for (QAbstractButton* b : group->buttons()) b->setEnabled(enable);
 }
 
-void CQuilloDlg::UpdateHeaderFooterControls() {
+void SettingsWindow::UpdateHeaderFooterControls() {
     const bool on = headerFooterGroup_->checkedId() == IdHeaderFooter;
     for (QButtonGroup* g : {dateGroup_, pageGroup_})
         for (QAbstractButton* b : g->buttons()) b->setEnabled(on);
@@ -465,7 +465,7 @@ void CQuilloDlg::UpdateHeaderFooterControls() {
     EnablePositions(pagePositions_, on && pageGroup_->checkedId() != IdNoPageNumbers);
 }
 
-void CQuilloDlg::Save() {
+void SettingsWindow::Save() {
     // An empty list of a folder that is not set or gone: the folder is the cause, not a template.
     if (templates_->count() == 0 && TellFolderUnusable(Process().templateFolder, messenger_, this)) return;
     const int failuresBefore = SettingsStore::WriteFailures();
@@ -480,7 +480,7 @@ void CQuilloDlg::Save() {
     if (result == SaveResult::Saved) accept();
 }
 
-bool CQuilloDlg::ManageTemplates() {
+bool SettingsWindow::ManageTemplates() {
     bool changed = false;
     const int result = runManagement ? runManagement(this, changed) : RunManagementWindow(messenger_, this, changed);
     if (result != QDialog::Accepted) {
@@ -491,7 +491,7 @@ bool CQuilloDlg::ManageTemplates() {
     return true;
 }
 
-void CQuilloDlg::RefillTemplates() {
+void SettingsWindow::RefillTemplates() {
     const std::optional<KeysSource> before = keysOf_;
     const int key1 = key1_->currentIndex();
     const int key2 = key2_->currentIndex();
@@ -510,7 +510,7 @@ void CQuilloDlg::RefillTemplates() {
     key2_->setCurrentIndex(same && key2 < key2_->count() ? key2 : 0);
 }
 
-void CQuilloDlg::ChangeFolder() {
+void SettingsWindow::ChangeFolder() {
     const std::string start = FolderDialogStart(folderLine_->text().toStdString());
     const std::string chosen = chooseFolder ? chooseFolder(this, start) : ChooseFolder(this, start);
     const FolderChange change = ChangeTemplateFolder(chosen, messenger_, this);
@@ -520,33 +520,33 @@ void CQuilloDlg::ChangeFolder() {
     RefillTemplates();
 }
 
-void CQuilloDlg::OpenFolder() { ShowTemplateFolder(messenger_, this, openFolder); }
+void SettingsWindow::OpenFolder() { ShowTemplateFolder(messenger_, this, openFolder); }
 
-void CQuilloDlg::ToggleNotes(bool shown) {
+void SettingsWindow::ToggleNotes(bool shown) {
     setFixedSize(shown ? WideWidth(narrowWidth_) : narrowWidth_, openHeight_);
     ShowNotesControls(shown);
 }
 
-void CQuilloDlg::ShowNotesControls(bool shown) {
+void SettingsWindow::ShowNotesControls(bool shown) {
     // Outside the narrow window the check box would still take the focus and answer its
     // mnemonic, unseen, and switch the tooltips off without the user knowing why.
     tipsBox_->setVisible(shown);
     tipsBox_->setFocusPolicy(shown ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-void CQuilloDlg::ToggleTips(bool on) {
+void SettingsWindow::ToggleTips(bool on) {
     if (tips_) tips_->SetActive(on);
     settings::TooltipsOn.Write(on ? 1 : 0);
     settingsWatch_.Tell(messenger_, this);
 }
 
-void CQuilloDlg::ShowManual() {
-    CHelpDlg manual(messenger_, this);
+void SettingsWindow::ShowManual() {
+    ManualWindow manual(messenger_, this);
     manual.exec();
 }
 
-void CQuilloDlg::ShowVersion() {
-    CAboutDlg about(this);
+void SettingsWindow::ShowVersion() {
+    VersionBox about(this);
     about.exec();
 }
 

@@ -1,4 +1,4 @@
-#include "app/QuilloAppUi.h"
+#include "app/QuilloApplicationUi.h"
 
 #include <QLockFile>
 
@@ -14,7 +14,7 @@
 #include "settings/SettingsEntry.h"
 #include "template/TemplateModel.h"
 
-CQuilloApp::CQuilloApp(int& argc, char** argv, std::vector<std::string> args)
+QuilloApplication::QuilloApplication(int& argc, char** argv, std::vector<std::string> args)
     : QApplication(argc, argv), args_(std::move(args)) {
     setQuitOnLastWindowClosed(false);
     // The installed launcher's name: the desktop matches the program's windows to its icon.
@@ -24,11 +24,11 @@ CQuilloApp::CQuilloApp(int& argc, char** argv, std::vector<std::string> args)
     quillo::InstallApplicationFont(*this);
 }
 
-CQuilloApp::~CQuilloApp() = default;
+QuilloApplication::~QuilloApplication() = default;
 
-int CQuilloApp::Run() { return Run(quillo::AppMessenger()); }
+int QuilloApplication::Run() { return Run(quillo::AppMessenger()); }
 
-int CQuilloApp::Run(quillo::Messenger& messenger) {
+int QuilloApplication::Run(quillo::Messenger& messenger) {
     instanceLock_ = quillo::TakeInstanceLock(quillo::InstanceLockPath(quillo::ApplicationName()));
     if (!instanceLock_) {
         messenger.ShowMessage(nullptr, "", quillo::StringId::AlreadyRunning, quillo::StyleStop);

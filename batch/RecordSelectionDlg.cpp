@@ -1,4 +1,4 @@
-#include "batch/SelDlg.h"
+#include "batch/RecordSelectionDlg.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -85,53 +85,53 @@ private:
 
 // ---- model ----
 
-SelListModel::SelListModel(RecordSelection& sel, QObject* parent) : QAbstractTableModel(parent), sel_(sel) {
+MarkedRecordsModel::MarkedRecordsModel(RecordSelection& sel, QObject* parent) : QAbstractTableModel(parent), sel_(sel) {
     marks_[0] = QPixmap::fromImage(images::MarkImage(0));
     marks_[1] = QPixmap::fromImage(images::MarkImage(1));
 }
 
-int SelListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : sel_.Rows(); }
-int SelListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : sel_.Columns(); }
+int MarkedRecordsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : sel_.Rows(); }
+int MarkedRecordsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : sel_.Columns(); }
 
-QVariant SelListModel::data(const QModelIndex& index, int role) const {
+QVariant MarkedRecordsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole) return ToScreen(sel_.Cell(index.row(), index.column()));
     if (role == Qt::DecorationRole && index.column() == 0) return marks_[sel_.Mark(index.row()) ? 1 : 0];
     return {};
 }
 
-QVariant SelListModel::headerData(int section, Qt::Orientation o, int role) const {
+QVariant MarkedRecordsModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
     if (section == 0) return QString::fromStdString(sel_.ColumnZeroTitle());
     return ToScreen(sel_.Heading(section));
 }
 
-void SelListModel::RowsChanged(int first, int last) {
+void MarkedRecordsModel::RowsChanged(int first, int last) {
     if (sel_.Columns() == 0) return;
     emit dataChanged(index(first, 0), index(last, sel_.Columns() - 1));
 }
 
-void SelListModel::TitleChanged() {
+void MarkedRecordsModel::TitleChanged() {
     if (sel_.Columns() > 0) emit headerDataChanged(Qt::Horizontal, 0, 0);
 }
 
 // ---- controls ----
 
-CMyListCtrl::CMyListCtrl(QWidget* parent) : QTableView(parent), overlay_(new SplitterOverlay(this)) {}
-void CMyListCtrl::DrawSplitterBar(int y) { overlay_->Draw(y); }
-void CMyListCtrl::ClearSplitterBar() { overlay_->Clear(); }
-QRect CMyListCtrl::SplitterBar() const { return overlay_->Bar(); }
+RecordTableView::RecordTableView(QWidget* parent) : QTableView(parent), overlay_(new SplitterOverlay(this)) {}
+void RecordTableView::DrawSplitterBar(int y) { overlay_->Draw(y); }
+void RecordTableView::ClearSplitterBar() { overlay_->Clear(); }
+QRect RecordTableView::SplitterBar() const { return overlay_->Bar(); }
 
-CMyEdit::CMyEdit(QWidget* parent) : QPlainTextEdit(parent), overlay_(new SplitterOverlay(this)) {}
-void CMyEdit::DrawSplitterBar(int y) { overlay_->Draw(y); }
-void CMyEdit::ClearSplitterBar() { overlay_->Clear(); }
-QRect CMyEdit::SplitterBar() const { return overlay_->Bar(); }
+RecordBox::RecordBox(QWidget* parent) : QPlainTextEdit(parent), overlay_(new SplitterOverlay(this)) {}
+void RecordBox::DrawSplitterBar(int y) { overlay_->Draw(y); }
+void RecordBox::ClearSplitterBar() { overlay_->Clear(); }
+QRect RecordBox::SplitterBar() const { return overlay_->Bar(); }
 
 // ---- dialog ----
 
-CSelDlg::CSelDlg(Messenger& messenger, RecordTable& table, const TemplateModel& tpl, QWidget* parent)
+RecordSelectionDialog::RecordSelectionDialog(Messenger& messenger, RecordTable& table, const TemplateModel& tpl, QWidget* parent)
     : QDialog(parent), messenger_(messenger), table_(table) {
-    setObjectName("CSelDlg");
+    setObjectName("RecordSelectionDialog");
     setWindowTitle(QStringLiteral("出力要否判断"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint);
     setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 11));
@@ -152,7 +152,7 @@ CSelDlg::CSelDlg(Messenger& messenger, RecordTable& table, const TemplateModel& 
     }
     BuildControls();
 
-    model_ = new SelListModel(*sel_, this);
+    model_ = new MarkedRecordsModel(*sel_, this);
     list_->setModel(model_);
     connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur, const QModelIndex&) {
@@ -164,11 +164,11 @@ CSelDlg::CSelDlg(Messenger& messenger, RecordTable& table, const TemplateModel& 
     layoutReady_ = true;
 }
 
-CSelDlg::~CSelDlg() {
+RecordSelectionDialog::~RecordSelectionDialog() {
     if (auto* b = DragSaveBuffer::Instance()) b->Forget();
 }
 
-void CSelDlg::BuildControls() {
+void RecordSelectionDialog::BuildControls() {
     const DialogBaseUnits du = BaseUnitsOf(font());
     resize(DialogRectToPixels(du, 0, 0, 381, 182).size());
 
@@ -203,7 +203,7 @@ void CSelDlg::BuildControls() {
     auto* legend = new QLabel(QStringLiteral("○ 出力する　× 出力しない\n※ 一覧表へは下の順番に出力されます"), this);
     legend->setGeometry(DialogRectToPixels(du, 2, 21, 377, 20));
 
-    list_ = new CMyListCtrl(this);
+    list_ = new RecordTableView(this);
     list_->setObjectName(QString::number(IdRecordList));
     list_->setGeometry(DialogRectToPixels(du, 2, 43, 377, 70));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -233,15 +233,15 @@ void CSelDlg::BuildControls() {
     list_->viewport()->setAutoFillBackground(true);
     list_->viewport()->installEventFilter(this);
 
-    box_ = new CMyEdit(this);
+    box_ = new RecordBox(this);
     box_->setObjectName(QString::number(IdRecordBox));
     box_->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     connect(out, &QPushButton::clicked, this, [this] { ClickButton(IdOutput); });
-    connect(stop, &QPushButton::clicked, this, &CSelDlg::reject);
+    connect(stop, &QPushButton::clicked, this, &RecordSelectionDialog::reject);
 }
 
-void CSelDlg::SetColumnWidths() {
+void RecordSelectionDialog::SetColumnWidths() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // A text's width is the sum of its characters' advances, as a list control measures it.
     // Each distinct CP932 character is measured once; no cell text is laid out as a whole,
@@ -269,8 +269,8 @@ void CSelDlg::SetColumnWidths() {
     QGuiApplication::restoreOverrideCursor();
 }
 
-void CSelDlg::PlaceWindow() {
-    ApplyStoredPlacement(*this, settings::SelDlgPlacement);
+void RecordSelectionDialog::PlaceWindow() {
+    ApplyStoredPlacement(*this, settings::RecordSelectionPlacement);
     const int32_t chosenListHeight = settings::ListH.Read();
     listHeightChosen_ = chosenListHeight > settings::ListHeightNotSet;
     const SelectionLayout l = OpeningLayout(
@@ -280,14 +280,14 @@ void CSelDlg::PlaceWindow() {
     if (settings::IsZoomed.Read() == 1) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-int CSelDlg::exec() {
+int RecordSelectionDialog::exec() {
     if (initFailed_) return QDialog::Rejected;
     return QDialog::exec();
 }
 
-QString CSelDlg::ColumnTitle(int column) const { return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(); }
+QString RecordSelectionDialog::ColumnTitle(int column) const { return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(); }
 
-void CSelDlg::ShowRecord(int row) {
+void RecordSelectionDialog::ShowRecord(int row) {
     if (row < 0 || row >= sel_->Rows()) return;
     std::string text = cp932::ToUtf8Lossy(sel_->RecordBoxText(row));
     // The box keeps lines by "\n"; the record text ends each line with "\r\n".
@@ -296,24 +296,24 @@ void CSelDlg::ShowRecord(int row) {
     box_->setPlainText(shown);
 }
 
-void CSelDlg::MarksChanged(int first, int last, int shownRow) {
+void RecordSelectionDialog::MarksChanged(int first, int last, int shownRow) {
     model_->RowsChanged(first, last);
     model_->TitleChanged();
     ShowRecord(shownRow);
 }
 
-void CSelDlg::FlipRow(int row) {
+void RecordSelectionDialog::FlipRow(int row) {
     if (row < 0 || row >= sel_->Rows()) return;
     sel_->Flip(row);
     MarksChanged(row, row, row);
 }
 
-int CSelDlg::SelectedRow() const {
+int RecordSelectionDialog::SelectedRow() const {
     const QModelIndexList rows = list_->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void CSelDlg::ClickButton(int id) {
+void RecordSelectionDialog::ClickButton(int id) {
     const int last = sel_->Rows() - 1;
     switch (id) {
     case IdAllOn:
@@ -346,7 +346,7 @@ void CSelDlg::ClickButton(int id) {
     }
 }
 
-void CSelDlg::MoveSelected(bool up) {
+void RecordSelectionDialog::MoveSelected(bool up) {
     const int row = SelectedRow();
     if (row < 0) return;
     const bool moved = up ? sel_->MoveUp(row) : sel_->MoveDown(row);
@@ -359,7 +359,7 @@ void CSelDlg::MoveSelected(bool up) {
     ShowRecord(to);
 }
 
-void CSelDlg::Output() {
+void RecordSelectionDialog::Output() {
     StoreWindowState();
     RecordSelection::Outcome outcome;
     try {
@@ -375,12 +375,12 @@ void CSelDlg::Output() {
     if (messenger_.ShowMessage(this, "", StringId::NothingToOutput, StyleYesNoQuestion) == AnswerYes) done(QDialog::Rejected);
 }
 
-void CSelDlg::reject() {
+void RecordSelectionDialog::reject() {
     StoreWindowState();
     QDialog::reject();
 }
 
-void CSelDlg::StoreWindowState() {
+void RecordSelectionDialog::StoreWindowState() {
     QRect r;
     if (isMaximized()) {
         settings::IsZoomed.Write(1);
@@ -389,12 +389,12 @@ void CSelDlg::StoreWindowState() {
         settings::IsZoomed.Write(0);
         r = geometry();
     }
-    WritePlacement(settings::SelDlgPlacement, r);
+    WritePlacement(settings::RecordSelectionPlacement, r);
     if (listHeightChosen_) settings::ListH.Write(list_->height());
     settingsWatch_.Tell(messenger_, this);
 }
 
-void CSelDlg::resizeEvent(QResizeEvent* e) {
+void RecordSelectionDialog::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     if (!layoutReady_) return;
     const SelectionLayout l = ResizeLayout({list_->geometry(), box_->geometry()}, width(), height());
@@ -402,19 +402,19 @@ void CSelDlg::resizeEvent(QResizeEvent* e) {
     box_->setGeometry(l.box);
 }
 
-bool CSelDlg::NearSplitter(const QPoint& p) const {
+bool RecordSelectionDialog::NearSplitter(const QPoint& p) const {
     const int bottom = list_->geometry().top() + list_->height();
     return std::abs(p.y() - bottom) <= 5 && childAt(p) == nullptr;
 }
 
-void CSelDlg::ReleaseSplitterPointer() {
+void RecordSelectionDialog::ReleaseSplitterPointer() {
     if (!pointerCaptured_) return;
     releaseMouse();
     unsetCursor();
     pointerCaptured_ = false;
 }
 
-void CSelDlg::mouseMoveEvent(QMouseEvent* e) {
+void RecordSelectionDialog::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     if (dragging_) {
         // Take the bar away where it was drawn last, then draw it at the pointer.
@@ -440,7 +440,7 @@ void CSelDlg::mouseMoveEvent(QMouseEvent* e) {
     QDialog::mouseMoveEvent(e);
 }
 
-void CSelDlg::mousePressEvent(QMouseEvent* e) {
+void RecordSelectionDialog::mousePressEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     if (e->button() == Qt::LeftButton && NearSplitter(p)) {
         if (!pointerCaptured_) {
@@ -455,7 +455,7 @@ void CSelDlg::mousePressEvent(QMouseEvent* e) {
     QDialog::mousePressEvent(e);
 }
 
-void CSelDlg::mouseReleaseEvent(QMouseEvent* e) {
+void RecordSelectionDialog::mouseReleaseEvent(QMouseEvent* e) {
     if (!dragging_ || e->button() != Qt::LeftButton) {
         QDialog::mouseReleaseEvent(e);
         return;
@@ -475,7 +475,7 @@ void CSelDlg::mouseReleaseEvent(QMouseEvent* e) {
     ReleaseSplitterPointer();
 }
 
-bool CSelDlg::ListKey(QKeyEvent* e) {
+bool RecordSelectionDialog::ListKey(QKeyEvent* e) {
     // Space flips the mark of the selected row, as a click on its mark does.
     if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
         const int row = SelectedRow();
@@ -490,7 +490,7 @@ bool CSelDlg::ListKey(QKeyEvent* e) {
     return false;
 }
 
-bool CSelDlg::eventFilter(QObject* watched, QEvent* e) {
+bool RecordSelectionDialog::eventFilter(QObject* watched, QEvent* e) {
     if (watched == list_ && e->type() == QEvent::KeyPress && ListKey(static_cast<QKeyEvent*>(e))) return true;
     if (watched == list_->viewport() && e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);

@@ -1,4 +1,4 @@
-#include "batch/ShoriDlg.h"
+#include "batch/ProgressWindowDlg.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,8 +18,8 @@
 #include "gui/DialogUnits.h"
 #include "base/Messenger.h"
 #include "base/StringTable.h"
-#include "batch/SelDlg.h"
-#include "batch/TitleDlg.h"
+#include "batch/HeadingDlg.h"
+#include "batch/RecordSelectionDlg.h"
 #include "gui/Images.h"
 #include "base/ProcessState.h"
 #include "office/DesktopSession.h"
@@ -28,9 +28,9 @@
 
 namespace quillo {
 
-CShoriDlg::CShoriDlg(Messenger& messenger, std::string heading, QWidget* parent)
+ProgressWindow::ProgressWindow(Messenger& messenger, std::string heading, QWidget* parent)
     : QDialog(parent), messenger_(messenger), heading_(std::move(heading)) {
-    setObjectName("CShoriDlg");
+    setObjectName("ProgressWindow");
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     const DialogBaseUnits du = BaseUnitsOf(font());
     setFixedSize(DialogRectToPixels(du, 0, 0, 260, 96).size());
@@ -64,23 +64,23 @@ CShoriDlg::CShoriDlg(Messenger& messenger, std::string heading, QWidget* parent)
     timerId_ = startTimer(500);
 }
 
-CShoriDlg::~CShoriDlg() = default;
+ProgressWindow::~ProgressWindow() = default;
 
-void CShoriDlg::SetRange(int low, int high) { bar_->setRange(low, std::max(low, high)); }
-void CShoriDlg::SetPosition(int pos) { bar_->setValue(pos); }
-void CShoriDlg::SetStatus(const std::string& text) {
+void ProgressWindow::SetRange(int low, int high) { bar_->setRange(low, std::max(low, high)); }
+void ProgressWindow::SetPosition(int pos) { bar_->setValue(pos); }
+void ProgressWindow::SetStatus(const std::string& text) {
     statusLine_->setText(QString::fromStdString(text));
     statusLine_->repaint();  // the step it names may run without pumping messages
 }
-void CShoriDlg::RepaintNow() {
+void ProgressWindow::RepaintNow() {
     // The uncovered part is announced by the window system; take those notices before painting.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     repaint();
 }
-void CShoriDlg::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-void CShoriDlg::EnableStopButton(bool enable) { stopButton_->setEnabled(enable); }
+void ProgressWindow::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ProgressWindow::EnableStopButton(bool enable) { stopButton_->setEnabled(enable); }
 
-void CShoriDlg::reject() {
+void ProgressWindow::reject() {
     // Esc and the close box would end the dialog under a run that is still working: while the
     // stop button is live they press it, otherwise they do nothing. Once the run has ended (after
     // an error that left the dialog open) closing is allowed.
@@ -91,7 +91,7 @@ void CShoriDlg::reject() {
     QDialog::reject();
 }
 
-std::string CShoriDlg::AskSaveFile(const std::string& refusedFile) {
+std::string ProgressWindow::AskSaveFile(const std::string& refusedFile) {
     // The same name, offered in the home folder: the refused folder is known not to take it.
     const QString name = QFileInfo(QString::fromStdString(refusedFile)).fileName();
     const QString suffix = QFileInfo(name).suffix();
@@ -104,7 +104,7 @@ std::string CShoriDlg::AskSaveFile(const std::string& refusedFile) {
     return QFile::encodeName(chosen).toStdString();
 }
 
-void CShoriDlg::timerEvent(QTimerEvent* e) {
+void ProgressWindow::timerEvent(QTimerEvent* e) {
     if (e->timerId() != timerId_) {
         QDialog::timerEvent(e);
         return;
@@ -114,7 +114,7 @@ void CShoriDlg::timerEvent(QTimerEvent* e) {
     Run();
 }
 
-void CShoriDlg::Run() {
+void ProgressWindow::Run() {
     BatchHooks hooks;
     hooks.confirmHeading = confirmHeading;
     if (!hooks.confirmHeading) {
@@ -124,7 +124,7 @@ void CShoriDlg::Run() {
             hooks.confirmHeading = [answer](std::string&, int) { return answer; };
         } else {
             hooks.confirmHeading = [this](std::string& heading, int count) {
-                CTitleDlg dlg(messenger_, heading, count, this);
+                HeadingDialog dlg(messenger_, heading, count, this);
                 const int r = dlg.exec();
                 if (r != HeadingCancel) heading = dlg.heading();
                 return r;
@@ -134,7 +134,7 @@ void CShoriDlg::Run() {
     hooks.selectRecords = selectRecords;
     if (!hooks.selectRecords) {
         hooks.selectRecords = [this](RecordTable& table) {
-            CSelDlg dlg(messenger_, table, CurrentTemplate(), this);
+            RecordSelectionDialog dlg(messenger_, table, CurrentTemplate(), this);
             return dlg.exec() == QDialog::Accepted;
         };
     }

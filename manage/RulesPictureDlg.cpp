@@ -1,4 +1,4 @@
-#include "manage/RuleDlg.h"
+#include "manage/RulesPictureDlg.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -8,8 +8,8 @@
 
 namespace quillo {
 
-CRuleDlg::CRuleDlg(QWidget* parent) : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint) {
-    setObjectName("CRuleDlg");
+RulesPictureWindow::RulesPictureWindow(QWidget* parent) : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint) {
+    setObjectName("RulesPictureWindow");
     // The window is the picture, no larger: nothing empty beside it, nothing of it cut off.
     setFixedSize(RulesPictureWidth, RulesPictureHeight);
     picture_ = new QLabel(this);
@@ -18,7 +18,7 @@ CRuleDlg::CRuleDlg(QWidget* parent) : QDialog(parent, Qt::Popup | Qt::FramelessW
     ShowPictureFor(devicePixelRatioF());
 }
 
-void CRuleDlg::ShowPictureFor(qreal ratio) {
+void RulesPictureWindow::ShowPictureFor(qreal ratio) {
     // A scaled screen gets the picture painted at twice the size, not the small one enlarged.
     QImage image;
     if (ratio > 1) {
@@ -29,7 +29,7 @@ void CRuleDlg::ShowPictureFor(qreal ratio) {
     picture_->setPixmap(QPixmap::fromImage(image));
 }
 
-void CRuleDlg::showEvent(QShowEvent* event) {
+void RulesPictureWindow::showEvent(QShowEvent* event) {
     ShowPictureFor(devicePixelRatioF());  // the screen it opens on is known now
     if (QWidget* owner = parentWidget()) {
         const QPoint centre = owner->mapToGlobal(owner->rect().center());
@@ -38,7 +38,7 @@ void CRuleDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void CRuleDlg::mousePressEvent(QMouseEvent* event) {
+void RulesPictureWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         reject();
         return;

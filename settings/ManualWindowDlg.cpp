@@ -1,4 +1,4 @@
-#include "settings/HelpDlg.h"
+#include "settings/ManualWindowDlg.h"
 
 #include <QFileInfo>
 #include <QPdfDocument>
@@ -12,12 +12,12 @@
 
 namespace quillo {
 
-CHelpDlg::CHelpDlg(Messenger& messenger, QWidget* parent)
+ManualWindow::ManualWindow(Messenger& messenger, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint),
       title(QString::fromUtf8(StringText(StringId::ManualName))),
       messenger_(messenger) {
-    setObjectName("CHelpDlg");
+    setObjectName("ManualWindow");
     setSizeGripEnabled(true);
     resize(DialogRectToPixels(QFont(QStringLiteral("MS Shell Dlg"), 8), 0, 0, 317, 183).size());
     document_ = new QPdfDocument(this);
@@ -30,15 +30,15 @@ CHelpDlg::CHelpDlg(Messenger& messenger, QWidget* parent)
     layout->addWidget(view_);
 }
 
-CHelpDlg::~CHelpDlg() = default;
+ManualWindow::~ManualWindow() = default;
 
-QString CHelpDlg::ManualPath() const {
+QString ManualWindow::ManualPath() const {
     const std::string& folder = Process().programFolder;
     if (folder.empty()) return QString();
     return QString::fromStdString(folder) + title + QStringLiteral(".pdf");
 }
 
-bool CHelpDlg::Open() {
+bool ManualWindow::Open() {
     const QString path = ManualPath();
     if (path.isEmpty()) return false;
     if (!QFileInfo(path).isFile()) {
@@ -55,7 +55,7 @@ bool CHelpDlg::Open() {
     return true;
 }
 
-int CHelpDlg::exec() {
+int ManualWindow::exec() {
     if (!Open()) {
         setResult(QDialog::Rejected);
         return QDialog::Rejected;
