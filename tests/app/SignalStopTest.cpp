@@ -103,7 +103,9 @@ protected:
             EXPECT_EQ(OpenToOthers(Tmp()), std::vector<std::string>{});
             // The list half written beside the CSV files.
             for (const auto& e : fs::directory_iterator(DataFolder()))
-                if (e.path().filename().string().front() == '.') EXPECT_FALSE(OthersMayRead(e.path())) << e.path();
+                if (e.path().filename().string().front() == '.') {
+                    EXPECT_FALSE(OthersMayRead(e.path())) << e.path();
+                }
             if (moment()) {
                 reached = true;
                 break;
