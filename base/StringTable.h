@@ -148,6 +148,9 @@ enum class StringId : int {
     SettingsNotSaved = 34241,             // the settings window stays open with the user's values
     NoTemplateFolderInManagement = 34242,
     FolderGoneInManagement = 34243,       // prefix is the folder and a line break
+    // A broken contract inside the program (a bug): the one message the user is told, the
+    // details going to stderr in English.
+    InternalFault = 34250,
 };
 
 // One text of the table, as res/StringTable.cpp lists them.

@@ -190,6 +190,7 @@ const StringTableEntry StringTableTexts[] = {
     // Template management has no folder button: the way back to it is named.
     {34242, "テンプレートの保存場所が設定されていません\n「設定画面へ」で設定画面に戻り、「変更」ボタンをクリックしてフォルダを指定してください"},
     {34243, "テンプレートの保存場所が見つかりません(移動または削除された可能性があります)\n「設定画面へ」で設定画面に戻り、「変更」ボタンをクリックして別のフォルダを指定してください"},
+    {34250, "プログラム内部のエラーのため、一覧表は作成されませんでした\n既存のファイルは上書きされていません"},
 };
 
 const size_t StringTableTextCount = std::size(StringTableTexts);

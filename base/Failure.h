@@ -1,0 +1,49 @@
+#pragma once
+// What goes wrong, in two kinds only.
+//
+// A `Failure` is something the user is told: the string-table text that names its cause, and
+// what it concerns (a file or folder, the system's errno, an office program's exit). Nothing
+// of it is developer prose: `Tell` shows the detail on the line above the text.
+//
+// An `InternalFault` is a broken contract inside the program, a bug: its English text goes to
+// stderr with its detail, and the user is told one general message that the list was not made
+// and nothing was overwritten (`TellInternalFault`).
+#include <stdexcept>
+#include <string>
+
+#include "base/StringTable.h"
+
+class QObject;
+
+namespace quillo {
+
+class Messenger;
+
+struct Failure : std::runtime_error {
+    // `detail`: UTF-8, shown on its own line above the text (empty: none); `error`: the errno
+    // of the system call that failed, 0 when none.
+    explicit Failure(StringId id, std::string detail = {}, int error = 0);
+    StringId id;
+    std::string detail;
+    int error;
+};
+
+struct InternalFault : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+// Shows the failure: its detail, a line break, then its text (with the system's reason when the
+// text names none and an errno is known). Returns the box's answer.
+int Tell(Messenger& messenger, QObject* owner, const Failure& failure, int style);
+
+// The text Tell shows, for the command line's stderr.
+std::string FailureText(const Failure& failure);
+
+// Writes the fault (or any unexpected exception) in English to stderr and tells the user the
+// general message.
+void TellInternalFault(Messenger& messenger, QObject* owner, const std::exception& fault);
+
+// The English line written to stderr for an unexpected exception: "quillo: internal error: ...".
+std::string InternalFaultLine(const std::exception& fault);
+
+}  // namespace quillo
