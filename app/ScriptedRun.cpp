@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Startup.h"
+#include "base/Failure.h"
 #include "base/AppName.h"
 #include "base/Cp932.h"
 #include "base/FileNames.h"
@@ -138,9 +139,10 @@ int Run(const CommandLine& cmd, const std::string& executablePath, std::ostream&
     run.SetChoices(std::move(choices));
     try {
         run.Start();
-    } catch (const std::exception& ex) {
-        // What escapes the list generator is a failed print or conversion; its text says why.
-        messenger.ShowText(nullptr, ex.what(), ApplicationName().toStdString(), StyleStop);
+    } catch (...) {
+        // What escapes the list generator is a failed print or conversion, told by its cause;
+        // anything else is a fault of the program, told as one.
+        TellCaughtFailure(messenger, nullptr);
         return ExitOutputFailed;
     }
     const int status = StatusOf(run);

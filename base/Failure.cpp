@@ -1,7 +1,9 @@
 #include "base/Failure.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 #include "base/Messenger.h"
@@ -18,18 +20,49 @@ std::string Describe(StringId id, const std::string& detail, int error) {
     return s;
 }
 
+// The system's reason for an errno, in the words of the string table.
+std::string ReasonOf(int error) {
+    switch (error) {
+    case 0: return {};
+    case EACCES:
+    case EPERM: return StringText(StringId::ReasonNoPermission);
+    case EROFS: return StringText(StringId::ReasonReadOnly);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return StringText(StringId::ReasonNoSpace);
+    case ENOENT:
+    case ENOTDIR: return StringText(StringId::ReasonNotFound);
+    default: {
+        std::string text = StringText(StringId::ReasonSystemError);
+        const size_t at = text.find("%1");
+        if (at != std::string::npos) text.replace(at, 2, std::to_string(error));
+        return text;
+    }
+    }
+}
+
 }  // namespace
 
 Failure::Failure(StringId id, std::string detail, int error)
     : std::runtime_error(Describe(id, detail, error)), id(id), detail(std::move(detail)), error(error) {}
 
-std::string FailureText(const Failure& failure) {
+OutputStopped::OutputStopped() : Failure(StringId::OutputStopped) {}
+
+namespace {
+
+// What stands above the table's text: the detail, then the system's reason, each on its line.
+std::string PrefixOf(const Failure& failure) {
     std::string prefix = failure.detail.empty() ? std::string() : failure.detail + "\n";
-    return prefix + StringText(failure.id);
+    const std::string reason = ReasonOf(failure.error);
+    return reason.empty() ? prefix : prefix + reason + "\n";
 }
 
+}  // namespace
+
+std::string FailureText(const Failure& failure) { return PrefixOf(failure) + StringText(failure.id); }
+
 int Tell(Messenger& messenger, QObject* owner, const Failure& failure, int style) {
-    return messenger.ShowMessage(owner, failure.detail.empty() ? std::string() : failure.detail + "\n", failure.id, style);
+    return messenger.ShowMessage(owner, PrefixOf(failure), failure.id, style);
 }
 
 std::string InternalFaultLine(const std::exception& fault) {
@@ -40,6 +73,25 @@ void TellInternalFault(Messenger& messenger, QObject* owner, const std::exceptio
     std::fprintf(stderr, "%s\n", InternalFaultLine(fault).c_str());
     std::fflush(stderr);
     messenger.ShowMessage(owner, "", StringId::InternalFault, StyleStop);
+}
+
+std::string TellCaughtFailure(Messenger& messenger, QObject* owner) {
+    try {
+        throw;
+    } catch (const Failure& f) {
+        Tell(messenger, owner, f, StyleStop);
+        return FailureText(f);
+    } catch (const std::bad_alloc&) {
+        messenger.ShowMessage(owner, "", StringId::OutOfMemory, StyleStop);
+        return StringText(StringId::OutOfMemory);
+    } catch (const std::exception& e) {
+        TellInternalFault(messenger, owner, e);
+        return InternalFaultLine(e);
+    } catch (...) {
+        const InternalFault unknown("an exception that is not a std::exception");
+        TellInternalFault(messenger, owner, unknown);
+        return InternalFaultLine(unknown);
+    }
 }
 
 }  // namespace quillo

@@ -3,7 +3,7 @@
 //
 // A `Failure` is something the user is told: the string-table text that names its cause, and
 // what it concerns (a file or folder, the system's errno, an office program's exit). Nothing
-// of it is developer prose: `Tell` shows the detail on the line above the text.
+// of it is developer prose: `Tell` shows the detail and the reason above the text.
 //
 // An `InternalFault` is a broken contract inside the program, a bug: its English text goes to
 // stderr with its detail, and the user is told one general message that the list was not made
@@ -28,16 +28,28 @@ struct Failure : std::runtime_error {
     int error;
 };
 
+// The user stopped the output while it waited (the stop button of the progress window); the
+// waiting step has ended its programs and removed its temporary files.
+struct OutputStopped : Failure {
+    OutputStopped();
+};
+
 struct InternalFault : std::logic_error {
     using std::logic_error::logic_error;
 };
 
-// Shows the failure: its detail, a line break, then its text (with the system's reason when the
-// text names none and an errno is known). Returns the box's answer.
+// Shows the failure: its detail and, when an errno is known, the system's reason in the words of
+// the string table, each on its own line above the table's text. Returns the box's answer.
 int Tell(Messenger& messenger, QObject* owner, const Failure& failure, int style);
 
 // The text Tell shows, for the command line's stderr.
 std::string FailureText(const Failure& failure);
+
+// Inside a catch block: tells the user what was caught. A Failure is told as Tell tells it, a
+// lack of memory as OutOfMemory, anything else as an internal fault (English to stderr, the
+// general message to the user). Returns the English line of an internal fault, or the failure's
+// text, for the caller's records.
+std::string TellCaughtFailure(Messenger& messenger, QObject* owner);
 
 // Writes the fault (or any unexpected exception) in English to stderr and tells the user the
 // general message.

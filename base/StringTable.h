@@ -151,6 +151,17 @@ enum class StringId : int {
     // A broken contract inside the program (a bug): the one message the user is told, the
     // details going to stderr in English.
     InternalFault = 34250,
+    // The office suite and the system, in the user's words: what a failure's detail says.
+    NoTemporaryFolder = 34290,      // prefix is the folder the run's files go to, and the reason
+    OfficeExitCode = 34291,         // "%1": the exit status of the office program
+    ReasonNoPermission = 34292,     // the reasons of the system (errno) above a failure's text
+    ReasonReadOnly = 34293,
+    ReasonNoSpace = 34294,
+    ReasonNotFound = 34295,
+    ReasonSystemError = 34296,      // "%1": the error number
+    NoPrintClient = 34297,          // the CUPS client (lp) is not installed
+    NoDisplayToShow = 34298,
+    NoApplicationToShow = 34299,    // neither the office suite nor another program opens .xlsx files
 };
 
 // One text of the table, as res/StringTable.cpp lists them.

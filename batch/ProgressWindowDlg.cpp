@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "base/Failure.h"
 #include "base/AppName.h"
 #include "gui/DialogUnits.h"
 #include "base/Messenger.h"
@@ -168,17 +169,9 @@ void ProgressWindow::Run() {
     BatchRun run(messenger_, *this, std::move(hooks), heading_);
     running_ = true;
     int result = BatchResultOk;
-    bool failed = false;
     try {
         result = run.Start();
-    } catch (const std::exception& ex) {
-        failed = true;
-        failure_ = ex.what();
     } catch (...) {
-        failed = true;
-        failure_ = "unknown error";
-    }
-    if (failed) {
         // The run is abandoned where it failed; once the user has read why, the window closes and
         // the process ends, which frees the lock for the next drop.
         running_ = false;
@@ -186,7 +179,7 @@ void ProgressWindow::Run() {
         heading_ = run.Heading();
         stopButton_->setEnabled(false);
         SetStatus({});
-        messenger_.ShowText(this, failure_, ApplicationName().toStdString(), StyleStop);
+        failure_ = TellCaughtFailure(messenger_, this);
         settingsWatch_.Tell(messenger_, this);
         done(BatchResultCancel);
         return;

@@ -50,10 +50,10 @@ public:
     void EnableStopButton(bool enable) override;
 
     // How the run ended (after the dialog has closed), the confirmed heading, and the run's
-    // failure text when an error escaped the list generator.
+    // failure as it was told when an error escaped the list generator.
     BatchEnd End() const { return end_; }
     const std::string& Heading() const { return heading_; }
-    const std::string& Failure() const { return failure_; }
+    const std::string& FailureTold() const { return failure_; }
     bool Running() const { return running_; }
 
     QLabel* MethodLine() const { return methodLine_; }

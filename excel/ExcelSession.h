@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Failure.h"
 #include "excel/XlConstants.h"
 
 namespace quillo {
@@ -22,11 +23,6 @@ struct ExcelCallFailed : std::runtime_error {
 // A call that was made and rejected (a bad address, a value out of range, a file refused).
 struct ExcelCallRejected : std::runtime_error {
     using std::runtime_error::runtime_error;
-};
-// The user stopped the output while it waited (the stop button of the progress window); the
-// waiting step has ended its programs and removed its temporary files.
-struct OutputStopped : ExcelCallFailed {
-    using ExcelCallFailed::ExcelCallFailed;
 };
 // A file the system refused to write, with its reason (errno), so that the user can be told the
 // cause: no permission, a read-only place, or no room.

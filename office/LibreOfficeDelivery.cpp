@@ -16,6 +16,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <cmath>
 #include <optional>
 
@@ -23,6 +25,8 @@
 
 #include "base/RunFolder.h"
 #include "base/StringTable.h"
+#include "base/Failure.h"
+#include "base/FileNames.h"
 #include "excel/ExcelSession.h"
 #include "office/ChildProcess.h"
 #include "office/LibreOfficeRunner.h"
@@ -31,11 +35,22 @@ namespace quillo {
 
 namespace {
 
-// The user's message: the table text, then the detail after a blank line.
-std::string UserText(StringId id, const std::string& detail = {}) {
-    std::string text = StringText(id);
-    if (!detail.empty()) text += "\n\n" + detail;
-    return text;
+// What the user is told of an office run that failed (not one that was stopped): the message of
+// `failed`, with the suite's exit status or the system's reason when they are known.
+Failure OfficeFailure(const LibreOfficeError& e, StringId failed) {
+    if (e.kind() == LibreOfficeError::Kind::NoTemporaryFolder)
+        return Failure(StringId::NoTemporaryFolder, DisplayName(TempFolder()), e.error());
+    std::string detail;
+    if (e.exitCode() >= 0) {
+        detail = StringText(StringId::OfficeExitCode);
+        if (const size_t at = detail.find("%1"); at != std::string::npos) detail.replace(at, 2, std::to_string(e.exitCode()));
+    }
+    return Failure(failed, detail, e.error());
+}
+
+// A private folder of the run could not be made.
+[[noreturn]] void ThrowNoTemporaryFolder() {
+    throw Failure(StringId::NoTemporaryFolder, DisplayName(TempFolder()), errno);
 }
 
 struct ToolResult {
@@ -65,7 +80,7 @@ ToolResult RunTool(const QString& program, const QStringList& args, int timeoutM
     }
     r.started = true;
     if (const WaitEnd end = WaitForChild(p, timeoutMs); end != WaitEnd::Done) {
-        if (end == WaitEnd::Stopped) throw OutputStopped(UserText(StringId::OutputStopped));
+        if (end == WaitEnd::Stopped) throw OutputStopped();
         r.err = QStringLiteral("%1 did not finish within %2 s").arg(program).arg(timeoutMs / 1000);
         return r;
     }
@@ -182,21 +197,23 @@ std::string LibreOfficeDelivery::PrintedPdf(const std::string& xlsxPath, const s
         return LibreOfficeRunner::Convert(xlsxPath, folder, "pdf", options_.convertTimeoutMs);
     } catch (const LibreOfficeError& e) {
         switch (e.kind()) {
-        case LibreOfficeError::Kind::NotInstalled: throw ExcelCallFailed(UserText(noSuite));
-        case LibreOfficeError::Kind::TimedOut: throw ExcelCallRejected(UserText(StringId::ConversionTimedOut, e.what()));
-        case LibreOfficeError::Kind::Stopped: throw OutputStopped(UserText(StringId::OutputStopped));
-        default: throw ExcelCallRejected(UserText(StringId::ConversionFailed, e.what()));
+        case LibreOfficeError::Kind::NotInstalled: throw Failure(noSuite);
+        case LibreOfficeError::Kind::TimedOut: throw Failure(StringId::ConversionTimedOut);
+        case LibreOfficeError::Kind::Stopped: throw OutputStopped();
+        default: throw OfficeFailure(e, StringId::ConversionFailed);
         }
     }
 }
 
 void LibreOfficeDelivery::ConvertToPdf(const std::string& xlsxPath, const std::string& pdfPath) {
     QTemporaryDir work(Q(TempFolder()) + QStringLiteral("/quillo-pdf-XXXXXX"));
-    if (!work.isValid()) throw ExcelCallRejected(UserText(StringId::ConversionFailed, "cannot create a temporary folder"));
+    if (!work.isValid()) ThrowNoTemporaryFolder();
     const QString pdf = Q(PrintedPdf(xlsxPath, S(work.filePath(QStringLiteral("pdf"))), StringId::NoLibreOfficeForPdf));
     QFile::remove(Q(pdfPath));
-    if (!QFile::rename(pdf, Q(pdfPath)) && !QFile::copy(pdf, Q(pdfPath)))
-        throw ExcelCallRejected(UserText(StringId::ConversionFailed, "cannot move " + S(pdf) + " to " + pdfPath));
+    std::error_code ec;
+    std::filesystem::rename(S(pdf), pdfPath, ec);
+    if (ec && !std::filesystem::copy_file(S(pdf), pdfPath, std::filesystem::copy_options::overwrite_existing, ec))
+        throw Failure(StringId::ConversionFailed, DisplayName(pdfPath), ec.value());
 }
 
 bool LibreOfficeDelivery::CanConvertToPdf() { return !LibreOfficeRunner::FindProgram().empty(); }
@@ -206,14 +223,14 @@ void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int t
     lastSheetsSent_ = 0;
     if (copies < 1) copies = 1;
     if (fromPage < 1) fromPage = 1;
-    if (toPage < fromPage) throw ExcelCallRejected(UserText(StringId::JobRefused, "no pages to print"));
+    if (toPage < fromPage) throw InternalFault("print of no pages: " + std::to_string(fromPage) + "-" + std::to_string(toPage));
 
     // Before the slow conversion: without the CUPS client nothing can be printed at all.
     const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-    if (lp.isEmpty()) throw ExcelCallFailed(UserText(StringId::NoPrintService, "the CUPS client (lp) is not installed"));
+    if (lp.isEmpty()) throw Failure(StringId::NoPrintClient);
 
     QTemporaryDir work(Q(TempFolder()) + QStringLiteral("/quillo-print-XXXXXX"));
-    if (!work.isValid()) throw ExcelCallRejected(UserText(StringId::ConversionFailed, "cannot create a temporary folder"));
+    if (!work.isValid()) ThrowNoTemporaryFolder();
 
     const std::string pdf = PrintedPdf(xlsxPath, S(work.filePath(QStringLiteral("pdf"))), StringId::NoLibreOffice);
 
@@ -242,7 +259,8 @@ void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int t
     args << submit;
 
     ToolResult r = RunTool(lp, args, options_.printTimeoutMs);
-    if (!r.finished) throw ExcelCallFailed(UserText(StringId::NoPrintService, S(r.err)));
+    // The printing system's own words, when it gave any, are the detail.
+    if (!r.finished) throw Failure(StringId::NoPrintService);
     if (r.exitCode != 0) {
         const QString err = r.err.isEmpty() ? r.out : r.err;
         const QString lower = err.toLower();
@@ -250,12 +268,12 @@ void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int t
             // lp says the same when the scheduler cannot be reached; ask the scheduler itself.
             ToolResult s = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, options_.printTimeoutMs);
             const bool running = s.finished && s.out.contains(QLatin1String("scheduler is running"));
-            throw ExcelCallFailed(UserText(running ? StringId::NoDefaultPrinter : StringId::NoPrintService, S(err)));
+            throw Failure(running ? StringId::NoDefaultPrinter : StringId::NoPrintService, S(err));
         }
         if (lower.contains(QLatin1String("scheduler not responding")) || lower.contains(QLatin1String("unable to connect")) ||
             lower.contains(QLatin1String("connection refused")) || lower.contains(QLatin1String("bad file descriptor")))
-            throw ExcelCallFailed(UserText(StringId::NoPrintService, S(err)));
-        throw ExcelCallRejected(UserText(StringId::JobRefused, S(err)));
+            throw Failure(StringId::NoPrintService, S(err));
+        throw Failure(StringId::JobRefused, S(err));
     }
     auto m = QRegularExpression(QStringLiteral("request id is (\\S+)")).match(r.out);
     lastJobId_ = m.hasMatch() ? S(m.captured(1)) : std::string();
@@ -280,27 +298,27 @@ void LibreOfficeDelivery::Show(const std::string& xlsxPath, const std::string& t
 
     const QString folder = Q(options_.showFolder.empty() ? DefaultShowFolder() : options_.showFolder);
     RemoveOldEntries(folder, options_.keepShownSeconds);
-    if (!QDir().mkpath(folder)) throw ExcelCallRejected(UserText(StringId::CannotShow, "cannot create " + S(folder)));
+    if (!QDir().mkpath(folder)) throw Failure(StringId::CannotShow, DisplayName(S(folder)), errno);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     // A folder of its own per list, so that a list shown twice under one heading gets a new file
     // while Calc may still be reading the first.
     QTemporaryDir own(folder + QStringLiteral("/XXXXXX"));
-    if (!own.isValid()) throw ExcelCallRejected(UserText(StringId::CannotShow, "cannot create a folder in " + S(folder)));
+    if (!own.isValid()) throw Failure(StringId::CannotShow, DisplayName(S(folder)), errno);
     own.setAutoRemove(false);
     leftovers.own = own.path();
     const QString target = own.filePath(ShownFileName(title));
     const QString source = Q(xlsxPath);
     if (!QFile::rename(source, target)) {
         if (!QFile::copy(source, target))
-            throw ExcelCallRejected(UserText(StringId::CannotShow, "cannot copy " + xlsxPath + " to " + S(target)));
+            throw Failure(StringId::CannotShow, DisplayName(S(target)), errno);
         QFile::remove(source);
     }
     RemoveEngineFolder(source);
     lastShownFile_ = S(target);
 
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        throw ExcelCallFailed(UserText(StringId::CannotShow, "there is no display to show the list on"));
+        throw Failure(StringId::NoDisplayToShow);
     try {
         lastShowPid_ = LibreOfficeRunner::OpenAsNewDocument(S(target), options_.showProfileDir, options_.showTimeoutMs);
         leftovers.shown = true;
@@ -308,15 +326,15 @@ void LibreOfficeDelivery::Show(const std::string& xlsxPath, const std::string& t
     } catch (const LibreOfficeError& e) {
         switch (e.kind()) {
         case LibreOfficeError::Kind::NotInstalled: break;
-        case LibreOfficeError::Kind::Stopped: throw OutputStopped(UserText(StringId::OutputStopped));
-        case LibreOfficeError::Kind::TimedOut: throw ExcelCallFailed(UserText(StringId::ShowTimedOut, e.what()));
-        default: throw ExcelCallFailed(UserText(StringId::CannotShow, e.what()));
+        case LibreOfficeError::Kind::Stopped: throw OutputStopped();
+        case LibreOfficeError::Kind::TimedOut: throw Failure(StringId::ShowTimedOut);
+        default: throw OfficeFailure(e, StringId::CannotShow);
         }
     }
     // No LibreOffice: whatever the desktop opens .xlsx files with.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
         !QDesktopServices::openUrl(QUrl::fromLocalFile(target)))
-        throw ExcelCallFailed(UserText(StringId::CannotShow, "LibreOffice is not installed and no application opens .xlsx files"));
+        throw Failure(StringId::NoApplicationToShow);
     leftovers.shown = true;
 }
 

@@ -4,11 +4,10 @@
 //
 // Failures the user can meet (LibreOffice missing, conversion stuck or failed, no default
 // printer, CUPS not running or refusing the job, nothing to show the list with) are thrown as
-// ExcelCallFailed / ExcelCallRejected (OutputStopped when the user stopped a wait) whose what()
-// is the message for the user: a string-table
-// text (NoLibreOffice ... CannotShow), followed by a technical detail after a blank line where there is one. The
-// list generator lets them pass and the batch driver shows what() in a stop box; nothing here
-// talks to the user directly.
+// `Failure`s (base/Failure.h): the string-table text that names the cause, with the suite's exit
+// status, the printing system's own reply or the system's reason as the detail; `OutputStopped`
+// when the user stopped a wait. The list generator lets them pass and whoever runs the list tells
+// them; nothing here talks to the user directly.
 //
 // Copies: an uncollated job of several copies is made by this class, one PDF holding each page
 // `copies` times in a row (1,1,2,2,...), sent as one copy. Printers that make copies themselves

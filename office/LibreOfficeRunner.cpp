@@ -279,7 +279,7 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
         auto dir = std::make_unique<QTemporaryDir>(
             Q(TempFolder()) + QStringLiteral("/quillo-lo-%1-XXXXXX").arg(::getpid()));
         if (!dir->isValid() || !PrepareProfile(S(dir->path())))
-            throw LibreOfficeError(K::Failed, "cannot prepare a LibreOffice profile folder in " + TempFolder());
+            throw LibreOfficeError(K::NoTemporaryFolder, "cannot prepare a LibreOffice profile folder in " + TempFolder(), -1, errno);
         profile = std::move(dir);
     }
 
@@ -290,7 +290,8 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
     const fs::path staged = fs::path(S(stage.path())) / ("source" + PlainExtension(in));
     const fs::path stagedOut = fs::path(S(stage.path())) / "out";
     if (!stage.isValid() || !fs::copy_file(in, staged, ec) || !fs::create_directory(stagedOut, ec))
-        throw LibreOfficeError(K::Failed, "cannot copy " + input + " to a temporary folder");
+        throw LibreOfficeError(K::NoTemporaryFolder, "cannot copy " + input + " to a temporary folder", -1,
+                               ec ? ec.value() : errno);
     const fs::path stagedResult = stagedOut / ("source." + ext);
 
     QProcess p;
@@ -324,14 +325,15 @@ std::string LibreOfficeRunner::Convert(const std::string& input, const std::stri
     std::string chatter = Chatter(p);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw LibreOfficeError(K::Failed, "LibreOffice failed converting " + input + " (exit code " +
-                                              std::to_string(p.exitCode()) + "): " + chatter);
+                                              std::to_string(p.exitCode()) + "): " + chatter,
+                               p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1);
     // The suite says nothing by its exit code when it could not load the file.
     if (KindOf(stagedResult.native()) != FileKind::Regular || fs::file_size(stagedResult, ec) == 0)
         throw LibreOfficeError(K::NoOutput, "LibreOffice wrote no " + ext + " file for " + input +
                                                 (chatter.empty() ? std::string() : ": " + chatter));
     fs::rename(stagedResult, target, ec);
     if (ec && !(fs::copy_file(stagedResult, target, ec) && !ec))
-        throw LibreOfficeError(K::Failed, "cannot write " + target.native() + ": " + ec.message());
+        throw LibreOfficeError(K::Failed, "cannot write " + target.native() + ": " + ec.message(), -1, ec.value());
     return target.native();
 }
 
@@ -429,7 +431,7 @@ long long LibreOfficeRunner::OpenAsNewDocument(const std::string& file, const st
         throw LibreOfficeError(K::Failed, "cannot prepare the LibreOffice profile folder " + profile);
     // The macro creates this file once the window is up.
     QTemporaryDir signal(Q(TempFolder()) + QStringLiteral("/quillo-shown-XXXXXX"));
-    if (!signal.isValid()) throw LibreOfficeError(K::Failed, "cannot create a folder in " + TempFolder());
+    if (!signal.isValid()) throw LibreOfficeError(K::NoTemporaryFolder, "cannot create a folder in " + TempFolder(), -1, errno);
     const QString shown = signal.filePath(QStringLiteral("shown"));
 
     // Every character that could end the macro's quoted arguments is percent-encoded.

@@ -14,7 +14,8 @@
 // Paths are bytes as the file system has them, in any encoding: the suite is given file URLs, a
 // locale and font aliases it can use (OfficeEnvironment.h), and converts a copy with a plain name
 // in a private folder, whose result is then moved to its place. Errors are thrown as LibreOfficeError; what() is an English
-// detail for diagnosis, kind() tells the caller which message to show the user.
+// detail for diagnosis, kind() tells the caller which message to show the user, exitCode() and
+// error() what the user may be told of the cause.
 #include <stdexcept>
 #include <string>
 
@@ -28,12 +29,20 @@ public:
         Failed,        // the program could not be started or reported an error
         NoOutput,      // it ended, but the converted file is not there
         Stopped,       // the user stopped the wait; the run was killed
+        NoTemporaryFolder,  // its private folders could not be made in the run's folder
     };
-    LibreOfficeError(Kind kind, const std::string& detail) : std::runtime_error(detail), kind_(kind) {}
+    // `exitCode`: the suite's exit status when it ended with one (else -1); `error`: the errno of
+    // a system call that failed (else 0).
+    LibreOfficeError(Kind kind, const std::string& detail, int exitCode = -1, int error = 0)
+        : std::runtime_error(detail), kind_(kind), exitCode_(exitCode), error_(error) {}
     Kind kind() const { return kind_; }
+    int exitCode() const { return exitCode_; }
+    int error() const { return error_; }
 
 private:
     Kind kind_;
+    int exitCode_;
+    int error_;
 };
 
 class LibreOfficeRunner {

@@ -10,7 +10,7 @@ std::string LibreOfficeConverter::ConvertToXlsx(const std::string& path, const s
     try {
         return LibreOfficeRunner::Convert(path, folder, "xlsx");
     } catch (const LibreOfficeError& e) {
-        if (e.kind() == LibreOfficeError::Kind::Stopped) throw OutputStopped(e.what());
+        if (e.kind() == LibreOfficeError::Kind::Stopped) throw OutputStopped();
         const std::string what = std::string("LibreOffice で変換できません: ") + e.what();
         if (e.kind() == LibreOfficeError::Kind::NotInstalled || e.kind() == LibreOfficeError::Kind::TimedOut)
             throw ExcelCallFailed(what);

@@ -104,6 +104,24 @@ TEST_F(CommandLineRun, UnwritableFolderKeepsTheOldPdfAndEndsWithTwo) {
     EXPECT_EQ(kept.readAll(), QByteArray("old"));
 }
 
+// An office suite that fails is told by its message and its exit status, in the user's words.
+TEST_F(CommandLineRun, ABrokenOfficeSuiteIsToldByItsExitStatus) {
+    const QString suite = home.filePath(QStringLiteral("soffice"));
+    {
+        QFile f(suite);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho 'Error: source file could not be loaded' >&2\nexit 81\n");
+    }
+    QFile::setPermissions(suite, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    extraEnv[QStringLiteral("QUILLO_SOFFICE")] = suite;
+    const ExeResult r = Run({QStringLiteral("--run"), QStringLiteral("--output"), QStringLiteral("pdf"), Csv()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, ErrorLines("LibreOfficeの終了コード: 81\n" + StringText(StringId::ConversionFailed)) +
+                         ErrorLines(StringText(StringId::CliListNotMade)));
+    EXPECT_FALSE(QFileInfo::exists(Data(QStringLiteral("受講希望者.pdf"))));
+}
+
 TEST_F(CommandLineRun, HeldLockEndsWithThree) {
     QLockFile lock(runtime.filePath(QStringLiteral("Quillo.lock")));
     ASSERT_TRUE(lock.tryLock(0));

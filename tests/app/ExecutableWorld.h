@@ -71,6 +71,7 @@ protected:
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        for (const auto& [name, value] : extraEnv) env.insert(name, value);
         if (windowed) {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
             env.insert(QStringLiteral("QUILLO_MESSAGE_LOG"), MessageLog());
@@ -78,6 +79,9 @@ protected:
         }
         return env;
     }
+
+    // Set for the runs that follow, over the job's environment.
+    std::map<QString, QString> extraEnv;
 
     QString MessageLog() const { return home.filePath(QStringLiteral("messages.log")); }
 

@@ -15,6 +15,10 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <cerrno>
+#include <functional>
+
+#include "base/Failure.h"
 #include "batch/BatchFixture.h"
 #include "batch/BatchRun.h"
 #include "batch/HeadingDlg.h"
@@ -148,30 +152,54 @@ TEST_F(ProgressWindowTest, StopButtonEndsFillingAndKeepsTheListSoFar) {
     EXPECT_LT(filled, 200);
 }
 
-// Refuses every cell value once the records are being written.
+// Fails in the given way once the records are being written.
 class RefusingEngine : public WorkbookEngine {
 public:
+    explicit RefusingEngine(std::function<void()> refuse) : refuse_(std::move(refuse)) {}
     void SetValue(const CellRange& r, const std::string& text) override {
-        if (r.firstRow > 0) throw ExcelCallRejected("Range.Value: refused");
+        if (r.firstRow > 0) refuse_();
         WorkbookEngine::SetValue(r, text);
     }
+
+private:
+    std::function<void()> refuse_;
 };
 
+// A failure that escapes the list is told by its cause; anything else that escapes is a fault of
+// the program, told as the one general message. Either way the window closes after it.
 TEST_F(ProgressWindowTest, ListErrorIsShownAndTheRunEndsOnceItIsAnswered) {
-    Csv(3);
-    ProgressWindow dlg(messenger, "会員");
-    dlg.makeSession = [] { return std::unique_ptr<ExcelSession>(new RefusingEngine); };
-    dlg.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
-    // The window closes by itself after the message: no window left saying the list is being
-    // output, and the process (with its lock) can end.
-    EXPECT_EQ(dlg.exec(), BatchResultCancel);
-    ASSERT_EQ(messenger.shown.size(), 1u);
-    EXPECT_EQ(messenger.shown[0].text, "Range.Value: refused");
-    EXPECT_EQ(messenger.shown[0].style, StyleStop);
-    EXPECT_EQ(messenger.shown[0].owner, &dlg);
-    EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(dlg.End(), BatchEnd::ListFailed);
-    EXPECT_EQ(Last("DspTime"), "<none>");
+    struct Case {
+        const char* name;
+        std::function<void()> refuse;
+        StringId told;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {"a failure with its cause", [] { throw Failure(StringId::JobRefused, "lp: destination refused"); },
+         StringId::JobRefused, "lp: destination refused\n"},
+        {"a failure with the system's reason", [] { throw Failure(StringId::NoTemporaryFolder, "/tmp/", EACCES); },
+         StringId::NoTemporaryFolder, "/tmp/\n" + StringText(StringId::ReasonNoPermission) + "\n"},
+        {"a broken contract", [] { throw InternalFault("cell outside the sheet"); }, StringId::InternalFault, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messenger.shown.clear();
+        Csv(3);
+        ProgressWindow dlg(messenger, "会員");
+        dlg.makeSession = [&c] { return std::unique_ptr<ExcelSession>(new RefusingEngine(c.refuse)); };
+        dlg.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
+        // The window closes by itself after the message: no window left saying the list is being
+        // output, and the process (with its lock) can end.
+        EXPECT_EQ(dlg.exec(), BatchResultCancel);
+        ASSERT_EQ(messenger.shown.size(), 1u);
+        EXPECT_EQ(messenger.shown[0].id, static_cast<int>(c.told));
+        EXPECT_EQ(messenger.shown[0].prefix, c.prefix);
+        EXPECT_EQ(messenger.shown[0].style, StyleStop);
+        EXPECT_EQ(messenger.shown[0].owner, &dlg);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.End(), BatchEnd::ListFailed);
+        EXPECT_EQ(Last("DspTime"), "<none>");
+    }
 }
 
 TEST_F(ProgressWindowTest, NoTemplateNameClosesWithCancel) {

@@ -23,11 +23,6 @@ namespace {
 
 const bool kConfigHomeSet = !PrivateConfigHome().empty();
 
-bool StartsWithText(const std::string& message, int id) {
-    const char* t = LoadStringText(StringId{id});
-    return t && message.rfind(t, 0) == 0;
-}
-
 // Pages of `pdf` whose text holds `needle`, 1-based.
 std::vector<int> PagesWith(const std::string& pdf, int pages, const std::string& needle) {
     std::vector<int> found;
@@ -133,8 +128,8 @@ TEST_F(Printing, PageRangeAndCopiesOfASavedList) {
     EXPECT_TRUE(std::filesystem::exists(saved)) << "printing must not consume the caller's file";
 }
 
-// What the user is told when the list cannot reach the printer. Each case is a message box text
-// (the exception's what(), which the batch driver shows), never a silent nothing.
+// What the user is told when the list cannot reach the printer. Each case is a failure with the
+// string-table text of its cause, which the batch driver tells, never a silent nothing.
 TEST_F(Printing, FailuresAreToldInWords) {
     DeliveredList list(SmallTemplate(3), 4);
     ASSERT_TRUE(list.Run(std::make_shared<RecordingDelivery>(), /*save*/ 1));
@@ -147,35 +142,31 @@ TEST_F(Printing, FailuresAreToldInWords) {
         f.write("not a workbook\n");
     }
 
-    auto expectFailure = [&](const char* what, int id, bool rejected, const std::function<void()>& call) {
+    auto expectFailure = [&](const char* what, StringId id, const std::function<void()>& call) {
         SCOPED_TRACE(what);
         try {
             call();
             ADD_FAILURE() << "no error";
-        } catch (const ExcelCallRejected& e) {
-            EXPECT_TRUE(rejected) << e.what();
-            EXPECT_TRUE(StartsWithText(e.what(), id)) << e.what();
-        } catch (const ExcelCallFailed& e) {
-            EXPECT_FALSE(rejected) << e.what();
-            EXPECT_TRUE(StartsWithText(e.what(), id)) << e.what();
+        } catch (const Failure& e) {
+            EXPECT_EQ(e.id, id) << e.what();
         }
     };
     LibreOfficeDelivery delivery;
     {
         ScopedEnv noOffice("QUILLO_SOFFICE", "");
-        expectFailure("no LibreOffice", 34090, false, [&] { delivery.Print(saved, 1, 1, 1, false); });
+        expectFailure("no LibreOffice", StringId::NoLibreOffice, [&] { delivery.Print(saved, 1, 1, 1, false); });
     }
     {
         DeliveryOptions quick;
         quick.convertTimeoutMs = 30;
         LibreOfficeDelivery impatient(quick);
-        expectFailure("conversion too slow", 34091, true, [&] { impatient.Print(saved, 1, 1, 1, false); });
+        expectFailure("conversion too slow", StringId::ConversionTimedOut, [&] { impatient.Print(saved, 1, 1, 1, false); });
         EXPECT_TRUE(OfficeProcessesWith(ConversionMarker()).empty()) << "the stuck conversion was left running";
     }
-    expectFailure("unreadable workbook", 34092, true, [&] { delivery.Print(broken, 1, 1, 1, false); });
+    expectFailure("unreadable workbook", StringId::ConversionFailed, [&] { delivery.Print(broken, 1, 1, 1, false); });
 
     ASSERT_TRUE(cups.Reject(true));
-    expectFailure("queue not accepting", 34095, true, [&] { delivery.Print(saved, 1, 1, 1, false); });
+    expectFailure("queue not accepting", StringId::JobRefused, [&] { delivery.Print(saved, 1, 1, 1, false); });
     ASSERT_TRUE(cups.Reject(false));
 
     // Through the list generator: the failure leaves GenerateList for the batch driver to show,
@@ -183,10 +174,10 @@ TEST_F(Printing, FailuresAreToldInWords) {
     ASSERT_TRUE(cups.RemoveQueue());
     const auto temps = DeliveryTemporaries();
     DeliveredList printed(SmallTemplate(3), 4);
-    expectFailure("no default printer", 34093, false,
+    expectFailure("no default printer", StringId::NoDefaultPrinter,
                   [&] { printed.Run(std::make_shared<LibreOfficeDelivery>(), /*print*/ 0); });
     EXPECT_EQ(DeliveryTemporaries(), temps);
 
     cups.StopScheduler();
-    expectFailure("no scheduler", 34094, false, [&] { delivery.Print(saved, 1, 1, 1, false); });
+    expectFailure("no scheduler", StringId::NoPrintService, [&] { delivery.Print(saved, 1, 1, 1, false); });
 }

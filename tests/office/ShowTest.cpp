@@ -38,11 +38,6 @@ std::vector<std::string> WindowNames(const std::string& part) {
     return names;
 }
 
-bool StartsWithText(const std::string& message, int id) {
-    const char* t = LoadStringText(StringId{id});
-    return t && message.rfind(t, 0) == 0;
-}
-
 // Processor time the office processes of `marker` used so far, in clock ticks.
 long long OfficeTicks(const std::string& marker) {
     long long ticks = 0;
@@ -202,7 +197,7 @@ TEST(Showing, NothingToShowWithIsToldInWords) {
     DeliveryOptions options;
     options.showFolder = root.filePath(QStringLiteral("shown")).toStdString();
     options.showProfileDir = root.filePath(QStringLiteral("profile")).toStdString();
-    auto showOnce = [&](const char* what) {
+    auto showOnce = [&](const char* what, StringId said) {
         SCOPED_TRACE(what);
         const QString file = root.filePath(QStringLiteral("in.xlsx"));
         QFile f(file);
@@ -213,20 +208,20 @@ TEST(Showing, NothingToShowWithIsToldInWords) {
         try {
             delivery.Show(file.toStdString(), "一覧");
             ADD_FAILURE() << "no error";
-        } catch (const ExcelCallFailed& e) {
-            EXPECT_TRUE(StartsWithText(e.what(), 34096)) << e.what();
+        } catch (const Failure& e) {
+            EXPECT_EQ(e.id, said) << e.what();
         }
     };
     {
         ScopedEnv noDisplay("DISPLAY", std::nullopt), noWayland("WAYLAND_DISPLAY", std::nullopt);
-        showOnce("no display");
+        showOnce("no display", StringId::NoDisplayToShow);
     }
     {
         // No LibreOffice and no desktop opener on the path.
         QTemporaryDir emptyBin;
         ScopedEnv display("DISPLAY", ":99"), noOffice("QUILLO_SOFFICE", ""),
             path("PATH", emptyBin.path().toStdString());
-        showOnce("no application");
+        showOnce("no application", StringId::NoApplicationToShow);
     }
     EXPECT_TRUE(OfficeProcessesWith(options.showProfileDir).empty());
 }

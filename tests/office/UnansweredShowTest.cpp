@@ -38,7 +38,7 @@ TEST(UnansweredShow, FailedShowSaysWhyAndLeavesNoCopyNorProcess) {
         bool suiteStarted;
     } cases[] = {
         {"no window in time", ":121", StringId::ShowTimedOut, true},
-        {"no display", std::nullopt, StringId::CannotShow, false},
+        {"no display", std::nullopt, StringId::NoDisplayToShow, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,8 +61,8 @@ TEST(UnansweredShow, FailedShowSaysWhyAndLeavesNoCopyNorProcess) {
         try {
             delivery.Show(list.toStdString(), "会員一覧");
             ADD_FAILURE() << "shown";
-        } catch (const ExcelCallFailed& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(StringText(c.said), 0), 0u) << e.what();
+        } catch (const Failure& e) {
+            EXPECT_EQ(e.id, c.said) << e.what();
         }
         EXPECT_EQ(office.AnyStarted(), c.suiteStarted);
         EXPECT_TRUE(WaitFor([&] { return office.AllGone(); }, clock, clock.elapsed() + 1000)) << "the suite was left running";
