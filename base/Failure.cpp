@@ -1,6 +1,7 @@
 #include "base/Failure.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -92,6 +93,15 @@ std::string TellCaughtFailure(Messenger& messenger, QObject* owner) {
         TellInternalFault(messenger, owner, unknown);
         return InternalFaultLine(unknown);
     }
+}
+
+void ProbeBrokenContract(const char* where) {
+#ifdef QUILLO_CONTRACT_PROBE
+    if (const char* on = std::getenv("QUILLO_BREAK_CONTRACT"); on && std::string(on) == "1")
+        throw InternalFault(std::string("contract broken on purpose at ") + where);
+#else
+    (void)where;
+#endif
 }
 
 }  // namespace quillo

@@ -58,4 +58,9 @@ void TellInternalFault(Messenger& messenger, QObject* owner, const std::exceptio
 // The English line written to stderr for an unexpected exception: "quillo: internal error: ...".
 std::string InternalFaultLine(const std::exception& fault);
 
+// In a test build (QUILLO_CONTRACT_PROBE), a run with QUILLO_BREAK_CONTRACT=1 in its environment
+// breaks a contract here on purpose, so that the way a fault is told can be tried from outside.
+// In every other build it does nothing.
+void ProbeBrokenContract(const char* where);
+
 }  // namespace quillo
