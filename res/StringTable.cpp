@@ -191,6 +191,14 @@ const StringTableEntry StringTableTexts[] = {
     {34242, "テンプレートの保存場所が設定されていません\n「設定画面へ」で設定画面に戻り、「変更」ボタンをクリックしてフォルダを指定してください"},
     {34243, "テンプレートの保存場所が見つかりません(移動または削除された可能性があります)\n「設定画面へ」で設定画面に戻り、「変更」ボタンをクリックして別のフォルダを指定してください"},
     {34250, "プログラム内部のエラーのため、一覧表は作成されませんでした\n既存のファイルは上書きされていません"},
+    // Template capture: why a sample workbook was not read; the sample comes first, on its own line.
+    {34270, "見本ファイルを読み込めません\nファイルが壊れているか、ブック(.xlsx .xls .ods)ではありません\n処理を中止します"},
+    {34271, "見本ファイルの変換に使うLibreOffice Calcが見つかりません\n.xls と .ods の見本ファイルは、LibreOffice Calcをインストールしてから読み込んでください\n処理を中止します"},
+    {34272, "LibreOffice Calcによる見本ファイルの変換が時間内に終わりませんでした\n処理を中止します"},
+    {34273, "LibreOffice Calcで見本ファイルを変換できませんでした\nファイルが壊れているか、ブックではありません\n処理を中止します"},
+    // The temporary folder comes first.
+    {34274, "見本ファイルを変換するための一時フォルダを作成できません\n処理を中止します"},
+    {34275, "見本ファイルのシートに、シフトJISで表せない文字があります\nその文字を別の文字に直してから、もう一度読み込んでください\n処理を中止します"},
 };
 
 const size_t StringTableTextCount = std::size(StringTableTexts);
