@@ -151,6 +151,14 @@ enum class StringId : int {
     // A broken contract inside the program (a bug): the one message the user is told, the
     // details going to stderr in English.
     InternalFault = 34250,
+    // Template capture: a sample that could not be read, causes named; prefix is the sample (or
+    // the temporary folder) and a line break. The user's stop is SampleConversionStopped.
+    SampleNotReadable = 34270,
+    SampleConverterMissing = 34271,
+    SampleConversionTimedOut = 34272,
+    SampleNotConverted = 34273,
+    SampleNoConversionFolder = 34274,
+    SampleTextNotCp932 = 34275,
     // The office suite and the system, in the user's words: what a failure's detail says.
     NoTemporaryFolder = 34290,      // prefix is the folder the run's files go to, and the reason
     OfficeExitCode = 34291,         // "%1": the exit status of the office program

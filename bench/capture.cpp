@@ -12,14 +12,11 @@
 #include <vector>
 
 #include "capture/CaptureSample.h"
-#include "workbook/WorkbookEngine.h"
 #include "workbook/XlsxReader.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateModel.h"
 
 namespace {
-
-using ReadingEngine = quillo::WorkbookEngine;
 
 bool WriteSample(const std::string& path) {
     lxw_workbook* wb = workbook_new(path.c_str());
@@ -61,9 +58,8 @@ int main(int argc, char** argv) {
     auto model = std::make_unique<quillo::TemplateModel>();
     for (int run = 0; run < 7; ++run) {
         quillo::test::ScriptedMessenger messenger;
-        ReadingEngine engine;
         const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = quillo::CaptureSample(nullptr, path, messenger, *model, engine);
+        const bool ok = quillo::CaptureSample(nullptr, path, messenger, *model, nullptr);
         const auto t1 = std::chrono::steady_clock::now();
         if (!ok) {
             std::fprintf(stderr, "capture failed: %s\n", messenger.shown.empty() ? "" : messenger.shown[0].text.c_str());

@@ -1,17 +1,20 @@
 #include "capture/CaptureSample.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "base/AppName.h"
+#include "base/Cp932.h"
+#include "base/Failure.h"
+#include "base/FileNames.h"
 #include "base/Messenger.h"
 #include "base/WaitCursor.h"
-#include "excel/AutomationFailure.h"
-#include "excel/ColumnName.h"
-#include "office/DesktopSession.h"
+#include "office/SampleConversion.h"
 #include "template/TemplateModel.h"
+#include "workbook/SheetQuery.h"
+#include "workbook/XlsxReader.h"
 
 namespace quillo {
 
@@ -28,7 +31,7 @@ bool Intersects(const Rect& a, const Rect& b) {
     return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
-// A limit or layout refusal: the message has been chosen, the session still has to be quit.
+// A limit or layout refusal: the sample was read, but gives no template.
 struct Refusal {
     StringId id;
 };
@@ -42,15 +45,14 @@ long PrintAreaLastRow(const std::string& area) {
     return std::stol(area.substr(digits));
 }
 
-// One capture of the first sheet of a sample into the template model.
+// One capture of the first sheet of a read sample into the template model.
 class Capture {
 public:
-    Capture(ExcelSession& session, TemplateModel& model) : session_(session), model_(model), layout_(model.layout) {}
+    Capture(const WorkbookModel& workbook, const std::string& samplePath, TemplateModel& model)
+        : workbook_(workbook), sheet_(workbook), samplePath_(samplePath), model_(model), layout_(model.layout) {}
 
-    // Throws ExcelCallFailed / ExcelCallRejected from the session and Refusal for a sample that
-    // does not fit.
-    void Run(const std::string& samplePath) {
-        session_.OpenWorkbook(samplePath);
+    // Throws Refusal for a sample that does not fit, Failure for a text the template cannot hold.
+    void Run() {
         ReadPageSetup();
         ReadSize();
         Walk();
@@ -68,44 +70,46 @@ private:
         std::optional<int> tierEndedAt;  // the row without text that ended the walk
     };
 
-    CellRange Cell(int column, int row) {
-        const std::string a = CellAddress(column, row);
-        return session_.Range(a, a);
+    // A sheet text as the template holds it. A character without a CP932 form stops the capture
+    // rather than vanish from the template.
+    std::string Cp932(const std::string& utf8) const {
+        if (auto s = cp932::FromUtf8(utf8)) return *s;
+        throw Failure(StringId::SampleTextNotCp932, DisplayName(samplePath_));
     }
 
-    int BorderValue(const CellRange& cell, int index) {
-        return session_.BorderLineStyle(cell, index) == xl::None ? 0 : session_.BorderWeight(cell, index);
+    int BorderValue(int row, int column, int index) const {
+        const BorderLine line = sheet_.ShownBorder(row, column, index);
+        return line.lineStyle == xl::None ? 0 : line.weight;
     }
 
     // Paper, margins, zoom, centring, the print area's last row and the six header and footer
     // texts.
     void ReadPageSetup() {
-        layout_.paperSize = static_cast<int32_t>(session_.PageNumber(PageMember::PaperSize));
-        layout_.orientation = static_cast<int32_t>(session_.PageNumber(PageMember::Orientation));
-        layout_.leftMargin = session_.PageNumber(PageMember::LeftMargin);
-        layout_.rightMargin = session_.PageNumber(PageMember::RightMargin);
-        layout_.topMargin = session_.PageNumber(PageMember::TopMargin);
-        layout_.bottomMargin = session_.PageNumber(PageMember::BottomMargin);
-        layout_.zoom = static_cast<int16_t>(session_.PageNumber(PageMember::Zoom));
-        layout_.headerMargin = session_.PageNumber(PageMember::HeaderMargin);
-        layout_.footerMargin = session_.PageNumber(PageMember::FooterMargin);
-        layout_.centerHorizontally = session_.PageNumber(PageMember::CenterHorizontally) != 0 ? 1 : 0;
-        layout_.centerVertically = session_.PageNumber(PageMember::CenterVertically) != 0 ? 1 : 0;
+        const PageSetupModel& page = workbook_.page;
+        layout_.paperSize = static_cast<int32_t>(page.paperSize);
+        layout_.orientation = static_cast<int32_t>(page.orientation);
+        layout_.leftMargin = page.leftMargin;
+        layout_.rightMargin = page.rightMargin;
+        layout_.topMargin = page.topMargin;
+        layout_.bottomMargin = page.bottomMargin;
+        layout_.zoom = static_cast<int16_t>(page.zoom);
+        layout_.headerMargin = page.headerMargin;
+        layout_.footerMargin = page.footerMargin;
+        layout_.centerHorizontally = page.centerHorizontally ? 1 : 0;
+        layout_.centerVertically = page.centerVertically ? 1 : 0;
 
-        printLastRow_ = PrintAreaLastRow(session_.PageText(PageMember::PrintArea));
+        printLastRow_ = PrintAreaLastRow(page.printArea);
 
-        SetFixedString(layout_.leftHeader, session_.PageText(PageMember::LeftHeader));
-        SetFixedString(layout_.centerHeader, session_.PageText(PageMember::CenterHeader));
-        SetFixedString(layout_.rightHeader, session_.PageText(PageMember::RightHeader));
-        SetFixedString(layout_.leftFooter, session_.PageText(PageMember::LeftFooter));
-        SetFixedString(layout_.centerFooter, session_.PageText(PageMember::CenterFooter));
-        SetFixedString(layout_.rightFooter, session_.PageText(PageMember::RightFooter));
+        // Left, centre and right header, then the footer's three.
+        std::array<std::array<char, TemplateTextSize>*, 6> parts{&layout_.leftHeader, &layout_.centerHeader, &layout_.rightHeader,
+                                        &layout_.leftFooter, &layout_.centerFooter, &layout_.rightFooter};
+        for (size_t i = 0; i < parts.size(); ++i) SetFixedString(*parts[i], Cp932(page.headerFooter[i]));
     }
 
     // The walk starts at A1, so the rows and columns it has to take run from the first row and
     // column to the used range's last ones, even when the used range starts further in.
     void ReadSize() {
-        const CellRange used = session_.UsedRange();
+        const CellRange used = sheet_.UsedRange();
         rowCount_ = used.lastRow + 1;
         if (rowCount_ > MaxGridSize) throw Refusal{StringId::TooManyRows};
         columnCount_ = used.lastColumn + 1;
@@ -130,7 +134,7 @@ private:
                 walk_.tierEndedAt = r;
                 return;
             }
-            y += session_.Height(Cell(columnCount_, r)) * kPixelsPerPoint;
+            y += sheet_.Height(r, r) * kPixelsPerPoint;
         }
     }
 
@@ -138,13 +142,12 @@ private:
     bool WalkRow(int r, double y, bool& textMark, int& rowRecords) {
         double x = 0;
         for (int c = 0; c < columnCount_;) {
-            const CellRange cell = Cell(c, r);
             TemplateCell& rec = model_.cells[static_cast<size_t>(walk_.records)];
-            if (ReadCell(cell, rec, r)) textMark = true;
+            if (ReadCell(r, c, rec)) textMark = true;
 
-            const CellRange area = session_.MergeArea(cell);
-            const double w = session_.Width(area) * kPixelsPerPoint;
-            const double h = session_.Height(area) * kPixelsPerPoint;
+            const CellRange area = sheet_.MergeArea(r, c);
+            const double w = sheet_.Width(area.firstColumn, area.lastColumn) * kPixelsPerPoint;
+            const double h = sheet_.Height(area.firstRow, area.lastRow) * kPixelsPerPoint;
             const Rect probe{static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + w), static_cast<int>(y + h)};
             bool covered = false;
             for (int k = 0; k < walk_.records && !covered; ++k) covered = Intersects(probe, rects_[static_cast<size_t>(k)]);
@@ -154,7 +157,7 @@ private:
                 c += std::max(1, area.ColumnCount());
                 continue;
             }
-            const int columnSpan = TakeRecord(rec, cell, area, probe, c, r);
+            const int columnSpan = TakeRecord(rec, area, probe, r, c);
             ++rowRecords;
             x += w;
             c += columnSpan;
@@ -163,19 +166,20 @@ private:
         return true;
     }
 
-    // Texts and formats of one position into rec; true when the position shows a text.
-    bool ReadCell(const CellRange& cell, TemplateCell& rec, int r) {
-        const std::string text = session_.Text(cell);
-        rec.wrapText = session_.WrapText(cell) ? 1 : 0;
-        rec.shrinkToFit = session_.ShrinkToFit(cell) ? 1 : 0;
-        rec.interiorColor = static_cast<int16_t>(session_.InteriorColorIndex(cell));
+    // Texts and formats of the cell at (r, c) into rec; true when it shows a text.
+    bool ReadCell(int r, int c, TemplateCell& rec) {
+        const std::string text = Cp932(sheet_.Text(r, c));
+        const CellStyle& style = sheet_.Style(r, c);
+        rec.wrapText = style.wrapText ? 1 : 0;
+        rec.shrinkToFit = style.shrinkToFit ? 1 : 0;
+        rec.interiorColor = static_cast<int16_t>(style.interiorColorIndex);
         for (int n = xl::BorderLeft; n <= xl::BorderDiagonalUp; ++n)
-            rec.border[n - xl::BorderLeft] = static_cast<int16_t>(BorderValue(cell, n));
-        rec.bold = session_.FontBold(cell) ? 1 : 0;
-        rec.fontSize = static_cast<uint16_t>(std::trunc(session_.FontSize(cell)));
-        SetFixedString(rec.fontName, session_.FontName(cell));
+            rec.border[static_cast<size_t>(n - xl::BorderLeft)] = static_cast<int16_t>(BorderValue(r, c, n));
+        rec.bold = style.bold ? 1 : 0;
+        rec.fontSize = static_cast<uint16_t>(std::trunc(style.fontSize));
+        SetFixedString(rec.fontName, Cp932(style.fontName));
 
-        if (session_.FontColorIndex(cell) == xl::ColorIndexRed) {
+        if (style.fontColorIndex == xl::ColorIndexRed) {
             rec.isFieldCell = 1;
             ++walk_.redCount;
             if (!walk_.firstRed) walk_.firstRed = r;
@@ -190,8 +194,8 @@ private:
         rec.codeConversion = 0;
         SetFixedString(rec.text, text);
 
-        const int h = session_.HorizontalAlignment(cell);
-        const int v = session_.VerticalAlignment(cell);
+        const int h = style.horizontalAlignment;
+        const int v = style.verticalAlignment;
         uint16_t format = h == xl::HAlignCenter ? FormatCenter : h == xl::HAlignRight ? FormatRight : 0;
         format |= v == xl::VAlignTop ? 0 : v == xl::VAlignBottom ? FormatBottom : FormatVCenter;
         if (FixedString(rec.text).find('\n') == std::string::npos) format |= FormatSingleLine;
@@ -199,16 +203,16 @@ private:
         return !text.empty();
     }
 
-    // The position starts a record of its own: spans, rectangle (inset from the grid lines) and
-    // place. Returns the columns it takes.
-    int TakeRecord(TemplateCell& rec, const CellRange& cell, const CellRange& area, const Rect& probe, int c, int r) {
+    // The cell at (r, c) starts a record of its own: spans, rectangle (inset from the grid lines)
+    // and place. Returns the columns it takes.
+    int TakeRecord(TemplateCell& rec, const CellRange& area, const Rect& probe, int r, int c) {
         int columnSpan = 1, rowSpan = 1;
-        if (session_.MergeCells(cell)) {
+        if (sheet_.IsMerged(r, c)) {
             columnSpan = std::max(1, area.ColumnCount());
             rowSpan = std::max(1, area.RowCount());
             // The bottom line of a merged area is the bottom-left cell's.
-            rec.border[xl::BorderBottom - xl::BorderLeft] =
-                static_cast<int16_t>(BorderValue(Cell(c, r + rowSpan - 1), xl::BorderBottom));
+            rec.border[static_cast<size_t>(xl::BorderBottom - xl::BorderLeft)] =
+                static_cast<int16_t>(BorderValue(r + rowSpan - 1, c, xl::BorderBottom));
         }
         rec.columnSpan = columnSpan;
         rec.rowSpan = rowSpan;
@@ -242,29 +246,29 @@ private:
         layout_.tiersPerPage = static_cast<uint16_t>(std::min<long>(tiers, 65535));
     }
 
-    // Column widths from the row below the used range, where no merged area widens a cell.
+    // Column widths and their right edges.
     void ReadColumnWidths() {
         double edge = 0;
         for (int i = 0; i < columnCount_; ++i) {
-            const CellRange cell = Cell(i, rowCount_);
-            layout_.columnWidth[static_cast<size_t>(i)] = session_.ColumnWidth(cell);
-            edge += session_.Width(cell) * kPixelsPerPoint;
+            layout_.columnWidth[static_cast<size_t>(i)] = sheet_.ColumnWidth(i);
+            edge += sheet_.Width(i, i) * kPixelsPerPoint;
             layout_.columnEdge[static_cast<size_t>(i)] = edge;
         }
     }
 
-    // Row heights from the column right of the used range.
+    // Row heights and their bottom edges.
     void ReadRowHeights() {
         double edge = 0;
         for (int i = 0; i < rowCount_; ++i) {
-            const CellRange cell = Cell(columnCount_, i);
-            layout_.rowHeight[static_cast<size_t>(i)] = session_.RowHeight(cell);
-            edge += session_.Height(cell) * kPixelsPerPoint;
+            layout_.rowHeight[static_cast<size_t>(i)] = sheet_.RowHeight(i);
+            edge += sheet_.Height(i, i) * kPixelsPerPoint;
             layout_.rowEdge[static_cast<size_t>(i)] = edge;
         }
     }
 
-    ExcelSession& session_;
+    const WorkbookModel& workbook_;
+    const SheetQuery sheet_;
+    const std::string& samplePath_;
     TemplateModel& model_;
     TemplateLayout& layout_;
     long printLastRow_ = 0;
@@ -273,65 +277,43 @@ private:
     std::vector<Rect> rects_;
 };
 
-void EndSession(ExcelSession& session) {
-    try {
-        session.Quit();
-    } catch (const std::exception&) {
-        // Nothing more can be done about a session that will not quit; it is released below.
-    }
-    try {
-        session.Release();
-    } catch (const std::exception&) {
-    }
-}
-
 }  // namespace
 
-bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger, TemplateModel& model,
-                   ExcelSession& session) {
-    WaitCursor wait;
-    std::optional<StringId> refusal;
-    std::optional<AutomationFailure> failure;
+bool CaptureWorkbook(QObject* owner, const WorkbookModel& workbook, const std::string& samplePath,
+                     Messenger& messenger, TemplateModel& model) {
     try {
-        Capture(session, model).Run(samplePath);
+        Capture(workbook, samplePath, model).Run();
     } catch (const Refusal& r) {
-        refusal = r.id;
-    } catch (const OutputStopped&) {
-        // The user stopped the conversion of the sample: no failure, only what was done.
-        messenger.ShowMessage(owner, "", StringId::SampleConversionStopped, StyleInformation);
-        EndSession(session);
+        messenger.ShowMessage(owner, "", r.id, StyleStop);
         return false;
-    } catch (const ExcelCallRejected&) {
-        // Also a sheet text with a character that CP932 cannot hold: the session refuses to hand
-        // it over, and the capture stops rather than keep a text with the character gone.
-        failure = AutomationFailure::CallRejected;
-    } catch (const std::exception&) {
-        // ExcelCallFailed, and anything else that stopped a call from being made.
-        failure = AutomationFailure::CallNotMade;
+    } catch (const Failure& f) {
+        Tell(messenger, owner, f, StyleStop);
+        return false;
     }
-    if (failure) ReportAutomationFailure(messenger, owner, ApplicationName().toStdString(), *failure);
-    if (refusal) messenger.ShowMessage(owner, "", *refusal, StyleStop);
-    EndSession(session);
-    return !failure && !refusal;
+    return true;
 }
 
 bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger, TemplateModel& model,
-                   const SessionMaker& makeSession) {
-    std::unique_ptr<ExcelSession> session;
+                   SampleConverter* converter) {
+    WaitCursor wait;
+    WorkbookModel workbook;
     try {
-        session = makeSession ? makeSession() : nullptr;
+        workbook = ReadWorkbookFile(samplePath, converter);
+    } catch (const Failure& f) {
+        // The user stopped the conversion of the sample: no failure, only what was done.
+        Tell(messenger, owner, f, f.id == StringId::SampleConversionStopped ? StyleInformation : StyleStop);
+        return false;
     } catch (const std::exception&) {
-        session.reset();
-    }
-    if (!session) {
-        messenger.ShowMessage(owner, "", StringId::SpreadsheetNotStarted, StyleStop);
+        // Anything else the reader met in a hostile file (a part too large to hold, ...).
+        Tell(messenger, owner, Failure(StringId::SampleNotReadable, DisplayName(samplePath)), StyleStop);
         return false;
     }
-    return CaptureSample(owner, samplePath, messenger, model, *session);
+    return CaptureWorkbook(owner, workbook, samplePath, messenger, model);
 }
 
 bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger) {
-    return CaptureSample(owner, samplePath, messenger, CurrentTemplate(), SessionMaker(&StartDesktopSession));
+    LibreOfficeConverter converter;
+    return CaptureSample(owner, samplePath, messenger, CurrentTemplate(), &converter);
 }
 
 }  // namespace quillo

@@ -35,7 +35,6 @@
 #include "gui/Images.h"
 #include "gui/WaitWindow.h"
 #include "gui/WindowPlacement.h"
-#include "office/DesktopSession.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
 #include "template/TemplatePath.h"
@@ -213,11 +212,10 @@ bool TemplateEditor::Open() {
     if (samplePath.empty()) {
         if (!LoadTemplate(TemplatePath(Process().templateFolder, templateName), model, messenger_, this)) return Fail();
     } else {
-        const SessionMaker session = makeSession ? makeSession : SessionMaker(&StartDesktopSession);
         // A sample the office suite converts first can take a while: that wait can be stopped.
         WaitWindow wait(QString::fromUtf8(StringText(StringId::ConvertingSample)), parentWidget());
         WaitingProgressScope waits(wait);
-        if (!CaptureSample(this, samplePath, messenger_, model, session)) return Fail();
+        if (!CaptureSample(this, samplePath, messenger_, model, converter.get())) return Fail();
     }
     ClearSheet(picture_, 0, ClearPart::Whole);
     sheetBottom_ = DrawSheet(picture_, model);

@@ -18,11 +18,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "editor/FieldPalette.h"
-#include "excel/ExcelSession.h"
+#include "office/SampleConversion.h"
 #include "base/SettingsWriteWatch.h"
 
 class QLabel;
@@ -59,9 +60,10 @@ public:
     std::string samplePath;
     std::string templateName;
 
-    // Hooks for tests; unset ones use the desktop session for the capture, the file dialog
-    // "Select Code File" and the read-contents dialog.
-    SessionMaker makeSession;
+    // What turns .xls and .ods samples into .xlsx for the capture (null: only .xlsx samples
+    // open). Hooks for tests; unset ones use the file dialog "Select Code File" and the
+    // read-contents dialog.
+    std::shared_ptr<SampleConverter> converter = std::make_shared<LibreOfficeConverter>();
     std::function<std::optional<std::string>(QWidget* parent)> chooseCodeFile;  // UTF-8 path or nullopt
     std::function<void(const TemplateModel& model)> showReadContents;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "excel/ExcelSession.h"
+#include "base/Failure.h"
 #include "workbook/XlsxReader.h"
 
 using namespace quillo;
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (path.empty()) return 0;
     try {
         ReadXlsxFile(path);
-    } catch (const ExcelCallRejected&) {
+    } catch (const Failure&) {
         // A file that is not a workbook is refused: the expected way out.
     }
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
-// The session lists and captures work in on this desktop: the in-process workbook engine,
-// printing and showing through LibreOffice and CUPS, .xls and .ods samples converted by
-// LibreOffice.
+// The session lists work in on this desktop: the in-process workbook engine, printing and
+// showing through LibreOffice and CUPS, .xls and .ods workbooks opened through LibreOffice. (The
+// capture of a sample needs no session: it reads the workbook model.)
 #include "excel/ExcelSession.h"
 
 namespace quillo {

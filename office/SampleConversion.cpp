@@ -1,6 +1,8 @@
 #include "office/SampleConversion.h"
 
-#include "excel/ExcelSession.h"
+#include "base/Failure.h"
+#include "base/FileNames.h"
+#include "base/RunFolder.h"
 #include "office/LibreOfficeRunner.h"
 #include "workbook/XlsxReader.h"
 
@@ -10,11 +12,16 @@ std::string LibreOfficeConverter::ConvertToXlsx(const std::string& path, const s
     try {
         return LibreOfficeRunner::Convert(path, folder, "xlsx");
     } catch (const LibreOfficeError& e) {
-        if (e.kind() == LibreOfficeError::Kind::Stopped) throw OutputStopped();
-        const std::string what = std::string("LibreOffice で変換できません: ") + e.what();
-        if (e.kind() == LibreOfficeError::Kind::NotInstalled || e.kind() == LibreOfficeError::Kind::TimedOut)
-            throw ExcelCallFailed(what);
-        throw ExcelCallRejected("ブックを読み取れません: " + what);
+        switch (e.kind()) {
+        case LibreOfficeError::Kind::Stopped: throw Failure(StringId::SampleConversionStopped);
+        case LibreOfficeError::Kind::NotInstalled: throw Failure(StringId::SampleConverterMissing, DisplayName(path));
+        case LibreOfficeError::Kind::TimedOut: throw Failure(StringId::SampleConversionTimedOut, DisplayName(path));
+        case LibreOfficeError::Kind::NoTemporaryFolder:
+            throw Failure(StringId::SampleNoConversionFolder, DisplayName(TempFolder()), e.error());
+        case LibreOfficeError::Kind::Failed:
+        case LibreOfficeError::Kind::NoOutput: break;
+        }
+        throw Failure(StringId::SampleNotConverted, DisplayName(path));
     }
 }
 

@@ -10,7 +10,7 @@ namespace quillo {
 
 class LibreOfficeConverter : public SampleConverter {
 public:
-    // The office suite missing or stuck is ExcelCallFailed; a file it refuses is ExcelCallRejected.
+    // Failures as SampleConverter says: the office suite missing, stuck or refusing the file, or stopped.
     std::string ConvertToXlsx(const std::string& path, const std::string& folder) override;
 };
 

@@ -71,7 +71,6 @@
 #include "settings/VersionBoxDlg.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
-#include "workbook/WorkbookEngine.h"
 #include "tools/ConsoleMessenger.h"
 
 namespace {
@@ -185,7 +184,7 @@ std::unique_ptr<TemplateEditor> CapturedEditor(SampleRun& run) {
     auto dlg = std::make_unique<TemplateEditor>(run.messenger);
     dlg->samplePath = run.workbookDir + "/" + SampleTemplate + ".xlsx";
     dlg->templateName = SampleTemplate;
-    dlg->makeSession = [] { return std::make_unique<WorkbookEngine>(); };
+    dlg->converter = nullptr;  // the sample is an .xlsx
     dlg->showReadContents = [](const TemplateModel&) {};
     if (!dlg->Open()) Fail(QStringLiteral("the editor cannot capture ") + QString::fromStdString(dlg->samplePath));
     dlg->resize(960, 600);  // the buttons reach past 900 pixels

@@ -23,7 +23,6 @@
 #include "editor/SheetPicture.h"
 #include "manage/RulesPicture.h"
 #include "template/TemplateModel.h"
-#include "workbook/WorkbookEngine.h"
 
 namespace {
 
@@ -200,8 +199,7 @@ int main(int argc, char** argv) {
     }
     SilentMessenger messenger;
     TemplateModel captured;
-    WorkbookEngine engine;
-    if (!CaptureSample(nullptr, argv[1], messenger, captured, engine)) {
+    if (!CaptureSample(nullptr, argv[1], messenger, captured, nullptr)) {
         std::fprintf(stderr, "rules_picture: cannot capture %s: %s\n", argv[1], messenger.last.c_str());
         return 1;
     }

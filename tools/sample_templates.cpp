@@ -33,7 +33,6 @@
 #include "office/SampleConversion.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
-#include "workbook/WorkbookEngine.h"
 #include "tools/ConsoleMessenger.h"
 
 namespace {
@@ -144,8 +143,8 @@ void MakeSample(const SampleTemplate& s, const QString& workbookDir, const QStri
 
     ConsoleMessenger messenger("sample_templates");
     auto model = std::make_unique<TemplateModel>();
-    WorkbookEngine engine(nullptr, std::make_shared<LibreOfficeConverter>());
-    if (!CaptureSample(nullptr, xls, messenger, *model, engine)) Fail(xls + ": capture failed");
+    LibreOfficeConverter converter;
+    if (!CaptureSample(nullptr, xls, messenger, *model, &converter)) Fail(xls + ": capture failed");
     const TemplateLayout& L = model->layout;
     if (L.headingRows != s.headingRows || L.rowsPerTier != s.rowsPerTier || L.tiersPerPage != s.tiersPerPage)
         Fail(xls + ": read as " + std::to_string(L.headingRows) + " heading rows, tiers of " +

@@ -10,8 +10,9 @@ class SampleConverter {
 public:
     virtual ~SampleConverter() = default;
     // Converts the workbook at `path` into an .xlsx file inside `folder` (a private folder of the
-    // caller's) and returns that file's path. Throws ExcelCallFailed when the converter cannot be
-    // run, ExcelCallRejected when it refuses the file.
+    // caller's) and returns that file's path. Throws Failure naming the cause, with the file as
+    // its detail: the converter missing or stuck, the file refused, or the user's stop
+    // (SampleConversionStopped, without detail).
     virtual std::string ConvertToXlsx(const std::string& path, const std::string& folder) = 0;
 };
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "base/Failure.h"
 #include "base/FileNames.h"
 #include "base/RunFolder.h"
 #include "workbook/ColumnUnits.h"
@@ -32,9 +33,13 @@ using namespace xlsxlimits;
 
 constexpr size_t kMaxMerges = 10000;
 
-[[noreturn]] void Damaged(const std::string& what) {
-    throw ExcelCallRejected("ブックを読み取れません: " + what);
-}
+// What makes a file no readable workbook; ReadXlsxFile tells it as the file not read, the reason
+// kept for test failures only.
+struct Unreadable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Damaged(const std::string& what) { throw Unreadable(what); }
 
 // ---- archive ----
 
@@ -947,9 +952,7 @@ std::string Lower(std::string s) {
     return s;
 }
 
-}  // namespace
-
-WorkbookModel ReadXlsxFile(const std::string& path) {
+WorkbookModel ReadXlsxUnchecked(const std::string& path) {
     // The path goes to the file system as the bytes it is; a FIFO or device is no workbook.
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) Damaged("ファイルがありません: " + DisplayName(path));
@@ -1033,17 +1036,33 @@ WorkbookModel ReadXlsxFile(const std::string& path) {
     return model;
 }
 
+}  // namespace
+
+WorkbookModel ReadXlsxFile(const std::string& path) {
+    try {
+        return ReadXlsxUnchecked(path);
+    } catch (const Unreadable&) {
+        throw Failure(StringId::SampleNotReadable, DisplayName(path));
+    }
+}
+
 WorkbookModel ReadWorkbookFile(const std::string& path, SampleConverter* converter) {
     const std::string suffix = Lower(std::filesystem::path(path).extension().native());
     if (suffix != ".xls" && suffix != ".ods") return ReadXlsxFile(path);
-    if (KindOf(path) != FileKind::Regular) Damaged("ファイルがありません: " + DisplayName(path));
-    if (!converter) throw ExcelCallFailed("この形式のブックを変換する仕組みがありません: " + DisplayName(path));
+    if (KindOf(path) != FileKind::Regular) throw Failure(StringId::SampleNotReadable, DisplayName(path));
+    if (!converter) throw Failure(StringId::SampleConverterMissing, DisplayName(path));
 
     // The converter writes the .xlsx into a folder of our own that goes away with the read.
     QTemporaryDir dir(QString::fromStdString(TempFolder()) + QStringLiteral("/quillo-sample-XXXXXX"));
-    if (!dir.isValid()) throw ExcelCallFailed("一時フォルダを作れません");
+    if (!dir.isValid()) throw Failure(StringId::SampleNoConversionFolder, DisplayName(TempFolder()));
     // An absolute path, so that no file name can pass for an option of the converter.
-    return ReadXlsxFile(converter->ConvertToXlsx(AbsolutePath(path), dir.path().toStdString()));
+    const std::string converted = converter->ConvertToXlsx(AbsolutePath(path), dir.path().toStdString());
+    try {
+        return ReadXlsxUnchecked(converted);
+    } catch (const Unreadable&) {
+        // Named by the sample the user chose, not by the converted copy.
+        throw Failure(StringId::SampleNotReadable, DisplayName(path));
+    }
 }
 
 }  // namespace quillo

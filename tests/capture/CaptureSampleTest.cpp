@@ -1,13 +1,17 @@
-// Capture of sample workbooks through the in-process engine: the layout a sample gives, the
-// limits and refusals, and automation failures.
+// Capture of sample workbooks read in-process: the layout a sample gives, the limits and
+// refusals, and the workbooks that cannot be read.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include <optional>
+#include <tuple>
+
 #include "SampleFiles.h"
-#include "base/AppName.h"
+#include "base/Failure.h"
+#include "base/StringTable.h"
 #include "capture/CaptureSample.h"
-#include "workbook/WorkbookEngine.h"
+#include "workbook/SampleConverter.h"
 #include "workbook/XlsxReader.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateModel.h"
@@ -22,10 +26,7 @@ struct Captured {
     bool ok = false;
     std::unique_ptr<TemplateModel> model = std::make_unique<TemplateModel>();
     test::ScriptedMessenger messenger;
-    bool quit = false;
 };
-
-using ReadingEngine = WorkbookEngine;
 
 // The hand-written workbooks' parts: style 0 plain, style 1 red text.
 const std::string kSpreadsheetNs = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
@@ -36,9 +37,7 @@ const std::string kBlackAndRedStyles =
 
 std::unique_ptr<Captured> Capture(const std::string& path) {
     auto c = std::make_unique<Captured>();
-    ReadingEngine engine;
-    c->ok = CaptureSample(nullptr, path, c->messenger, *c->model, engine);
-    c->quit = engine.QuitCalled();
+    c->ok = CaptureSample(nullptr, path, c->messenger, *c->model, nullptr);
     return c;
 }
 
@@ -46,7 +45,6 @@ TEST(CaptureSample, StandardSampleFromAThirdPartyWriter) {
     const auto c = Capture(Sample("standard.xlsx"));
     ASSERT_TRUE(c->ok) << (c->messenger.shown.empty() ? "" : c->messenger.shown[0].text);
     EXPECT_TRUE(c->messenger.shown.empty());
-    EXPECT_TRUE(c->quit);
     const TemplateLayout& L = c->model->layout;
     EXPECT_EQ(L.headingRows, 5);
     EXPECT_EQ(L.rowsPerTier, 3);
@@ -202,42 +200,83 @@ TEST(CaptureSample, LimitsAndRefusals) {
         ASSERT_EQ(c->messenger.shown.size(), 1u) << file;
         EXPECT_EQ(c->messenger.shown[0].id, id) << file;
         EXPECT_EQ(c->messenger.shown[0].style, StyleStop) << file;
-        EXPECT_TRUE(c->quit) << file;
     }
 }
 
-TEST(CaptureSample, AutomationFailuresAndAMissingEngine) {
+// A converter that answers with what it was given to answer: a file it "converted" or a failure.
+struct ScriptedConverter : SampleConverter {
+    std::string result;
+    std::optional<Failure> failure;
+    std::string ConvertToXlsx(const std::string&, const std::string&) override {
+        if (failure) throw *failure;
+        return result;
+    }
+};
+
+// The one message shown: its id, its detail line (the file) and its icon.
+void ExpectTold(const test::ScriptedMessenger& m, StringId id, const std::string& detail, int style) {
+    ASSERT_EQ(m.shown.size(), 1u);
+    EXPECT_EQ(m.shown[0].id, static_cast<int>(id)) << m.shown[0].text;
+    EXPECT_EQ(m.shown[0].prefix, detail.empty() ? "" : detail + "\n");
+    EXPECT_EQ(m.shown[0].style, style);
+}
+
+TEST(CaptureSample, WorkbooksThatCannotBeReadAndConvertersThatFail) {
     QTemporaryDir dir;
+    const std::string broken = dir.path().toStdString() + "/broken.xlsx";
     {
-        QFile f(dir.path() + "/broken.xlsx");
+        QFile f(QString::fromStdString(broken));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("PK\x03\x04 not really");
     }
-    const auto c = Capture(dir.path().toStdString() + "/broken.xlsx");
+    const std::string xls = dir.path().toStdString() + "/old.xls";
+    QFile::copy(QString::fromStdString(broken), QString::fromStdString(xls));
+
+    const auto c = Capture(broken);
     EXPECT_FALSE(c->ok);
-    ASSERT_EQ(c->messenger.shown.size(), 1u);
-    EXPECT_EQ(c->messenger.shown[0].text, "COleDispatchException");
-    EXPECT_EQ(c->messenger.shown[0].caption, ApplicationName().toStdString());
-    EXPECT_EQ(c->messenger.shown[0].style, StyleStop);
-    EXPECT_TRUE(c->quit);
+    ExpectTold(c->messenger, StringId::SampleNotReadable, broken, StyleStop);
+    EXPECT_EQ(Capture(dir.path().toStdString() + "/missing.xlsx")->messenger.Ids(),
+              std::vector<int>{static_cast<int>(StringId::SampleNotReadable)});
 
-    // A session whose calls cannot be made at all.
-    struct DeadSession : ReadingEngine {
-        void OpenWorkbook(const std::string&) override { throw ExcelCallFailed("gone"); }
-    } dead;
+    // An .xls without a converter.
+    const auto none = Capture(xls);
+    EXPECT_FALSE(none->ok);
+    ExpectTold(none->messenger, StringId::SampleConverterMissing, xls, StyleStop);
+
+    // What the converter says is told as it says it; an unreadable conversion names the sample,
+    // not the converted copy; the user's stop is no failure.
+    struct Case {
+        std::optional<Failure> failure;
+        StringId id;
+        std::string detail;
+        int style;
+    };
+    const Case cases[] = {
+        {std::nullopt, StringId::SampleNotReadable, xls, StyleStop},
+        {Failure(StringId::SampleConversionTimedOut, xls), StringId::SampleConversionTimedOut, xls, StyleStop},
+        {Failure(StringId::SampleConverterMissing, xls), StringId::SampleConverterMissing, xls, StyleStop},
+        {Failure(StringId::SampleNotConverted, xls), StringId::SampleNotConverted, xls, StyleStop},
+        {Failure(StringId::SampleConversionStopped), StringId::SampleConversionStopped, "", StyleInformation},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.id));
+        ScriptedConverter converter;
+        converter.result = broken;
+        converter.failure = k.failure;
+        test::ScriptedMessenger m;
+        auto model = std::make_unique<TemplateModel>();
+        EXPECT_FALSE(CaptureSample(nullptr, xls, m, *model, &converter));
+        ExpectTold(m, k.id, k.detail, k.style);
+    }
+
+    // A converter that gives a good workbook: the .xls reads as that workbook.
+    ScriptedConverter converter;
+    converter.result = Sample("standard.xlsx");
     test::ScriptedMessenger m;
-    TemplateModel model;
-    EXPECT_FALSE(CaptureSample(nullptr, Sample("standard.xlsx"), m, model, dead));
-    ASSERT_EQ(m.shown.size(), 1u);
-    EXPECT_EQ(m.shown[0].text, "COleException");
-    EXPECT_TRUE(dead.QuitCalled());
-
-    // No engine.
-    test::ScriptedMessenger m2;
-    EXPECT_FALSE(CaptureSample(nullptr, Sample("standard.xlsx"), m2, model, SessionMaker([] {
-        return std::unique_ptr<ExcelSession>();
-    })));
-    EXPECT_EQ(m2.Ids(), std::vector<int>{34002});
+    auto model = std::make_unique<TemplateModel>();
+    EXPECT_TRUE(CaptureSample(nullptr, xls, m, *model, &converter));
+    EXPECT_TRUE(m.shown.empty());
+    EXPECT_EQ(model->layout.cellCount, 35);
 }
 
 TEST(CaptureSample, APrintAreaIsReadWithOrWithoutDollarSigns) {
@@ -288,16 +327,28 @@ TEST(CaptureSample, LongTextsAreCutOnACharacterBoundaryAndForeignCharactersAreRe
     EXPECT_EQ(cut.size(), 99u);  // "a" and 49 double-byte characters; the 50th would not fit
     EXPECT_EQ(cut, cp932::TruncateBytes(Sjis(longText), 99));
 
-    // A character without a CP932 form stops the capture with the automation failure rather
-    // than vanishing from the template.
+    // A character without a CP932 form stops the capture, naming the cause and the sample,
+    // rather than vanishing from the template.
     std::string sheet2 = sheet;
     sheet2.replace(sheet2.find(longText), longText.size(), "𠮷野家");
     parts["xl/worksheets/sheet1.xml"] = "<worksheet " + ns + ">" + sheet2 + "</worksheet>";
     test::WriteZip(path, parts);
     c = Capture(path);
     EXPECT_FALSE(c->ok);
-    ASSERT_EQ(c->messenger.shown.size(), 1u);
-    EXPECT_EQ(c->messenger.shown[0].text, "COleDispatchException");
+    ExpectTold(c->messenger, StringId::SampleTextNotCp932, path, StyleStop);
+
+    // The same in a font name and in a header.
+    parts["xl/worksheets/sheet1.xml"] = "<worksheet " + ns + ">" + sheet + "</worksheet>";
+    for (const auto& [part, from, to] : {std::tuple{"xl/styles.xml", "ＭＳ Ｐゴシック", "𠮷体"},
+                                         std::tuple{"xl/worksheets/sheet1.xml", "<pageSetup/>",
+                                                    "<headerFooter><oddHeader>&amp;L𠮷</oddHeader></headerFooter>"}}) {
+        auto changed = parts;
+        changed[part].replace(changed[part].find(from), std::string(from).size(), to);
+        test::WriteZip(path, changed);
+        c = Capture(path);
+        EXPECT_FALSE(c->ok) << part;
+        ExpectTold(c->messenger, StringId::SampleTextNotCp932, path, StyleStop);
+    }
 }
 
 }  // namespace

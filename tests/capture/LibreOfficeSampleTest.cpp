@@ -11,8 +11,6 @@
 #include "capture/CaptureSample.h"
 #include "office/LibreOfficeRunner.h"
 #include "office/SampleConversion.h"
-#include "workbook/WorkbookEngine.h"
-#include "workbook/XlsxReader.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateModel.h"
 
@@ -20,8 +18,6 @@ namespace quillo {
 namespace {
 
 using test::Sjis;
-
-using ReadingEngine = WorkbookEngine;
 
 class LibreOfficeSample : public ::testing::Test {
 protected:
@@ -49,8 +45,8 @@ TEST_F(LibreOfficeSample, XlsxXlsAndOdsCaptureAlike) {
     for (const auto& path : paths_) {
         auto model = std::make_unique<TemplateModel>();
         test::ScriptedMessenger m;
-        WorkbookEngine engine(nullptr, std::make_shared<LibreOfficeConverter>());
-        ASSERT_TRUE(CaptureSample(nullptr, path, m, *model, engine)) << path << ": " << (m.shown.empty() ? "" : m.shown[0].text);
+        LibreOfficeConverter converter;
+        ASSERT_TRUE(CaptureSample(nullptr, path, m, *model, &converter)) << path << ": " << (m.shown.empty() ? "" : m.shown[0].text);
         models.push_back(std::move(model));
     }
     for (size_t v = 0; v < models.size(); ++v) {
@@ -150,8 +146,8 @@ TEST(LibreOfficeFonts, AnXlsSampleKeepsItsFontNamesWithoutAnyAliasInstalled) {
     bool captured = false;
     try {
         xls = LibreOfficeRunner::Convert(fods, dir.path().toStdString(), "xls");
-        WorkbookEngine engine(nullptr, std::make_shared<LibreOfficeConverter>());
-        captured = CaptureSample(nullptr, xls, m, model, engine);
+        LibreOfficeConverter converter;
+        captured = CaptureSample(nullptr, xls, m, model, &converter);
     } catch (const LibreOfficeError& e) {
         ADD_FAILURE() << e.what();
     }

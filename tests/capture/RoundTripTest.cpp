@@ -20,36 +20,30 @@ namespace quillo {
 namespace {
 
 
-// Opens a saved list with the data cells of its first tier in red.
-struct MarkingEngine : WorkbookEngine {
-    const TemplateModel* tpl = nullptr;
-    void OpenWorkbook(const std::string& path) override {
-        WorkbookModel m = ReadXlsxFile(path);
-        for (int i = 0; i < tpl->layout.cellCount; ++i) {
-            const TemplateCell& c = tpl->cells[i];
-            if (c.isFieldCell != 1) continue;
-            for (int r = c.row; r < c.row + c.rowSpan; ++r)
-                for (int k = c.column; k < c.column + c.columnSpan; ++k) {
-                    SheetCell& cell = m.rows.at(r).at(k);
-                    CellStyle s = m.styles.at(cell.style);
-                    s.fontColorIndex = 3;
-                    m.styles.push_back(s);
-                    cell.style = static_cast<uint32_t>(m.styles.size() - 1);
-                }
-        }
-        LoadModel(std::move(m));
+// A saved list read with the data cells of the template's first tier in red.
+WorkbookModel ReadMarked(const std::string& path, const TemplateModel& tpl) {
+    WorkbookModel m = ReadXlsxFile(path);
+    for (int i = 0; i < tpl.layout.cellCount; ++i) {
+        const TemplateCell& c = tpl.cells[i];
+        if (c.isFieldCell != 1) continue;
+        for (int r = c.row; r < c.row + c.rowSpan; ++r)
+            for (int k = c.column; k < c.column + c.columnSpan; ++k) {
+                SheetCell& cell = m.rows.at(r).at(k);
+                CellStyle s = m.styles.at(cell.style);
+                s.fontColorIndex = xl::ColorIndexRed;
+                m.styles.push_back(s);
+                cell.style = static_cast<uint32_t>(m.styles.size() - 1);
+            }
     }
-};
+    return m;
+}
 
 TEST(RoundTrip, ListFromACapturedTemplateCapturesBackToIt) {
     // The template: the third-party standard sample, its field cells numbered in order.
     auto tpl = std::make_unique<TemplateModel>();
     {
         test::ScriptedMessenger m;
-        MarkingEngine plain;
-        TemplateModel none;
-        plain.tpl = &none;
-        ASSERT_TRUE(CaptureSample(nullptr, test::Sample("standard.xlsx"), m, *tpl, plain));
+        ASSERT_TRUE(CaptureSample(nullptr, test::Sample("standard.xlsx"), m, *tpl, nullptr));
     }
     uint16_t next = 1;
     for (int i = 0; i < tpl->layout.cellCount; ++i)
@@ -74,9 +68,7 @@ TEST(RoundTrip, ListFromACapturedTemplateCapturesBackToIt) {
 
     auto back = std::make_unique<TemplateModel>();
     test::ScriptedMessenger m;
-    MarkingEngine engine;
-    engine.tpl = tpl.get();
-    ASSERT_TRUE(CaptureSample(nullptr, list, m, *back, engine)) << (m.shown.empty() ? "" : m.shown[0].text);
+    ASSERT_TRUE(CaptureWorkbook(nullptr, ReadMarked(list, *tpl), list, m, *back)) << (m.shown.empty() ? "" : m.shown[0].text);
 
     const TemplateLayout& a = tpl->layout;
     const TemplateLayout& b = back->layout;

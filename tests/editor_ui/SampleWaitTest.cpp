@@ -13,7 +13,7 @@
 #include "base/StringTable.h"
 #include "editor/TemplateEditorDlg.h"
 #include "gui/WaitWindow.h"
-#include "office/DesktopSession.h"
+#include "office/SampleConversion.h"
 #include "support/HangingOffice.h"
 #include "support/PrivateConfigHome.h"
 #include "support/ScriptedMessenger.h"
@@ -36,7 +36,7 @@ TEST(SampleWait, StopEndsTheConversionAndTheEditor) {
     TemplateEditor dlg(messenger);
     dlg.samplePath = sample.toStdString();
     dlg.templateName = "見本";
-    dlg.makeSession = &StartDesktopSession;
+    dlg.converter = std::make_shared<LibreOfficeConverter>();
 
     // One second after the suite has started, the user presses the wait window's stop button.
     QElapsedTimer sinceStop;

@@ -32,7 +32,6 @@
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
-#include "workbook/WorkbookEngine.h"
 #include "support/Sjis.h"
 
 namespace quillo::test {
@@ -81,7 +80,7 @@ protected:
         auto dlg = std::make_unique<TemplateEditor>(messenger_);
         dlg->samplePath = SamplePath();
         dlg->templateName = "会員名簿";
-        dlg->makeSession = [] { return std::make_unique<WorkbookEngine>(); };
+        dlg->converter = nullptr;  // the sample is an .xlsx
         dlg->showReadContents = [this](const TemplateModel&) { ++readContentsShown_; };
         return dlg;
     }

@@ -20,7 +20,6 @@
 #include "editor/TemplateEditorDlg.h"
 #include "support/Controls.h"
 #include "support/PrivateConfigHome.h"
-#include "workbook/WorkbookEngine.h"
 #include "gui/BalloonTips.h"
 #include "manage/RulesPicture.h"
 #include "manage/RulesPictureDlg.h"
@@ -273,7 +272,7 @@ TEST_F(TemplateManagerTest, NewTemplateThroughTheRealEditor) {
         TemplateEditor editor(messenger, parent);
         editor.samplePath = samplePath;
         editor.templateName = proposed = name;
-        editor.makeSession = [] { return std::make_unique<WorkbookEngine>(); };
+        editor.converter = nullptr;  // the sample is an .xlsx
         editor.showReadContents = [](const TemplateModel&) {};
         QTimer::singleShot(0, &editor, [&editor] {
             auto* box = Control<QLineEdit>(&editor, TemplateEditor::IdTemplateName);

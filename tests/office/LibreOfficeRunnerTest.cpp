@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <xlsxwriter.h>
@@ -18,7 +19,7 @@
 #include "office/DeliveryTestSupport.h"
 #include "office/LibreOfficeRunner.h"
 #include "office/SampleConversion.h"
-#include "excel/ExcelSession.h"
+#include "base/Failure.h"
 #include "support/OfficeSockets.h"
 #include "support/RecordingProgress.h"
 
@@ -169,7 +170,8 @@ TEST(LibreOfficeRunner, ReportsEachFailureByKind) {
 
 namespace {
 
-TEST(SampleConversion, WithoutTheOfficeSuiteIsACallThatCannotBeMade) {
+// The cause is named, with the sample: the office suite missing, and a sample that is not there.
+TEST(SampleConversion, WithoutTheOfficeSuiteTheConverterIsMissing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString xls = dir.path() + "/old.xls";
@@ -179,9 +181,24 @@ TEST(SampleConversion, WithoutTheOfficeSuiteIsACallThatCannotBeMade) {
         f.write("not converted");
     }
     qputenv("QUILLO_SOFFICE", "");
-    EXPECT_THROW(ReadSampleFile(xls.toStdString()), ExcelCallFailed);
+    const auto failureOf = [](const std::string& path) -> std::optional<Failure> {
+        try {
+            ReadSampleFile(path);
+        } catch (const Failure& f) {
+            return f;
+        }
+        return std::nullopt;
+    };
+    const auto missing = failureOf(xls.toStdString());
     qunsetenv("QUILLO_SOFFICE");
-    EXPECT_THROW(ReadSampleFile(dir.path().toStdString() + "/missing.ods"), ExcelCallRejected);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->id, StringId::SampleConverterMissing);
+    EXPECT_EQ(missing->detail, xls.toStdString());
+    const std::string ods = dir.path().toStdString() + "/missing.ods";
+    const auto gone = failureOf(ods);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->id, StringId::SampleNotReadable);
+    EXPECT_EQ(gone->detail, ods);
 }
 
 }  // namespace

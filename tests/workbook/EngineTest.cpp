@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/Failure.h"
 #include "workbook/ColumnUnits.h"
 #include "workbook/WorkbookEngine.h"
 #include "tests/excel/ListFixture.h"
@@ -220,7 +221,7 @@ TEST_F(EngineTest, OpenedWorkbookIsTheFileAsSaved) {
     EXPECT_EQ(other.Text(other.Range("B2", "B2")), Sjis("見出し"));
     EXPECT_EQ(other.MergeArea(other.Range("C3", "C3")), R("B2", "C3"));
     EXPECT_EQ(other.Width(other.Range("C1", "C1")), xl.Width(R("C1")));
-    EXPECT_THROW(other.OpenWorkbook(folder.Folder() + "missing.xlsx"), ExcelCallRejected);
+    EXPECT_THROW(other.OpenWorkbook(folder.Folder() + "missing.xlsx"), Failure);
 }
 
 TEST_F(EngineTest, PageSetupIsCheckedLikeTheSpreadsheetDoes) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "capture/SampleFiles.h"
+#include "base/Failure.h"
 #include "workbook/XlsxReader.h"
 
 namespace quillo {
@@ -283,29 +284,36 @@ TEST_F(XlsxReaderTest, ZoomIsTheScaleWhenNotFitted) {
     EXPECT_FALSE(m.readUsedRange.has_value());
 }
 
+// True when the reader refuses the file as no workbook, naming it.
+bool Refused(const std::string& path) {
+    try {
+        ReadXlsxFile(path);
+    } catch (const Failure& f) {
+        return f.id == StringId::SampleNotReadable && f.detail == path;
+    }
+    return false;
+}
+
 TEST_F(XlsxReaderTest, DamagedAndHostileFilesAreRefusedOrContained) {
     // Not there, not a zip, no workbook, broken XML, a bad shared-string index.
-    EXPECT_THROW(ReadXlsxFile(dir_.path().toStdString() + "/none.xlsx"), ExcelCallRejected);
+    EXPECT_TRUE(Refused(dir_.path().toStdString() + "/none.xlsx"));
     {
         QFile f(dir_.path() + "/text.xlsx");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("this is not a workbook");
     }
-    EXPECT_THROW(ReadXlsxFile(dir_.path().toStdString() + "/text.xlsx"), ExcelCallRejected);
+    EXPECT_TRUE(Refused(dir_.path().toStdString() + "/text.xlsx"));
     auto parts = MinimalParts("");
     parts.erase("xl/workbook.xml");
-    EXPECT_THROW(ReadXlsxFile(Write(parts, "nowb.xlsx")), ExcelCallRejected);
-    EXPECT_THROW(ReadXlsxFile(Write(MinimalParts("<sheetData><row><c r=\"A1\"><v>1</sheetData>"), "bad.xlsx")),
-                 ExcelCallRejected);
-    EXPECT_THROW(ReadXlsxFile(Write(MinimalParts("<sheetData><row><c r=\"A1\" t=\"s\"><v>7</v></c></row></sheetData>"), "sst.xlsx")),
-                 ExcelCallRejected);
-    EXPECT_THROW(ReadXlsxFile(Write(MinimalParts("<sheetData><row><c r=\"A0\"><v>7</v></c></row></sheetData>"), "ref.xlsx")),
-                 ExcelCallRejected);
+    EXPECT_TRUE(Refused(Write(parts, "nowb.xlsx")));
+    EXPECT_TRUE(Refused(Write(MinimalParts("<sheetData><row><c r=\"A1\"><v>1</sheetData>"), "bad.xlsx")));
+    EXPECT_TRUE(Refused(Write(MinimalParts("<sheetData><row><c r=\"A1\" t=\"s\"><v>7</v></c></row></sheetData>"), "sst.xlsx")));
+    EXPECT_TRUE(Refused(Write(MinimalParts("<sheetData><row><c r=\"A0\"><v>7</v></c></row></sheetData>"), "ref.xlsx")));
 
     // A part that inflates beyond the limit (a zip bomb in small).
     parts = MinimalParts("");
     parts["xl/sharedStrings.xml"] = std::string(static_cast<size_t>(xlsxlimits::MaxEntryBytes) + 1024, ' ');
-    EXPECT_THROW(ReadXlsxFile(Write(parts, "bomb.xlsx")), ExcelCallRejected);
+    EXPECT_TRUE(Refused(Write(parts, "bomb.xlsx")));
 
     // Entities are never expanded.
     parts = MinimalParts("<sheetData><row><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>", "",
@@ -316,8 +324,8 @@ TEST_F(XlsxReaderTest, DamagedAndHostileFilesAreRefusedOrContained) {
         const WorkbookModel m = ReadXlsxFile(Write(parts, "entity.xlsx"));
         ASSERT_FALSE(m.rows.empty());
         EXPECT_EQ(m.rows[0][0].text.find("LOL"), std::string::npos);
-    } catch (const ExcelCallRejected&) {
-        SUCCEED();
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.id, StringId::SampleNotReadable);
     }
 
     // A cell far out counts in the used range but is not laid out.
