@@ -13,6 +13,8 @@
 #include <QTimerEvent>
 #include <cstdlib>
 #include <exception>
+#include <new>
+#include <optional>
 
 #include "base/AppName.h"
 #include "gui/DialogUnits.h"
@@ -21,15 +23,14 @@
 #include "batch/HeadingDlg.h"
 #include "batch/RecordSelectionDlg.h"
 #include "gui/Images.h"
-#include "base/ProcessState.h"
 #include "office/DesktopSession.h"
 #include "office/NoticeLaunch.h"
-#include "template/TemplateModel.h"
 
 namespace quillo {
 
-ProgressWindow::ProgressWindow(Messenger& messenger, std::string heading, QWidget* parent)
-    : QDialog(parent), messenger_(messenger), heading_(std::move(heading)) {
+ProgressWindow::ProgressWindow(Messenger& messenger, RunInput input, std::string programFolder, QWidget* parent)
+    : QDialog(parent), messenger_(messenger), input_(std::move(input)), programFolder_(std::move(programFolder)),
+      heading_(input_.heading) {
     setObjectName("ProgressWindow");
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     const DialogBaseUnits du = BaseUnitsOf(font());
@@ -115,6 +116,9 @@ void ProgressWindow::timerEvent(QTimerEvent* e) {
 }
 
 void ProgressWindow::Run() {
+    // The template the record selection shows is the request's, made below; the hooks are
+    // called only once it exists.
+    const ListRequest* made = nullptr;
     BatchHooks hooks;
     hooks.confirmHeading = confirmHeading;
     if (!hooks.confirmHeading) {
@@ -133,8 +137,8 @@ void ProgressWindow::Run() {
     }
     hooks.selectRecords = selectRecords;
     if (!hooks.selectRecords) {
-        hooks.selectRecords = [this](RecordTable& table) {
-            RecordSelectionDialog dlg(messenger_, table, CurrentTemplate(), this);
+        hooks.selectRecords = [this, &made](RecordTable& table) {
+            RecordSelectionDialog dlg(messenger_, table, made->tpl, this);
             return dlg.exec() == QDialog::Accepted;
         };
     }
@@ -159,18 +163,34 @@ void ProgressWindow::Run() {
             unsetCursor();
     };
     hooks.makeSession = makeSession ? makeSession : SessionMaker(&StartDesktopSession);
-    hooks.listSaved = listSaved ? listSaved : [](const std::string& savedFile) {
-        LaunchSavedListNotice(Process().programFolder + NoticeHelperName, savedFile);
+    hooks.listSaved = listSaved ? listSaved : [this](const std::string& savedFile) {
+        LaunchSavedListNotice(programFolder_ + NoticeHelperName, savedFile);
     };
 
     hooks.chooseSaveFile = chooseSaveFile ? chooseSaveFile : [this](const std::string& refused) { return AskSaveFile(refused); };
 
-    BatchRun run(messenger_, *this, std::move(hooks), heading_);
     running_ = true;
-    int result = BatchResultOk;
+    BatchEnd refused = BatchEnd::NoTemplateName;
+    std::optional<ListRequest> request;
+    try {
+        request = RequestFromSettings(input_, std::move(hooks), messenger_, this, refused);
+    } catch (const std::bad_alloc&) {
+        messenger_.ShowMessage(this, "", StringId::OutOfMemory, StyleStop);
+        refused = BatchEnd::TableNotAllocated;
+    }
+    if (!request) {
+        running_ = false;
+        end_ = refused;
+        settingsWatch_.Tell(messenger_, this);
+        done(BatchResultCancel);
+        return;
+    }
+    made = &*request;
+
+    BatchRun run(messenger_, *this, *request);
     bool failed = false;
     try {
-        result = run.Start();
+        run.Run();
     } catch (const std::exception& ex) {
         failed = true;
         failure_ = ex.what();
@@ -195,7 +215,7 @@ void ProgressWindow::Run() {
     end_ = run.End();
     heading_ = run.Heading();
     settingsWatch_.Tell(messenger_, this);
-    done(result);
+    done(BatchResultOk);
 }
 
 }  // namespace quillo

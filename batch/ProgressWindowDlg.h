@@ -10,6 +10,7 @@
 #include "base/Progress.h"
 #include "base/SettingsWriteWatch.h"
 #include "batch/BatchRun.h"
+#include "batch/ListRequest.h"
 
 class QLabel;
 class QProgressBar;
@@ -25,8 +26,9 @@ public:
     // Control ids (also the widgets' object names).
     enum ControlId : int { IdStop = 1000, IdMethodLine = 1006, IdStatusLine = 1007, IdCountLine = 1009, IdProgress = 1010 };
 
-    // heading: the default list heading, UTF-8.
-    ProgressWindow(Messenger& messenger, std::string heading, QWidget* parent = nullptr);
+    // input: the dropped files and the default list heading; programFolder: where the helper
+    // that tells of a saved list lies.
+    ProgressWindow(Messenger& messenger, RunInput input, std::string programFolder, QWidget* parent = nullptr);
     ~ProgressWindow() override;
 
     // Replace the two dialogs of the run and the list session (tests); unset ones use the real
@@ -75,6 +77,8 @@ private:
 
     Messenger& messenger_;
     SettingsWriteWatch settingsWatch_;
+    RunInput input_;
+    std::string programFolder_;
     std::string heading_;
     int timerId_ = 0;
     bool stopRequested_ = false;

@@ -330,8 +330,4 @@ bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& mes
     return CaptureSample(owner, samplePath, messenger, model, *session);
 }
 
-bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger) {
-    return CaptureSample(owner, samplePath, messenger, CurrentTemplate(), SessionMaker(&StartDesktopSession));
-}
-
 }  // namespace quillo

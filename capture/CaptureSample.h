@@ -26,7 +26,4 @@ bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& mes
 bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger, TemplateModel& model,
                    ExcelSession& session);
 
-// The default: the desktop session, into the process-wide template.
-bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger);
-
 }  // namespace quillo
