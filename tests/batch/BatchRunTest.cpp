@@ -210,6 +210,19 @@ TEST_F(BatchRunTest, TheStoredRecordLimitBoundsTheRun) {
     EXPECT_THAT(messenger.Ids(), Contains(static_cast<int>(StringId::RecordLimitReached)));
 }
 
+// The template is the request's, loaded when the request was made: the run reads no file of it.
+TEST_F(BatchRunTest, TheRunUsesTheTemplateOfItsRequest) {
+    Members5();
+    const std::optional<ListRequest> request = Request(Hooks(), "会員");
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(Path("tpl/名簿.TLT"))));
+    BatchRun run(messenger, progress, *request);
+    EXPECT_EQ(run.Run(), BatchEnd::Generated);
+    EXPECT_TRUE(messenger.shown.empty()) << messenger.shown.front().text;
+    EXPECT_EQ(run.PageCount(), 3);
+    EXPECT_EQ(ReadList("data/会員一覧.xlsx").size(), 8u);
+}
+
 struct EarlyEnd {
     const char* name;
     std::function<void(BatchWorld&)> arrange;
