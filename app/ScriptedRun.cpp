@@ -54,6 +54,31 @@ bool ChooseSort(const std::string& order, const TemplateModel& tpl, SortChoice& 
     return false;
 }
 
+// The template of the run into `request`, loaded once, with the --sort keys looked up in it. With
+// --sort it is loaded and its keys resolved first, and the folder and the tiers are checked after:
+// the messages come in that order. False after the message that says why.
+bool TakeTemplate(const CommandLine& cmd, ListRequest& request, Messenger& messenger) {
+    request.templateFolder = settings::TemplateFolder.Read();
+    const std::string& folder = request.templateFolder;
+    ListChoices& choices = request.choices;
+    if (!ChooseTemplate(cmd, folder, choices.templateName, messenger)) return false;
+    const std::string& name = choices.templateName;
+    BatchEnd refused = BatchEnd::NoTemplateName;
+    if (cmd.sort) {
+        if (name.empty()) {
+            messenger.ShowMessage(nullptr, "", StringId::NoTemplate, StyleInformation);
+            return false;
+        }
+        if (!LoadTemplate(TemplatePath(folder, name), request.tpl, messenger)) return false;
+        if (!ChooseSort(*cmd.sort, request.tpl, choices.sort, messenger)) return false;
+        if (!TemplateChoiceUsable(name, folder, messenger, nullptr, refused)) return false;
+    } else {
+        if (!TemplateChoiceUsable(name, folder, messenger, nullptr, refused)) return false;
+        if (!LoadTemplate(TemplatePath(folder, name), request.tpl, messenger)) return false;
+    }
+    return TemplateHasTiers(request.tpl, messenger, nullptr, refused);
+}
+
 // The exit status of a run that went through its steps.
 int StatusOf(const BatchRun& run) {
     switch (run.End()) {
@@ -110,26 +135,7 @@ int Run(const CommandLine& cmd, std::ostream& out, Messenger& messenger) {
         return ExitInputRefused;
     }
 
-    // The template, loaded once. With --sort it is loaded and its keys looked up first, and the
-    // folder and the tiers are checked after: the messages come in that order.
-    request->templateFolder = settings::TemplateFolder.Read();
-    const std::string& folder = request->templateFolder;
-    if (!ChooseTemplate(cmd, folder, choices.templateName, messenger)) return ExitInputRefused;
-    const std::string& name = choices.templateName;
-    BatchEnd refused = BatchEnd::NoTemplateName;
-    if (cmd.sort) {
-        if (name.empty()) {
-            messenger.ShowMessage(nullptr, "", StringId::NoTemplate, StyleInformation);
-            return ExitInputRefused;
-        }
-        if (!LoadTemplate(TemplatePath(folder, name), request->tpl, messenger)) return ExitInputRefused;
-        if (!ChooseSort(*cmd.sort, request->tpl, choices.sort, messenger)) return ExitInputRefused;
-        if (!TemplateChoiceUsable(name, folder, messenger, nullptr, refused)) return ExitInputRefused;
-    } else {
-        if (!TemplateChoiceUsable(name, folder, messenger, nullptr, refused)) return ExitInputRefused;
-        if (!LoadTemplate(TemplatePath(folder, name), request->tpl, messenger)) return ExitInputRefused;
-    }
-    if (!TemplateHasTiers(request->tpl, messenger, nullptr, refused)) return ExitInputRefused;
+    if (!TakeTemplate(cmd, *request, messenger)) return ExitInputRefused;
 
     request->hooks.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
     request->hooks.makeSession = &StartDesktopSession;

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
-#include <optional>
 
 #include "base/AppName.h"
 #include "gui/DialogUnits.h"
@@ -115,10 +114,7 @@ void ProgressWindow::timerEvent(QTimerEvent* e) {
     Run();
 }
 
-void ProgressWindow::Run() {
-    // The template the record selection shows is the request's, made below; the hooks are
-    // called only once it exists.
-    const ListRequest* made = nullptr;
+BatchHooks ProgressWindow::RunHooks() {
     BatchHooks hooks;
     hooks.confirmHeading = confirmHeading;
     if (!hooks.confirmHeading) {
@@ -137,8 +133,9 @@ void ProgressWindow::Run() {
     }
     hooks.selectRecords = selectRecords;
     if (!hooks.selectRecords) {
-        hooks.selectRecords = [this, &made](RecordTable& table) {
-            RecordSelectionDialog dlg(messenger_, table, made->tpl, this);
+        // Asked only while the run is going, when the request is there.
+        hooks.selectRecords = [this](RecordTable& table) {
+            RecordSelectionDialog dlg(messenger_, table, request_->tpl, this);
             return dlg.exec() == QDialog::Accepted;
         };
     }
@@ -168,26 +165,26 @@ void ProgressWindow::Run() {
     };
 
     hooks.chooseSaveFile = chooseSaveFile ? chooseSaveFile : [this](const std::string& refused) { return AskSaveFile(refused); };
+    return hooks;
+}
 
+void ProgressWindow::Run() {
     running_ = true;
     BatchEnd refused = BatchEnd::NoTemplateName;
-    std::optional<ListRequest> request;
     try {
-        request = RequestFromSettings(input_, std::move(hooks), messenger_, this, refused);
+        request_ = RequestFromSettings(input_, RunHooks(), messenger_, this, refused);
     } catch (const std::bad_alloc&) {
         messenger_.ShowMessage(this, "", StringId::OutOfMemory, StyleStop);
         refused = BatchEnd::TableNotAllocated;
     }
-    if (!request) {
+    if (!request_) {
         running_ = false;
         end_ = refused;
         settingsWatch_.Tell(messenger_, this);
         done(BatchResultCancel);
         return;
     }
-    made = &*request;
-
-    BatchRun run(messenger_, *this, *request);
+    BatchRun run(messenger_, *this, *request_);
     bool failed = false;
     try {
         run.Run();

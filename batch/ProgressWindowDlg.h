@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Progress.h"
@@ -70,6 +71,9 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
+    // The hooks of the run: the tests' where set, else the real dialogs, the desktop session and
+    // the notice of a saved list.
+    BatchHooks RunHooks();
     void Run();
     void RepaintNow();  // paints the whole window at once
     // The file dialog that saves a refused list elsewhere (empty: cancelled).
@@ -79,6 +83,7 @@ private:
     SettingsWriteWatch settingsWatch_;
     RunInput input_;
     std::string programFolder_;
+    std::optional<ListRequest> request_;  // made when the run starts
     std::string heading_;
     int timerId_ = 0;
     bool stopRequested_ = false;
