@@ -2,7 +2,6 @@
 
 #include <QLockFile>
 
-#include <new>
 
 #include "base/AppName.h"
 #include "base/FileNames.h"
@@ -12,7 +11,6 @@
 #include "gui/JapaneseUi.h"
 #include "batch/BatchEntry.h"
 #include "settings/SettingsEntry.h"
-#include "template/TemplateModel.h"
 
 QuilloApplication::QuilloApplication(int& argc, char** argv, std::vector<std::string> args)
     : QApplication(argc, argv), args_(std::move(args)) {
@@ -34,21 +32,13 @@ int QuilloApplication::Run(quillo::Messenger& messenger) {
         messenger.ShowMessage(nullptr, "", quillo::StringId::AlreadyRunning, quillo::StyleStop);
         return 1;
     }
-    try {
-        quillo::CurrentTemplate();  // the cell table, allocated once for the whole process
-    } catch (const std::bad_alloc&) {
-        messenger.ShowMessage(nullptr, "", quillo::StringId::OutOfMemory, quillo::StyleStop);
-        return 1;
-    }
-
-    const quillo::StartPlan plan =
-        quillo::PrepareStart(args_, quillo::ExecutablePath(), messenger);
+    quillo::StartPlan plan = quillo::PrepareStart(args_, quillo::ExecutablePath(), messenger);
     switch (plan.mode) {
     case quillo::StartMode::Batch:
-        quillo::RunBatchDialog(plan.heading);
+        quillo::RunBatchDialog(std::move(plan.input), plan.programFolder);
         return 0;
     case quillo::StartMode::Settings:
-        quillo::RunSettingsWindow();
+        quillo::RunSettingsWindow(plan.programFolder);
         return 0;
     case quillo::StartMode::End:
         break;

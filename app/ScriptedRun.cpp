@@ -12,11 +12,11 @@
 #include "base/AppName.h"
 #include "base/Cp932.h"
 #include "base/FileNames.h"
-#include "base/ProcessState.h"
 #include "base/Progress.h"
 #include "base/QuietProgress.h"
 #include "base/Settings.h"
 #include "batch/BatchRun.h"
+#include "batch/ListRequest.h"
 #include "excel/ListDelivery.h"
 #include "manage/TemplateList.h"
 #include "office/DesktopSession.h"
@@ -31,12 +31,9 @@ namespace {
 const char* const kCommandName = "quillo: ";
 
 // The template to run, as the template folder lists it: --template is looked up there (letter
-// case aside, as the settings window preselects); without it, the stored name as it stands.
+// case aside, as the settings window preselects); without it, `name` stays the stored one.
 bool ChooseTemplate(const CommandLine& cmd, const std::string& folder, std::string& name, Messenger& messenger) {
-    if (!cmd.templateName) {
-        name = settings::TemplateName.Read();
-        return true;
-    }
+    if (!cmd.templateName) return true;
     const std::string wanted = UpperCaseName(*cmd.templateName);
     for (const std::string& listed : ListTemplateNames(folder)) {
         if (UpperCaseName(listed) == wanted) {
@@ -48,18 +45,39 @@ bool ChooseTemplate(const CommandLine& cmd, const std::string& folder, std::stri
     return false;
 }
 
-// The --sort keys, looked up in the key list of the template (loaded here, as the settings window
-// loads it to offer its keys).
-bool ChooseSort(const std::string& order, const std::string& folder, const std::string& name, SortChoice& choice,
-                Messenger& messenger) {
-    TemplateModel& tpl = CurrentTemplate();
-    if (!LoadTemplate(TemplatePath(folder, name), tpl, messenger)) return false;
+// The --sort keys, looked up in the key list of the template, as the settings window offers it.
+bool ChooseSort(const std::string& order, const TemplateModel& tpl, SortChoice& choice, Messenger& messenger) {
     std::vector<std::string> headings;
     for (const std::string& heading : tpl.FieldHeadings()) headings.push_back(cp932::ToUtf8Lossy(heading));
     std::string badKey;
     if (ResolveSort(order, headings, choice, badKey)) return true;
     messenger.ShowMessage(nullptr, "「" + badKey + "」", StringId::CliBadSortKey, StyleStop);
     return false;
+}
+
+// The template of the run into `request`, loaded once, with the --sort keys looked up in it. With
+// --sort it is loaded and its keys resolved first, and the folder and the tiers are checked after:
+// the messages come in that order. False after the message that says why.
+bool TakeTemplate(const CommandLine& cmd, ListRequest& request, Messenger& messenger) {
+    request.templateFolder = settings::TemplateFolder.Read();
+    const std::string& folder = request.templateFolder;
+    ListChoices& choices = request.choices;
+    if (!ChooseTemplate(cmd, folder, choices.templateName, messenger)) return false;
+    const std::string& name = choices.templateName;
+    BatchEnd refused = BatchEnd::NoTemplateName;
+    if (cmd.sort) {
+        if (name.empty()) {
+            messenger.ShowMessage(nullptr, "", StringId::NoTemplate, StyleInformation);
+            return false;
+        }
+        if (!LoadTemplate(TemplatePath(folder, name), request.tpl, messenger)) return false;
+        if (!ChooseSort(*cmd.sort, request.tpl, choices.sort, messenger)) return false;
+        if (!TemplateChoiceUsable(name, folder, messenger, nullptr, refused)) return false;
+    } else {
+        if (!TemplateChoiceUsable(name, folder, messenger, nullptr, refused)) return false;
+        if (!LoadTemplate(TemplatePath(folder, name), request.tpl, messenger)) return false;
+    }
+    return TemplateHasTiers(request.tpl, messenger, nullptr, refused);
 }
 
 // The exit status of a run that went through its steps.
@@ -78,67 +96,54 @@ int StatusOf(const BatchRun& run) {
     }
 }
 
-int Run(const CommandLine& cmd, const std::string& executablePath, std::ostream& out, Messenger& messenger) {
+int Run(const CommandLine& cmd, std::ostream& out, Messenger& messenger) {
     const std::unique_ptr<QLockFile> lock = TakeInstanceLock(InstanceLockPath(ApplicationName()));
     if (!lock) {
         messenger.ShowMessage(nullptr, "", StringId::AlreadyRunning, StyleStop);
         return ExitLocked;
     }
+    // The request, with its cell table, is made before any work: a shortage is told first.
+    std::unique_ptr<ListRequest> request;
     try {
-        CurrentTemplate();  // the cell table, allocated once for the whole process
+        request = std::make_unique<ListRequest>();
     } catch (const std::bad_alloc&) {
         messenger.ShowMessage(nullptr, "", StringId::OutOfMemory, StyleStop);
         return ExitOutputFailed;
     }
 
     // The method first: a run that could only end in a window is refused before any work.
-    const OutputMethod method = cmd.output ? *cmd.output : static_cast<OutputMethod>(settings::ListOutputMethod.Read());
+    ListChoices& choices = request->choices;
+    choices = ChoicesFromSettings();
+    const OutputMethod method = cmd.output ? *cmd.output : choices.output.method;
     if (method != OutputMethod::PrintOnly && method != OutputMethod::SaveAsFile && method != OutputMethod::SaveAsPdf) {
         messenger.ShowMessage(nullptr, "", StringId::CliShowRefused, StyleStop);
         return ExitInputRefused;
     }
+    choices.output.method = method;
 
-    ProcessState& state = Process();
-    state.maxRecordCount = settings::RecordLimit.Read();
-    const size_t slash = executablePath.rfind('/');
-    state.programFolder = slash == std::string::npos ? std::string("./") : executablePath.substr(0, slash + 1);
-    if (!TakeInputFiles(cmd.files, state.inputFileList, messenger) || state.inputFileList.empty()) return ExitInputRefused;
+    RunInput& input = request->input;
+    if (!TakeInputFiles(cmd.files, input.files, messenger) || input.files.empty()) return ExitInputRefused;
     std::string defaultHeading;
-    SplitOutputFolderAndHeading(state.inputFileList.front(), state.outputFolder, defaultHeading);
+    SplitOutputFolderAndHeading(input.files.front(), input.outputFolder, defaultHeading);
     // The heading dialog would insist on a heading; here there is no one to ask.
-    const std::string heading = cmd.title ? *cmd.title : DisplayName(defaultHeading);
-    if (heading.empty()) {
+    input.heading = cmd.title ? *cmd.title : DisplayName(defaultHeading);
+    if (input.heading.empty()) {
         messenger.ShowMessage(nullptr, "", StringId::NoHeading, StyleStop);
         return ExitInputRefused;
     }
-    if (method != OutputMethod::PrintOnly && !UsableFileName(heading)) {
-        messenger.ShowMessage(nullptr, "「" + heading + "」", StringId::CliTitleNotFileName, StyleStop);
+    if (method != OutputMethod::PrintOnly && !UsableFileName(input.heading)) {
+        messenger.ShowMessage(nullptr, "「" + input.heading + "」", StringId::CliTitleNotFileName, StyleStop);
         return ExitInputRefused;
     }
 
-    const std::string folder = settings::TemplateFolder.Read();
-    BatchChoices choices;
-    choices.method = method;
-    std::string name;
-    if (!ChooseTemplate(cmd, folder, name, messenger)) return ExitInputRefused;
-    choices.templateName = name;
-    if (cmd.sort) {
-        SortChoice sort;
-        if (name.empty() || !ChooseSort(*cmd.sort, folder, name, sort, messenger)) {
-            if (name.empty()) messenger.ShowMessage(nullptr, "", StringId::NoTemplate, StyleInformation);
-            return ExitInputRefused;
-        }
-        choices.sort = sort;
-    }
+    if (!TakeTemplate(cmd, *request, messenger)) return ExitInputRefused;
 
+    request->hooks.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
+    request->hooks.makeSession = &StartDesktopSession;
     QuietProgress progress;
-    BatchHooks hooks;
-    hooks.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
-    hooks.makeSession = &StartDesktopSession;
-    BatchRun run(messenger, progress, std::move(hooks), heading);
-    run.SetChoices(std::move(choices));
+    BatchRun run(messenger, progress, *request);
     try {
-        run.Start();
+        run.Run();
     } catch (...) {
         // What escapes the list generator is a failed print or conversion, told by its cause;
         // anything else is a fault of the program, told as one.
@@ -189,7 +194,7 @@ int StreamMessenger::ShowText(QObject*, const std::string& text, const std::stri
     return style == StyleYesNoQuestion ? AnswerYes : AnswerOk;
 }
 
-int RunCommandLine(const CommandLine& cmd, const std::string& executablePath, std::ostream& out, std::ostream& err) {
+int RunCommandLine(const CommandLine& cmd, std::ostream& out, std::ostream& err) {
     StreamMessenger messenger(err);
     switch (cmd.kind) {
     case CommandKind::Help: out << HelpText() << std::flush; return ExitListMade;
@@ -197,7 +202,7 @@ int RunCommandLine(const CommandLine& cmd, const std::string& executablePath, st
     case CommandKind::Refused: messenger.ShowMessage(nullptr, cmd.refusalPrefix, cmd.refusal, StyleStop); return ExitInputRefused;
     case CommandKind::Run: break;
     }
-    const int status = Run(cmd, executablePath, out, messenger);
+    const int status = Run(cmd, out, messenger);
     if (status == ExitInputRefused || status == ExitOutputFailed)
         messenger.ShowMessage(nullptr, "", StringId::CliListNotMade, StyleStop);
     return status;

@@ -40,8 +40,7 @@ private:
 std::string ErrorLines(const std::string& text, const std::string& lastLineEnd = {});
 
 // Runs the command line (help, version, a refusal or a run) and returns the exit status.
-// The caller has made the non-widget application object; executablePath is the program's own.
-int RunCommandLine(const CommandLine& cmd, const std::string& executablePath, std::ostream& out,
-                   std::ostream& err);
+// The caller has made the non-widget application object.
+int RunCommandLine(const CommandLine& cmd, std::ostream& out, std::ostream& err);
 
 }  // namespace quillo

@@ -14,7 +14,7 @@
 #include "base/ExitCleanup.h"
 #include "base/FileNames.h"
 #include "base/Messenger.h"
-#include "base/ProcessState.h"
+#include "base/ProgramPaths.h"
 #include "base/RunFolder.h"
 #include "base/Settings.h"
 
@@ -64,21 +64,17 @@ void SplitOutputFolderAndHeading(const std::string& firstFile, std::string& fold
 }
 
 StartPlan PrepareStart(const std::vector<std::string>& args, const std::string& executablePath, Messenger& messenger) {
-    ProcessState& state = Process();
-    state.maxRecordCount = settings::RecordLimit.Read();
-    const size_t slash = executablePath.rfind('/');
-    state.programFolder = slash == std::string::npos ? std::string("./") : executablePath.substr(0, slash + 1);
-
     StartPlan plan;
+    plan.programFolder = ProgramFolderOf(executablePath);
     if (args.empty()) {
         plan.mode = StartMode::Settings;
         return plan;
     }
-    if (!TakeInputFiles(args, state.inputFileList, messenger)) {
+    if (!TakeInputFiles(args, plan.input.files, messenger)) {
         plan.mode = StartMode::End;
         return plan;
     }
-    if (state.inputFileList.empty()) {
+    if (plan.input.files.empty()) {
         // Only an empty first argument: there is nothing to process, as with no arguments. When
         // every file named was skipped, there is nothing to process either, and the run ends.
         const bool firstEmpty = std::all_of(args.front().begin(), args.front().end(), [](char c) { return c == '"'; });
@@ -86,8 +82,8 @@ StartPlan PrepareStart(const std::vector<std::string>& args, const std::string& 
         return plan;
     }
     std::string heading;
-    SplitOutputFolderAndHeading(state.inputFileList.front(), state.outputFolder, heading);
-    plan.heading = DisplayName(heading);
+    SplitOutputFolderAndHeading(plan.input.files.front(), plan.input.outputFolder, heading);
+    plan.input.heading = DisplayName(heading);
     plan.mode = StartMode::Batch;
     return plan;
 }

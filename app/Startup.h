@@ -1,11 +1,13 @@
 #pragma once
 // Start-up decisions that need no window: the dropped-file list, the output folder and default
-// heading, the process-wide values, the single-instance lock and the font substitutes.
+// heading, the program folder, the single-instance lock and the font substitutes.
 #include <QString>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "batch/ListRequest.h"
 
 class QLockFile;
 
@@ -30,13 +32,16 @@ enum class StartMode { Settings, Batch, End };
 
 struct StartPlan {
     StartMode mode = StartMode::End;
-    std::string heading;  // batch mode: the default list heading, decoded for the screen (UTF-8)
+    std::string programFolder;  // the executable's folder, ends with '/'
+    // Batch mode: the dropped files, their output folder and the default list heading, decoded
+    // for the screen (UTF-8).
+    RunInput input;
 };
 
-// Everything start-up does between the instance lock and the one dialog it runs: sets
-// ProgramFolder (from the executable's path), MaxRecordCount (Setting/TblMax, default 1000),
-// and in batch mode InputFileList and OutputFolder. No arguments, or a first argument that is
-// empty, means settings mode; when every file named was skipped, the run ends.
+// Everything start-up does between the instance lock and the one dialog it runs: the program
+// folder (from the executable's path), and in batch mode the files, the output folder and the
+// heading. No arguments, or a first argument that is empty, means settings mode; when every file
+// named was skipped, the run ends.
 StartPlan PrepareStart(const std::vector<std::string>& args, const std::string& executablePath, Messenger& messenger);
 
 // The lock file that keeps a second process from running: <runtime folder>/<appName>.lock, where

@@ -9,7 +9,6 @@
 #include "app/DesktopGuard.h"
 #include "app/QuilloApplicationUi.h"
 #include "app/ScriptedRun.h"
-#include "base/FileNames.h"
 #include "base/RunFolder.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +21,7 @@ int main(int argc, char** argv) {
     // display, and the widgets' application cannot even be made without one.
     if (quillo::IsCommandLine(args)) {
         QCoreApplication app(argc, argv);
-        return quillo::RunCommandLine(quillo::ParseCommandLine(args), quillo::ExecutablePath(), std::cout, std::cerr);
+        return quillo::RunCommandLine(quillo::ParseCommandLine(args), std::cout, std::cerr);
     }
     std::unique_ptr<QuilloApplication> app;
     {

@@ -1,11 +1,13 @@
 #pragma once
-// Entry of batch mode: runs the progress dialog for the dropped files (already in Process())
-// with the default heading, and returns when it has closed.
+// Entry of batch mode: runs the progress dialog for the dropped files with the default heading,
+// and returns when it has closed.
 #include <string>
+
+#include "batch/ListRequest.h"
 
 namespace quillo {
 
-// heading is UTF-8.
-int RunBatchDialog(const std::string& heading);
+// programFolder: the executable's folder, where the helper that tells of a saved list lies.
+int RunBatchDialog(RunInput input, const std::string& programFolder);
 
 }  // namespace quillo

@@ -5,8 +5,8 @@
 
 namespace quillo {
 
-int RunBatchDialog(const std::string& heading) {
-    ProgressWindow dlg(AppMessenger(), heading);
+int RunBatchDialog(RunInput input, const std::string& programFolder) {
+    ProgressWindow dlg(AppMessenger(), std::move(input), programFolder);
     return dlg.exec();
 }
 

@@ -1,12 +1,11 @@
 #include "batch/BatchRun.h"
+#include "batch/ListRequest.h"
 
 #include <chrono>
 #include <cstdio>
 #include <new>
 
-#include "base/FileNames.h"
 #include "base/Messenger.h"
-#include "base/ProcessState.h"
 #include "base/Progress.h"
 #include "base/Settings.h"
 #include "base/WaitCursor.h"
@@ -15,9 +14,7 @@
 #include "data/RecordTable.h"
 #include "data/Sorting.h"
 #include "excel/ListGeometry.h"
-#include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
-#include "template/TemplatePath.h"
 
 namespace quillo {
 
@@ -45,14 +42,13 @@ std::string CountPageText(int records, int pages) {
 
 int PageCountFor(int records, int tiersPerPage) { return (records - 1) / tiersPerPage + 1; }
 
-BatchRun::BatchRun(Messenger& messenger, Progress& progress, BatchHooks hooks, std::string heading)
-    : messenger_(messenger), progress_(progress), hooks_(std::move(hooks)), heading_(std::move(heading)) {}
+BatchRun::BatchRun(Messenger& messenger, Progress& progress, const ListRequest& request)
+    : messenger_(messenger), progress_(progress), request_(request), hooks_(request.hooks), heading_(request.input.heading) {}
 
 BatchRun::~BatchRun() = default;
 
 bool BatchRun::Sort(const TemplateModel& tpl) {
-    if (!choices_.sort) return SortStepFromSettings(*table_, tpl, progress_, messenger_);
-    const SortChoice& c = *choices_.sort;
+    const SortChoice& c = request_.choices.sort;
     return SortStep(*table_, tpl.FieldHeadings(), c.key1Cmb, c.key2Cmb, c.sortJun, progress_, messenger_);
 }
 
@@ -62,43 +58,8 @@ long long BatchRun::Now() const {
         .count();
 }
 
-int BatchRun::Start() {
-    const std::string name = choices_.templateName ? *choices_.templateName : settings::TemplateName.Read();
-    if (name.empty()) {
-        messenger_.ShowMessage(progress_.Owner(), "", StringId::NoTemplate, StyleInformation);
-        end_ = BatchEnd::NoTemplateName;
-        return BatchResultCancel;
-    }
-    Process().templateFolder = settings::TemplateFolder.Read();
-    // A folder that is not set, or was moved away, is named as the cause rather than the template
-    // file it would hold.
-    const std::string& folder = Process().templateFolder;
-    if (folder.empty() || KindOf(folder) != FileKind::Folder) {
-        if (folder.empty())
-            messenger_.ShowMessage(progress_.Owner(), "", StringId::NoTemplateFolder, StyleStop);
-        else
-            messenger_.ShowMessage(progress_.Owner(), DisplayName(folder) + "\n", StringId::TemplateFolderGone, StyleStop);
-        end_ = BatchEnd::TemplateNotLoaded;
-        return BatchResultCancel;
-    }
-    TemplateModel& tpl = CurrentTemplate();
-    if (!LoadTemplate(TemplatePath(Process().templateFolder, name), tpl, messenger_, progress_.Owner())) {
-        end_ = BatchEnd::TemplateNotLoaded;
-        return BatchResultCancel;
-    }
-    // Every page holds tiersPerPage records; without tiers there is no page to put a record on.
-    if (tpl.layout.tiersPerPage == 0) {
-        messenger_.ShowMessage(progress_.Owner(), "", StringId::NoTiersPerPage, StyleStop);
-        end_ = BatchEnd::NoTiersPerPage;
-        return BatchResultCancel;
-    }
-    const int method = choices_.method ? static_cast<int>(*choices_.method) : settings::ListOutputMethod.Read();
-    if (hooks_.setMethodLine) hooks_.setMethodLine(OutputMethodLine(method));
-    RunBatch();
-    return BatchResultOk;
-}
-
-BatchEnd BatchRun::RunBatch() {
+BatchEnd BatchRun::Run() {
+    if (hooks_.setMethodLine) hooks_.setMethodLine(OutputMethodLine(static_cast<int>(request_.choices.output.method)));
     WaitCursor wait(hooks_.setWaitCursor);
     // What End() tells when an error escapes a step (the list generator's, chiefly): the run
     // was abandoned there.
@@ -108,11 +69,10 @@ BatchEnd BatchRun::RunBatch() {
 }
 
 BatchEnd BatchRun::RunSteps() {
-    const TemplateModel& tpl = CurrentTemplate();
-    const ProcessState& proc = Process();
+    const TemplateModel& tpl = request_.tpl;
 
     InputEncodings encodings;
-    if (!CountRecords(proc.inputFileList, proc.maxRecordCount, messenger_, progress_.Owner(), recordCount_, encodings))
+    if (!CountRecords(request_.input.files, request_.choices.recordLimit, messenger_, progress_.Owner(), recordCount_, encodings))
         return BatchEnd::CountFailed;
     // A list longer than the sheet is refused now, before anything is read or built; the
     // selection can only make it shorter.
@@ -135,7 +95,7 @@ BatchEnd BatchRun::RunSteps() {
     }
 
     const long long start = Now();
-    const BatchEnd end = BuildList(tpl, encodings, answer == HeadingSelectRecords);
+    const BatchEnd end = BuildList(encodings, answer == HeadingSelectRecords);
     // A cancelled selection ends the run on the spot: nothing is written to Last, and the
     // table stays until this run object goes.
     if (end == BatchEnd::SelectionCancelled) return end;
@@ -144,13 +104,13 @@ BatchEnd BatchRun::RunSteps() {
     return end;
 }
 
-BatchEnd BatchRun::BuildList(const TemplateModel& tpl, const InputEncodings& encodings, bool select) {
-    const ProcessState& proc = Process();
-    const bool sort = choices_.sort ? choices_.sort->on : settings::Sort.Read() != 0;
+BatchEnd BatchRun::BuildList(const InputEncodings& encodings, bool select) {
+    const TemplateModel& tpl = request_.tpl;
+    const bool sort = request_.choices.sort.on;
     progress_.SetStatus(StringText(StringId::StatusReading));
 
     ReadState state;
-    const bool read = ReadRecords(proc.inputFileList, encodings, tpl, *table_, progress_, messenger_, proc.templateFolder, state);
+    const bool read = ReadRecords(request_.input.files, encodings, tpl, *table_, progress_, messenger_, request_.templateFolder, state);
     recordsRead_ = state.recordsRead;
     codeFileWarning_ = state.codeFileWarning;
     if (!read) return BatchEnd::ReadFailed;
@@ -166,9 +126,7 @@ BatchEnd BatchRun::BuildList(const TemplateModel& tpl, const InputEncodings& enc
     if (hooks_.setCountLine) hooks_.setCountLine(countText);
     settings::LastCountAndPages.Write(countText);
 
-    ListOutput output = ReadListOutput();
-    if (choices_.method) output.method = *choices_.method;
-    ListJob job{tpl, *table_, pageCount_, heading_, proc.outputFolder, progress_, messenger_, hooks_.makeSession, output};
+    ListJob job{tpl, *table_, pageCount_, heading_, request_.input.outputFolder, progress_, messenger_, hooks_.makeSession, request_.choices.output};
     job.chooseOtherFile = hooks_.chooseSaveFile;
     GenerateList(job);
     delivered_ = job.delivered;

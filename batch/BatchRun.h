@@ -1,10 +1,10 @@
 #pragma once
 // One batch run, from the dropped CSV files to the delivered list, without any widget: the
 // progress dialog drives it from its start timer and gives it the dialog's status line and bar
-// (Progress), the message boxes (Messenger) and the two dialogs of the run as callbacks.
+// (Progress), the message boxes (Messenger) and, in the request (ListRequest), the two dialogs
+// of the run as callbacks.
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "data/CsvReader.h"
@@ -15,6 +15,7 @@ namespace quillo {
 class Messenger;
 class Progress;
 class RecordTable;
+struct ListRequest;
 struct TemplateModel;
 
 // Answers of the heading confirmation.
@@ -73,30 +74,16 @@ struct SortChoice {
     int sortJun = 0;
 };
 
-// What a run takes from the settings unless whoever starts it says otherwise (the command line).
-struct BatchChoices {
-    std::optional<std::string> templateName;  // UTF-8, as the template list shows it
-    std::optional<OutputMethod> method;
-    std::optional<SortChoice> sort;
-};
-
 class BatchRun {
 public:
-    BatchRun(Messenger& messenger, Progress& progress, BatchHooks hooks, std::string heading);
+    // `request` (its template loaded) outlives the run.
+    BatchRun(Messenger& messenger, Progress& progress, const ListRequest& request);
     ~BatchRun();
 
-    // The start-timer work: template name and folder, the template, its tiers, the output
-    // method line, then the run. Returns the progress dialog's result: cancel when no template
-    // could be loaded, OK otherwise. An exception of the list generator passes through.
-    int Start();
-
-    // The run itself, once the template is loaded. An exception of the list generator passes
+    // The output method line, then the run itself. An exception of the list generator passes
     // through; the record table is then kept (released with this object) and DspTime is not
     // written.
-    BatchEnd RunBatch();
-
-    // Overrides of the settings; set before Start.
-    void SetChoices(BatchChoices choices) { choices_ = std::move(choices); }
+    BatchEnd Run();
 
     BatchEnd End() const { return end_; }
     // What became of the list, and the file it was saved as (UTF-8), once it was generated.
@@ -111,23 +98,23 @@ public:
 
 private:
     long long Now() const;
-    // The steps of RunBatch: count, check, confirm, allocate; then read, sort, select, build.
+    // The steps of Run: count, check, confirm, allocate; then read, sort, select, build.
     BatchEnd RunSteps();
-    BatchEnd BuildList(const TemplateModel& tpl, const InputEncodings& encodings, bool select);
-    // The sort step with the choices' keys, else the settings'.
+    BatchEnd BuildList(const InputEncodings& encodings, bool select);
+    // The sort step with the request's keys.
     bool Sort(const TemplateModel& tpl);
 
     Messenger& messenger_;
     Progress& progress_;
-    BatchHooks hooks_;
+    const ListRequest& request_;
+    const BatchHooks& hooks_;
     std::string heading_;
-    BatchEnd end_ = BatchEnd::NoTemplateName;
+    BatchEnd end_ = BatchEnd::ListFailed;
     int recordCount_ = 0;
     int pageCount_ = 0;
     int recordsRead_ = 0;
     int codeFileWarning_ = 1;
     std::unique_ptr<RecordTable> table_;
-    BatchChoices choices_;
     ListDelivered delivered_ = ListDelivered::Nothing;
     std::string savedFile_;
 };

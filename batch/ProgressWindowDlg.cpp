@@ -13,6 +13,7 @@
 #include <QTimerEvent>
 #include <cstdlib>
 #include <exception>
+#include <new>
 
 #include "base/Failure.h"
 #include "base/AppName.h"
@@ -22,15 +23,14 @@
 #include "batch/HeadingDlg.h"
 #include "batch/RecordSelectionDlg.h"
 #include "gui/Images.h"
-#include "base/ProcessState.h"
 #include "office/DesktopSession.h"
 #include "office/NoticeLaunch.h"
-#include "template/TemplateModel.h"
 
 namespace quillo {
 
-ProgressWindow::ProgressWindow(Messenger& messenger, std::string heading, QWidget* parent)
-    : QDialog(parent), messenger_(messenger), heading_(std::move(heading)) {
+ProgressWindow::ProgressWindow(Messenger& messenger, RunInput input, std::string programFolder, QWidget* parent)
+    : QDialog(parent), messenger_(messenger), input_(std::move(input)), programFolder_(std::move(programFolder)),
+      heading_(input_.heading) {
     setObjectName("ProgressWindow");
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     const DialogBaseUnits du = BaseUnitsOf(font());
@@ -115,7 +115,7 @@ void ProgressWindow::timerEvent(QTimerEvent* e) {
     Run();
 }
 
-void ProgressWindow::Run() {
+BatchHooks ProgressWindow::RunHooks() {
     BatchHooks hooks;
     hooks.confirmHeading = confirmHeading;
     if (!hooks.confirmHeading) {
@@ -134,8 +134,9 @@ void ProgressWindow::Run() {
     }
     hooks.selectRecords = selectRecords;
     if (!hooks.selectRecords) {
+        // Asked only while the run is going, when the request is there.
         hooks.selectRecords = [this](RecordTable& table) {
-            RecordSelectionDialog dlg(messenger_, table, CurrentTemplate(), this);
+            RecordSelectionDialog dlg(messenger_, table, request_->tpl, this);
             return dlg.exec() == QDialog::Accepted;
         };
     }
@@ -160,17 +161,33 @@ void ProgressWindow::Run() {
             unsetCursor();
     };
     hooks.makeSession = makeSession ? makeSession : SessionMaker(&StartDesktopSession);
-    hooks.listSaved = listSaved ? listSaved : [](const std::string& savedFile) {
-        LaunchSavedListNotice(Process().programFolder + NoticeHelperName, savedFile);
+    hooks.listSaved = listSaved ? listSaved : [this](const std::string& savedFile) {
+        LaunchSavedListNotice(programFolder_ + NoticeHelperName, savedFile);
     };
 
     hooks.chooseSaveFile = chooseSaveFile ? chooseSaveFile : [this](const std::string& refused) { return AskSaveFile(refused); };
+    return hooks;
+}
 
-    BatchRun run(messenger_, *this, std::move(hooks), heading_);
+void ProgressWindow::Run() {
     running_ = true;
-    int result = BatchResultOk;
+    BatchEnd refused = BatchEnd::NoTemplateName;
     try {
-        result = run.Start();
+        request_ = RequestFromSettings(input_, RunHooks(), messenger_, this, refused);
+    } catch (const std::bad_alloc&) {
+        messenger_.ShowMessage(this, "", StringId::OutOfMemory, StyleStop);
+        refused = BatchEnd::TableNotAllocated;
+    }
+    if (!request_) {
+        running_ = false;
+        end_ = refused;
+        settingsWatch_.Tell(messenger_, this);
+        done(BatchResultCancel);
+        return;
+    }
+    BatchRun run(messenger_, *this, *request_);
+    try {
+        run.Run();
     } catch (...) {
         // The run is abandoned where it failed; once the user has read why, the window closes and
         // the process ends, which frees the lock for the next drop.
@@ -188,7 +205,7 @@ void ProgressWindow::Run() {
     end_ = run.End();
     heading_ = run.Heading();
     settingsWatch_.Tell(messenger_, this);
-    done(result);
+    done(BatchResultOk);
 }
 
 }  // namespace quillo

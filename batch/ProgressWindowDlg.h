@@ -5,11 +5,13 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Progress.h"
 #include "base/SettingsWriteWatch.h"
 #include "batch/BatchRun.h"
+#include "batch/ListRequest.h"
 
 class QLabel;
 class QProgressBar;
@@ -25,8 +27,9 @@ public:
     // Control ids (also the widgets' object names).
     enum ControlId : int { IdStop = 1000, IdMethodLine = 1006, IdStatusLine = 1007, IdCountLine = 1009, IdProgress = 1010 };
 
-    // heading: the default list heading, UTF-8.
-    ProgressWindow(Messenger& messenger, std::string heading, QWidget* parent = nullptr);
+    // input: the dropped files and the default list heading; programFolder: where the helper
+    // that tells of a saved list lies.
+    ProgressWindow(Messenger& messenger, RunInput input, std::string programFolder, QWidget* parent = nullptr);
     ~ProgressWindow() override;
 
     // Replace the two dialogs of the run and the list session (tests); unset ones use the real
@@ -68,6 +71,9 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
+    // The hooks of the run: the tests' where set, else the real dialogs, the desktop session and
+    // the notice of a saved list.
+    BatchHooks RunHooks();
     void Run();
     void RepaintNow();  // paints the whole window at once
     // The file dialog that saves a refused list elsewhere (empty: cancelled).
@@ -75,6 +81,9 @@ private:
 
     Messenger& messenger_;
     SettingsWriteWatch settingsWatch_;
+    RunInput input_;
+    std::string programFolder_;
+    std::optional<ListRequest> request_;  // made when the run starts
     std::string heading_;
     int timerId_ = 0;
     bool stopRequested_ = false;

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "BenchCase.h"
-#include "base/ProcessState.h"
 #include "batch/BatchRun.h"
+#include "batch/ListRequest.h"
 #include "workbook/WorkbookEngine.h"
 #include "support/RecordingProgress.h"
 
@@ -52,9 +52,7 @@ int RunOnce() {
     setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     const std::vector<std::string> csv = WriteRunCase(folder);
     const auto file = folder / "data" / "bench.xlsx";
-    Process().inputFileList = csv;
-    Process().outputFolder = (folder / "data").string() + "/";
-    Process().maxRecordCount = settings::RecordLimit.Read();
+    const RunInput input{csv, (folder / "data").string() + "/", "bench"};
 
     QuietMessenger messenger;
     test::RecordingProgress progress;
@@ -77,10 +75,17 @@ int RunOnce() {
         cpuListStart = CpuSeconds();
         return std::make_unique<TimedEngine>(saved, cpuSaved);
     };
-    BatchRun batch(messenger, progress, std::move(hooks), "bench");
+    // The request is made as the progress window makes it, its template loaded within the timing.
     const auto start = Clock::now();
     const double cpuStart = CpuSeconds();
-    batch.Start();
+    BatchEnd refused = BatchEnd::Generated;
+    const std::optional<ListRequest> request = RequestFromSettings(input, std::move(hooks), messenger, nullptr, refused);
+    if (!request) {
+        std::fprintf(stderr, "the template was refused (%d)\n", static_cast<int>(refused));
+        return 1;
+    }
+    BatchRun batch(messenger, progress, *request);
+    batch.Run();
     const bool ok = batch.End() == BatchEnd::Generated && messenger.count == 0 && std::filesystem::exists(file) &&
                     batch.RecordCount() == RecordCount;
     std::filesystem::remove_all(folder);

@@ -16,7 +16,6 @@
 
 #include "start_ui.h"
 #include "base/Cp932.h"
-#include "base/ProcessState.h"
 #include "editor/CanvasView.h"
 #include "editor/FieldPalette.h"
 #include "editor/SheetPicture.h"
@@ -101,10 +100,10 @@ int main(int argc, char** argv) {
 
     // The real dialog in edit mode on the same template.
     QTemporaryDir folder;
-    Process().templateFolder = folder.path().toStdString() + "/";
+    const std::string templateFolder = folder.path().toStdString() + "/";
     test::ScriptedMessenger messenger;
-    if (!WriteTemplate(Process().templateFolder + "bench.TLT", *model, messenger)) return 1;
-    TemplateEditor dlg(messenger);
+    if (!WriteTemplate(templateFolder + "bench.TLT", *model, messenger)) return 1;
+    TemplateEditor dlg(messenger, templateFolder);
     dlg.templateName = "bench";
     if (!dlg.Open()) return 1;
     dlg.resize(1400, 1400);  // a large window: the sheet and the palette below it both in view
@@ -125,14 +124,14 @@ int main(int argc, char** argv) {
         // One of F1-F5 onto one of the field cells of the last row.
         const int cell = model->CellCount() - 1 - (i % kColumns);
         const QPoint box = dlg.Palette().fieldBoxes[i % 5].Centre() - dlg.ScrollOffset() + inset;
-        const QPoint target = StoredRect(CurrentTemplate().cells[cell]).Centre() - dlg.ScrollOffset() + inset;
+        const QPoint target = StoredRect(dlg.Model().cells[cell]).Centre() - dlg.ScrollOffset() + inset;
         QTest::mousePress(canvas, Qt::LeftButton, {}, box);
         QTest::mouseMove(canvas, target);
         QElapsedTimer t;
         t.start();
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, target);  // assigns, redraws, repaints
         drop.Add(t);
-        if (CurrentTemplate().cells[cell].fieldNumber == 0) {
+        if (dlg.Model().cells[cell].fieldNumber == 0) {
             std::printf("  the drop did not reach cell %d\n", cell);
             return 1;
         }

@@ -311,9 +311,4 @@ bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& mes
     return CaptureWorkbook(owner, workbook, samplePath, messenger, model);
 }
 
-bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger) {
-    LibreOfficeConverter converter;
-    return CaptureSample(owner, samplePath, messenger, CurrentTemplate(), &converter);
-}
-
 }  // namespace quillo

@@ -25,7 +25,4 @@ bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& mes
 bool CaptureWorkbook(QObject* owner, const WorkbookModel& workbook, const std::string& samplePath,
                      Messenger& messenger, TemplateModel& model);
 
-// The default: the office suite converts, into the process-wide template.
-bool CaptureSample(QObject* owner, const std::string& samplePath, Messenger& messenger);
-
 }  // namespace quillo

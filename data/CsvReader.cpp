@@ -10,7 +10,7 @@
 #include "base/Cp932.h"
 #include "base/FileNames.h"
 #include "base/Messenger.h"
-#include "base/ProcessState.h"
+#include "base/ProgramPaths.h"
 #include "base/Progress.h"
 #include "base/StringTable.h"
 #include "data/CodeConversion.h"

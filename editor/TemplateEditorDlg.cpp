@@ -19,7 +19,6 @@
 #include <cstdlib>
 
 #include "base/Messenger.h"
-#include "base/ProcessState.h"
 #include "base/SettingsWriteWatch.h"
 #include "base/WaitingProgress.h"
 #include "base/WindowPlacement.h"
@@ -136,7 +135,8 @@ private:
     QImage screen_;
 };
 
-TemplateEditor::TemplateEditor(Messenger& messenger, QWidget* parent) : QDialog(parent), messenger_(messenger) {
+TemplateEditor::TemplateEditor(Messenger& messenger, std::string templateFolder, QWidget* parent)
+    : QDialog(parent), messenger_(messenger), templateFolder_(std::move(templateFolder)) {
     setObjectName(QStringLiteral("TemplateEditor"));
     setWindowTitle(QStringLiteral("テンプレート編集"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
@@ -208,9 +208,9 @@ bool TemplateEditor::Open() {
     }
     if (DragSaveBuffer::EnsureForScreen().Size().isEmpty()) return Fail();
 
-    TemplateModel& model = CurrentTemplate();
+    TemplateModel& model = model_;
     if (samplePath.empty()) {
-        if (!LoadTemplate(TemplatePath(Process().templateFolder, templateName), model, messenger_, this)) return Fail();
+        if (!LoadTemplate(TemplatePath(templateFolder_, templateName), model, messenger_, this)) return Fail();
     } else {
         // A sample the office suite converts first can take a while: that wait can be stopped.
         WaitWindow wait(QString::fromUtf8(StringText(StringId::ConvertingSample)), parentWidget());
@@ -244,17 +244,17 @@ void TemplateEditor::Save() {
     StoreWindowPlacement(*this, settings::TemplateEditorPlacement);
     settingsWatch_.Tell(messenger_, this);
     const std::string name = nameEdit_->text().toStdString();
-    if (!SaveTemplate(Process().templateFolder, name, CurrentTemplate(), messenger_, this)) return;
+    if (!SaveTemplate(templateFolder_, name, model_, messenger_, this)) return;
     templateName = name;
     done(QDialog::Accepted);
 }
 
 void TemplateEditor::ReadContents() {
     if (showReadContents) {
-        showReadContents(CurrentTemplate());
+        showReadContents(model_);
         return;
     }
-    CaptureContentsDialog contents(CurrentTemplate(), this);
+    CaptureContentsDialog contents(model_, this);
     contents.exec();
 }
 
@@ -276,7 +276,7 @@ QPoint TemplateEditor::ToPicture(QPoint client) const { return PicturePoint(clie
 
 void TemplateEditor::RefreshSheet() {
     ClearSheet(picture_, sheetBottom_, ClearPart::SheetOnly);
-    sheetBottom_ = DrawSheet(picture_, CurrentTemplate());
+    sheetBottom_ = DrawSheet(picture_, model_);
     canvas_->repaint();
 }
 
@@ -357,7 +357,7 @@ void TemplateEditor::LeftUp(QPoint client) {
     }
     if (!dragging_) return;
     dragging_ = false;
-    TemplateModel& model = CurrentTemplate();
+    TemplateModel& model = model_;
     const int cell = InCanvas(client) ? HitFieldCell(model, ToPicture(client)) : -1;
     if (cell < 0) {
         // Undone in the order it was drawn over: the highlight, then the line.
@@ -384,7 +384,7 @@ void TemplateEditor::RightDown(QPoint) {
 
 void TemplateEditor::LeftDoubleClick(QPoint client) {
     if (!InCanvas(client)) return;
-    TemplateModel& model = CurrentTemplate();
+    TemplateModel& model = model_;
     const int cell = CodeCellAt(model, ToPicture(client));
     if (cell < 0) return;
     if (ToggleCodeFile(model.cells[cell], messenger_, this, [this] { return ChooseCodeFile(); })) RefreshSheet();
@@ -440,9 +440,9 @@ void TemplateEditor::DragTo(QPoint client) {
         // Back near the start: no line, and none left from before.
         buffer.Forget();
     }
-    const int cell = HitFieldCell(CurrentTemplate(), ToPicture(client));
+    const int cell = HitFieldCell(model_, ToPicture(client));
     if (cell >= 0) {
-        highlight_ = StoredRect(CurrentTemplate().cells[cell])
+        highlight_ = StoredRect(model_.cells[cell])
                          .ToQRect()
                          .translated(canvasRect_.left() - offset_.x() + CanvasInset,
                                      canvasRect_.top() - offset_.y() + CanvasInset);

@@ -4,10 +4,10 @@
 // drag field numbers, the running number or "Cancel" onto the field cells, switch code files on
 // and off by double-clicking them, and save the template.
 //
-// Two modes: capture mode (`samplePath` set: the sample is captured into the process-wide
-// template, then the read contents are shown over the editor) and edit mode (`samplePath`
-// empty: the template `templateName` of the template folder is loaded). The editor changes the
-// process-wide template in place and does not undo its changes on cancel.
+// Two modes: capture mode (`samplePath` set: the sample is captured into the editor's template,
+// then the read contents are shown over the editor) and edit mode (`samplePath` empty: the
+// template `templateName` of the template folder is loaded into it). The editor holds its own
+// template, which a save writes into the template folder and a cancel drops.
 #include <QCursor>
 #include <QDialog>
 #include <QImage>
@@ -25,6 +25,7 @@
 #include "editor/FieldPalette.h"
 #include "office/SampleConversion.h"
 #include "base/SettingsWriteWatch.h"
+#include "template/TemplateModel.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,7 +34,6 @@ class QPushButton;
 namespace quillo {
 
 class Messenger;
-struct TemplateModel;
 class EditorCanvas;
 
 class TemplateEditor : public QDialog {
@@ -52,7 +52,8 @@ public:
         IdHandMode = 1005,
     };
 
-    explicit TemplateEditor(Messenger& messenger, QWidget* parent = nullptr);
+    // templateFolder: where the template is loaded from and saved to (ends with '/').
+    TemplateEditor(Messenger& messenger, std::string templateFolder, QWidget* parent = nullptr);
     ~TemplateEditor() override;
 
     // Set by the caller before exec(): the sample's full path (UTF-8; empty in edit mode) and the
@@ -93,6 +94,8 @@ public:
     void LeftDoubleClick(QPoint client);
 
     // State, for tests and screenshots.
+    const TemplateModel& Model() const { return model_; }
+    TemplateModel& Model() { return model_; }
     const QImage& Picture() const { return picture_; }
     QPoint ScrollOffset() const { return offset_; }
     QRect CanvasRect() const { return canvasRect_; }
@@ -130,6 +133,8 @@ private:
 
     Messenger& messenger_;
     SettingsWriteWatch settingsWatch_;
+    std::string templateFolder_;
+    TemplateModel model_;
     QLineEdit* nameEdit_ = nullptr;
     EditorCanvas* canvas_ = nullptr;
     QLabel* offsetLabel_ = nullptr;

@@ -10,7 +10,6 @@
 
 #include "base/FileNames.h"
 #include "base/Messenger.h"
-#include "base/ProcessState.h"
 #include "editor/TemplateEditorDlg.h"
 #include "gui/BalloonTips.h"
 #include "gui/DialogUnits.h"
@@ -36,7 +35,8 @@ std::string ChooseSampleFile(QWidget* parent) {
 
 }  // namespace
 
-TemplateManager::TemplateManager(Messenger& messenger, QWidget* parent) : QDialog(parent), messenger_(messenger) {
+TemplateManager::TemplateManager(Messenger& messenger, std::string templateFolder, QWidget* parent)
+    : QDialog(parent), messenger_(messenger), templateFolder_(std::move(templateFolder)) {
     setObjectName("TemplateManager");
     setWindowTitle(QStringLiteral("テンプレート管理"));
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
@@ -85,7 +85,7 @@ TemplateManager::~TemplateManager() = default;
 
 void TemplateManager::Refill() {
     list_->clear();
-    for (const std::string& name : ListTemplateNames(Process().templateFolder))
+    for (const std::string& name : ListTemplateNames(templateFolder_))
         list_->addItem(QString::fromStdString(name));
 }
 
@@ -98,7 +98,7 @@ bool TemplateManager::Selected(std::string& name) const {
 
 int TemplateManager::RunEditor(const std::string& samplePath, std::string& templateName) {
     if (runEditor) return runEditor(this, samplePath, templateName);
-    TemplateEditor editor(messenger_, this);
+    TemplateEditor editor(messenger_, templateFolder_, this);
     editor.samplePath = samplePath;
     editor.templateName = templateName;
     const int result = editor.exec();
@@ -109,7 +109,7 @@ int TemplateManager::RunEditor(const std::string& samplePath, std::string& templ
 bool TemplateManager::TemplateFolderUsable() {
     // Without a folder nothing made in the editor could be saved: say so before any work is done.
     // The folder button is in the settings window, so the way back there is named.
-    const std::string& folder = Process().templateFolder;
+    const std::string& folder = templateFolder_;
     if (folder.empty()) {
         messenger_.ShowMessage(this, "", StringId::NoTemplateFolderInManagement, StyleInformation);
         return false;
@@ -157,7 +157,7 @@ void TemplateManager::DeleteTemplate() {
     }
     if (messenger_.ShowMessage(this, "[" + name + "] ", StringId::ConfirmDelete, StyleYesNoQuestion) != AnswerYes)
         return;
-    const std::string path = TemplatePath(Process().templateFolder, name);
+    const std::string path = TemplatePath(templateFolder_, name);
     if (!DeleteTemplateFile(path)) {
         messenger_.ShowMessage(this, "", StringId::DeleteFailed, StyleStop);
         return;

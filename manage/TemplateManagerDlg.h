@@ -29,7 +29,9 @@ public:
         IdShowRules = 1004,
     };
 
-    explicit TemplateManager(Messenger& messenger, QWidget* parent = nullptr);
+    // templateFolder: the folder whose templates are listed, made and changed (ends with '/';
+    // empty when none is set).
+    TemplateManager(Messenger& messenger, std::string templateFolder, QWidget* parent = nullptr);
     ~TemplateManager() override;
 
     // Set when a template was saved or deleted; only ever goes from false to true.
@@ -60,6 +62,7 @@ private:
     int RunEditor(const std::string& samplePath, std::string& templateName);
 
     Messenger& messenger_;
+    std::string templateFolder_;
     QListWidget* list_ = nullptr;
     BalloonTips* tips_ = nullptr;
 };

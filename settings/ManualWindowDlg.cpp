@@ -7,16 +7,15 @@
 #include <QVBoxLayout>
 
 #include "base/Messenger.h"
-#include "base/ProcessState.h"
 #include "gui/DialogUnits.h"
 
 namespace quillo {
 
-ManualWindow::ManualWindow(Messenger& messenger, QWidget* parent)
+ManualWindow::ManualWindow(Messenger& messenger, std::string programFolder, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint),
       title(QString::fromUtf8(StringText(StringId::ManualName))),
-      messenger_(messenger) {
+      messenger_(messenger), programFolder_(std::move(programFolder)) {
     setObjectName("ManualWindow");
     setSizeGripEnabled(true);
     resize(DialogRectToPixels(QFont(QStringLiteral("MS Shell Dlg"), 8), 0, 0, 317, 183).size());
@@ -33,7 +32,7 @@ ManualWindow::ManualWindow(Messenger& messenger, QWidget* parent)
 ManualWindow::~ManualWindow() = default;
 
 QString ManualWindow::ManualPath() const {
-    const std::string& folder = Process().programFolder;
+    const std::string& folder = programFolder_;
     if (folder.empty()) return QString();
     return QString::fromStdString(folder) + title + QStringLiteral(".pdf");
 }

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <string>
+
 class QPdfDocument;
 class QPdfView;
 
@@ -17,7 +19,8 @@ class ManualWindow : public QDialog {
 public:
     static constexpr int DialogId = 145;
 
-    explicit ManualWindow(Messenger& messenger, QWidget* parent = nullptr);
+    // programFolder: the executable's folder, where the manual lies.
+    ManualWindow(Messenger& messenger, std::string programFolder, QWidget* parent = nullptr);
     ~ManualWindow() override;
 
     // The window's title and the manual's base name: string ManualName.
@@ -36,6 +39,7 @@ public:
 
 private:
     Messenger& messenger_;
+    std::string programFolder_;
     QPdfDocument* document_ = nullptr;
     QPdfView* view_ = nullptr;
 };

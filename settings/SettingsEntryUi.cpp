@@ -5,8 +5,8 @@
 
 namespace quillo {
 
-int RunSettingsWindow() {
-    SettingsWindow dlg(AppMessenger());
+int RunSettingsWindow(const std::string& programFolder) {
+    SettingsWindow dlg(AppMessenger(), programFolder);
     return dlg.exec();
 }
 

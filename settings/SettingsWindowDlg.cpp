@@ -18,7 +18,6 @@
 
 #include "base/AppName.h"
 #include "base/Messenger.h"
-#include "base/ProcessState.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
 #include "gui/BalloonTips.h"
@@ -105,8 +104,9 @@ public:
 
 QIcon ButtonIcon(int bitmap) { return QIcon(QPixmap::fromImage(images::ButtonBitmap(bitmap))); }
 
-int RunManagementWindow(Messenger& messenger, QWidget* parent, bool& templatesChanged) {
-    TemplateManager dlg(messenger, parent);
+int RunManagementWindow(Messenger& messenger, const std::string& templateFolder, QWidget* parent,
+                        bool& templatesChanged) {
+    TemplateManager dlg(messenger, templateFolder, parent);
     dlg.templatesChanged = false;
     const int result = dlg.exec();
     templatesChanged = dlg.templatesChanged;
@@ -121,9 +121,10 @@ std::string ChooseFolder(QWidget* parent, const std::string& start) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(Messenger& messenger, QWidget* parent)
+SettingsWindow::SettingsWindow(Messenger& messenger, std::string programFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       messenger_(messenger) {
+    paths_.programFolder = std::move(programFolder);
     setObjectName("SettingsWindow");
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), kFontPoints));
     setFixedSize(DialogRectToPixels(font(), 0, 0, kWidthDu, kHeightDu).size());
@@ -333,7 +334,8 @@ void SettingsWindow::BuildTips() {
 
 bool SettingsWindow::Open() {
     opened_ = true;
-    folderLine_->setText(QString::fromStdString(LoadTemplateFolder(messenger_, this)));
+    paths_.templateFolder = LoadTemplateFolder(paths_.programFolder, messenger_, this);
+    folderLine_->setText(QString::fromStdString(paths_.templateFolder));
     settingsWatch_.Tell(messenger_, this);
     FillTemplateList();
     const WindowChoices choices = ReadWindowChoices();
@@ -343,13 +345,12 @@ bool SettingsWindow::Open() {
         key2_->setCurrentIndex(choices.key2 >= 0 && choices.key2 < key2_->count() ? choices.key2 : -1);
     }
     ShowChoices(choices);
-    Process().maxRecordCount = settings::RecordLimit.Read();
     lastRun_->setText(QString::fromStdString(LastRunLine()));
     setWindowTitle(QString::fromUtf8(ProductName));
 
     // Management could not save a template into a folder that is not set or gone: that folder was
     // told above, with "変更(&H)" of this window as the way out.
-    const std::string& folder = Process().templateFolder;
+    const std::string& folder = paths_.templateFolder;
     if (templates_->count() == 0 && !folder.empty() && !FolderGone(folder)) {
         messenger_.ShowMessage(this, "", StringId::NoTemplate, StyleInformation);
         if (!ManageTemplates()) {
@@ -384,7 +385,7 @@ int SettingsWindow::exec() {
 void SettingsWindow::contextMenuEvent(QContextMenuEvent* event) { windowMenu_->exec(event->globalPos()); }
 
 void SettingsWindow::FillTemplateList() {
-    const std::vector<std::string> names = ListTemplateNames(Process().templateFolder);
+    const std::vector<std::string> names = ListTemplateNames(paths_.templateFolder);
     templates_->clear();
     for (const std::string& name : names) templates_->addItem(QString::fromStdString(name));
     templates_->setCurrentIndex(PreselectedTemplate(names, settings::TemplateName.Read()));
@@ -392,7 +393,7 @@ void SettingsWindow::FillTemplateList() {
 }
 
 void SettingsWindow::TellFolderGoneOnce() {
-    const std::string& folder = Process().templateFolder;
+    const std::string& folder = paths_.templateFolder;
     if (!FolderGone(folder) || folder == folderToldGone_) return;
     folderToldGone_ = folder;
     TellFolderUnusable(folder, messenger_, this);
@@ -402,14 +403,14 @@ bool SettingsWindow::LoadKeyLists() {
     if (templates_->count() == 0 || templates_->currentIndex() < 0) return false;
     const std::string name = templates_->currentText().toStdString();
     KeyLists lists;
-    if (!LoadKeyNames(Process().templateFolder, name, lists, messenger_, this)) return false;
+    if (!LoadKeyNames(paths_.templateFolder, name, lists, messenger_, this)) return false;
     key1_->clear();
     key2_->clear();
     for (const std::string& key : lists.first) key1_->addItem(QString::fromStdString(key));
     for (const std::string& key : lists.second) key2_->addItem(QString::fromStdString(key));
     key1_->setCurrentIndex(-1);
     key2_->setCurrentIndex(-1);
-    keysOf_ = KeysSource{Process().templateFolder, name};
+    keysOf_ = KeysSource{paths_.templateFolder, name};
     return true;
 }
 
@@ -467,7 +468,7 @@ void SettingsWindow::UpdateHeaderFooterControls() {
 
 void SettingsWindow::Save() {
     // An empty list of a folder that is not set or gone: the folder is the cause, not a template.
-    if (templates_->count() == 0 && TellFolderUnusable(Process().templateFolder, messenger_, this)) return;
+    if (templates_->count() == 0 && TellFolderUnusable(paths_.templateFolder, messenger_, this)) return;
     const int failuresBefore = SettingsStore::WriteFailures();
     const SaveResult result = SaveWindowChoices(TakeChoices(), templates_->count() > 0, messenger_, this);
     if (SettingsStore::WriteFailures() != failuresBefore) {
@@ -482,7 +483,7 @@ void SettingsWindow::Save() {
 
 bool SettingsWindow::ManageTemplates() {
     bool changed = false;
-    const int result = runManagement ? runManagement(this, changed) : RunManagementWindow(messenger_, this, changed);
+    const int result = runManagement ? runManagement(this, changed) : RunManagementWindow(messenger_, paths_.templateFolder, this, changed);
     if (result != QDialog::Accepted) {
         reject();  // "終了(&C)" ends the settings too, storing nothing
         return false;
@@ -513,14 +514,14 @@ void SettingsWindow::RefillTemplates() {
 void SettingsWindow::ChangeFolder() {
     const std::string start = FolderDialogStart(folderLine_->text().toStdString());
     const std::string chosen = chooseFolder ? chooseFolder(this, start) : ChooseFolder(this, start);
-    const FolderChange change = ChangeTemplateFolder(chosen, messenger_, this);
+    const FolderChange change = ChangeTemplateFolder(chosen, paths_, messenger_, this);
     settingsWatch_.Tell(messenger_, this);
     if (change != FolderChange::Changed) return;
-    folderLine_->setText(QString::fromStdString(Process().templateFolder));
+    folderLine_->setText(QString::fromStdString(paths_.templateFolder));
     RefillTemplates();
 }
 
-void SettingsWindow::OpenFolder() { ShowTemplateFolder(messenger_, this, openFolder); }
+void SettingsWindow::OpenFolder() { ShowTemplateFolder(paths_.templateFolder, messenger_, this, openFolder); }
 
 void SettingsWindow::ToggleNotes(bool shown) {
     setFixedSize(shown ? WideWidth(narrowWidth_) : narrowWidth_, openHeight_);
@@ -541,7 +542,7 @@ void SettingsWindow::ToggleTips(bool on) {
 }
 
 void SettingsWindow::ShowManual() {
-    ManualWindow manual(messenger_, this);
+    ManualWindow manual(messenger_, paths_.programFolder, this);
     manual.exec();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include "base/ProgramPaths.h"
 #include "base/SettingsWriteWatch.h"
 
 class QAbstractButton;
@@ -82,7 +83,9 @@ public:
         IdSaveAsPdf = 1045,
     };
 
-    explicit SettingsWindow(Messenger& messenger, QWidget* parent = nullptr);
+    // programFolder: the executable's folder (the manual, the sample files, the first template
+    // folder).
+    SettingsWindow(Messenger& messenger, std::string programFolder, QWidget* parent = nullptr);
     ~SettingsWindow() override;
 
     // Runs template management; `templatesChanged` is cleared before and set by it. Returns
@@ -149,6 +152,7 @@ private:
 
     Messenger& messenger_;
     SettingsWriteWatch settingsWatch_;
+    ProgramPaths paths_;  // the template folder as decided at the opening and changed here
     bool opened_ = false;
     bool closedAtOpening_ = false;
     std::string folderToldGone_;  // the gone folder already told, so that a refill does not repeat it

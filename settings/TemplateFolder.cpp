@@ -12,7 +12,7 @@
 
 #include "base/FileNames.h"
 #include "base/Messenger.h"
-#include "base/ProcessState.h"
+#include "base/ProgramPaths.h"
 #include "base/Settings.h"
 
 namespace quillo {
@@ -92,17 +92,16 @@ bool CanWriteFolder(const std::string& folder) {
     return true;
 }
 
-std::string LoadTemplateFolder(Messenger& messenger, QObject* owner) {
-    ProcessState& state = Process();
-    state.templateFolder = settings::TemplateFolder.Read();
-    if (!state.templateFolder.empty()) return state.templateFolder;
-    if (CanWriteFolder(state.programFolder)) {
-        state.templateFolder = WithSlash(state.programFolder);
-        settings::TemplateFolder.Write(state.templateFolder);
+std::string LoadTemplateFolder(const std::string& programFolder, Messenger& messenger, QObject* owner) {
+    std::string folder = settings::TemplateFolder.Read();
+    if (!folder.empty()) return folder;
+    if (CanWriteFolder(programFolder)) {
+        folder = WithSlash(programFolder);
+        settings::TemplateFolder.Write(folder);
     } else {
         messenger.ShowMessage(owner, "", StringId::NoTemplateFolder, StyleInformation);
     }
-    return state.templateFolder;
+    return folder;
 }
 
 bool FolderGone(const std::string& folder) { return !folder.empty() && KindOf(folder) != FileKind::Folder; }
@@ -122,17 +121,16 @@ std::string FolderDialogStart(const std::string& current) {
     return QDir::homePath().toStdString();
 }
 
-FolderChange ChangeTemplateFolder(const std::string& chosen, Messenger& messenger, QObject* owner) {
+FolderChange ChangeTemplateFolder(const std::string& chosen, ProgramPaths& paths, Messenger& messenger, QObject* owner) {
     if (chosen.empty()) return FolderChange::Cancelled;
     const std::string folder = WithSlash(chosen);
     if (!CanWriteFolder(folder)) {
         messenger.ShowMessage(owner, "", StringId::FolderNotWritable, StyleStop);
         return FolderChange::NotWritable;
     }
-    ProcessState& state = Process();
-    state.templateFolder = folder;
+    paths.templateFolder = folder;
     settings::TemplateFolder.Write(folder);
-    if (folder != WithSlash(state.programFolder)) CopySampleFiles(WithSlash(state.programFolder), folder);
+    if (folder != WithSlash(paths.programFolder)) CopySampleFiles(WithSlash(paths.programFolder), folder);
     return FolderChange::Changed;
 }
 
@@ -146,8 +144,8 @@ std::vector<std::string> CopySampleFiles(const std::string& from, const std::str
     return copied;
 }
 
-bool ShowTemplateFolder(Messenger& messenger, QObject* owner, const std::function<bool(const std::string&)>& open) {
-    const std::string& folder = Process().templateFolder;
+bool ShowTemplateFolder(const std::string& folder, Messenger& messenger, QObject* owner,
+                        const std::function<bool(const std::string&)>& open) {
     if (KindOf(folder) != FileKind::Folder) {
         messenger.ShowMessage(owner, folder + "\n", StringId::FolderMissing, StyleInformation);
         return false;

@@ -12,17 +12,18 @@ class QObject;
 namespace quillo {
 
 class Messenger;
+struct ProgramPaths;
 
 // True when a file can be created in `folder` (with or without its final '/'). The probe is a
 // file named "temp" created there exclusively and removed again. A file that already has that
 // name is never replaced or removed: a probe of a name of its own is created beside it instead.
 bool CanWriteFolder(const std::string& folder);
 
-// The template folder at the settings window's opening, also set as Process().templateFolder.
-// A stored folder is used as it is, even one that no longer exists. With none stored (the first
-// start), the program folder is taken and stored at once when it can be written; otherwise
-// NoTemplateFolder is shown (information icon) and the folder stays empty.
-std::string LoadTemplateFolder(Messenger& messenger, QObject* owner);
+// The template folder at the settings window's opening. A stored folder is used as it is, even
+// one that no longer exists. With none stored (the first start), `programFolder` is taken and
+// stored at once when it can be written; otherwise NoTemplateFolder is shown (information icon)
+// and the folder stays empty.
+std::string LoadTemplateFolder(const std::string& programFolder, Messenger& messenger, QObject* owner);
 
 // True when a template folder is set but no folder is there any more (moved away or deleted).
 bool FolderGone(const std::string& folder);
@@ -39,10 +40,10 @@ enum class FolderChange { Cancelled, NotWritable, Changed };
 
 // Makes `chosen` (a folder from the folder dialog; empty when the dialog was cancelled) the
 // template folder. A folder that cannot be written is refused with FolderNotWritable (stop icon)
-// and nothing changes. Otherwise the folder, with a final '/', becomes Process().templateFolder
-// and is stored at once; when it is not the program folder, the sample files are copied into it
+// and nothing changes. Otherwise the folder, with a final '/', becomes paths.templateFolder and
+// is stored at once; when it is not the program folder, the sample files are copied into it
 // (CopySampleFiles).
-FolderChange ChangeTemplateFolder(const std::string& chosen, Messenger& messenger, QObject* owner);
+FolderChange ChangeTemplateFolder(const std::string& chosen, ProgramPaths& paths, Messenger& messenger, QObject* owner);
 
 // Copies the files of SampleFileList, in order, from folder `from` to folder `to` (both ending
 // with '/'). A file that `to` already holds is left as it is, and a file that cannot be copied
@@ -50,11 +51,11 @@ FolderChange ChangeTemplateFolder(const std::string& chosen, Messenger& messenge
 // is removed again. Returns the names copied.
 std::vector<std::string> CopySampleFiles(const std::string& from, const std::string& to);
 
-// Opens the template folder in the desktop's file manager through `open` (unset: the desktop's
+// Opens the template folder `folder` in the desktop's file manager through `open` (unset: the desktop's
 // handler of the folder's URL, started without a shell). A folder that does not exist, or no
 // folder at all, gives the folder + "\n" + FolderMissing (information icon); a file manager that
 // cannot be started gives FileManagerFailed (stop icon). True when the file manager was started.
-bool ShowTemplateFolder(Messenger& messenger, QObject* owner,
+bool ShowTemplateFolder(const std::string& folder, Messenger& messenger, QObject* owner,
                         const std::function<bool(const std::string& folder)>& open = {});
 
 }  // namespace quillo

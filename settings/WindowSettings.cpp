@@ -5,7 +5,6 @@
 
 #include "base/Cp932.h"
 #include "base/Messenger.h"
-#include "base/ProcessState.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
 #include "template/TemplatePath.h"
@@ -75,7 +74,6 @@ SaveResult SaveWindowChoices(const WindowChoices& c, bool listHasTemplates, Mess
     }
     settings::PrintDatePlace.Write(c.datePosition);
     settings::PageNumberPlace.Write(c.pagePosition);
-    Process().maxRecordCount = c.recordLimit;
     settings::RecordLimit.Write(c.recordLimit);
     return SaveResult::Saved;
 }
@@ -90,7 +88,7 @@ int PreselectedTemplate(const std::vector<std::string>& names, const std::string
 
 bool LoadKeyNames(const std::string& folder, const std::string& name, KeyLists& lists, Messenger& messenger,
                   QObject* owner) {
-    TemplateModel& model = CurrentTemplate();
+    TemplateModel model;
     if (!LoadTemplate(TemplatePath(folder, name), model, messenger, owner)) return false;
     KeyLists loaded;
     loaded.second.push_back(StringText(StringId::NoSecondKey));

@@ -54,8 +54,7 @@ enum class SaveResult { NoTemplate, SamePlace, Saved };
 // (NoTemplate, information icon); otherwise the template name, the keys, the sort choices, the
 // copies, the output method and the header/footer switches; then, when the date and the page
 // numbers would share a place (whatever the switches say), DateAndPageInOnePlace (information
-// icon) and nothing more; else the two positions and the record limit, which also becomes
-// Process().maxRecordCount.
+// icon) and nothing more; else the two positions and the record limit.
 SaveResult SaveWindowChoices(const WindowChoices& choices, bool listHasTemplates, Messenger& messenger,
                              QObject* owner);
 
@@ -70,9 +69,8 @@ struct KeyLists {
     std::vector<std::string> second;
 };
 
-// Loads template `name` of `folder` into the process-wide template and gives its key lists.
-// False when the file cannot be read (the loader has shown why); the template and `lists` are
-// then left as they were.
+// Loads template `name` of `folder` and gives its key lists. False when the file cannot be read
+// (the loader has shown why); `lists` is then left as it was.
 bool LoadKeyNames(const std::string& folder, const std::string& name, KeyLists& lists, Messenger& messenger,
                   QObject* owner);
 

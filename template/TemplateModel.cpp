@@ -2,11 +2,6 @@
 
 namespace quillo {
 
-TemplateModel& CurrentTemplate() {
-    static TemplateModel model;
-    return model;
-}
-
 int TemplateModel::FieldCellCount() const {
     int n = 0;
     for (int i = 0; i < layout.cellCount && i < CellTableCapacity; ++i)

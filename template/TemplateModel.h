@@ -87,9 +87,6 @@ struct TemplateModel {
     std::vector<std::string> FieldHeadings() const;
 };
 
-// The process-wide template.
-TemplateModel& CurrentTemplate();
-
 // Reads a NUL-terminated fixed array as a string (up to the first NUL or the array's end).
 template <size_t N>
 std::string FixedString(const std::array<char, N>& a) {

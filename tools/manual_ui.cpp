@@ -50,7 +50,7 @@
 #include "base/QuietProgress.h"
 #include "base/Settings.h"
 #include "base/StringTable.h"
-#include "base/ProcessState.h"
+#include "base/ProgramPaths.h"
 #include "batch/BatchRun.h"
 #include "batch/HeadingDlg.h"
 #include "batch/ProgressWindowDlg.h"
@@ -99,6 +99,7 @@ struct SampleRun {
     TemplateModel model;
     std::unique_ptr<RecordTable> table;
     std::string folder;       // the program folder, ending with '/'
+    std::string templateFolder;  // the user's template folder, ending with '/'
     std::string workbookDir;  // where the sample workbooks' .xlsx are
     QTemporaryDir scratch;
 
@@ -107,10 +108,9 @@ struct SampleRun {
           workbookDir(QDir(workbooks).absolutePath().toStdString()) {
         const QString templates = scratch.filePath(QStringLiteral("テンプレート"));
         if (!scratch.isValid() || !QDir().mkpath(templates)) Fail(QStringLiteral("no temporary folder"));
-        Process().programFolder = folder;
-        Process().templateFolder = templates.toStdString() + "/";
-        CopySampleFiles(folder, Process().templateFolder);
-        settings::TemplateFolder.Write(Process().templateFolder);
+        templateFolder = templates.toStdString() + "/";
+        CopySampleFiles(folder, templateFolder);
+        settings::TemplateFolder.Write(templateFolder);
         settings::TemplateName.Write(SampleTemplate);
         // The last run's line of the settings window, as after the sample's run.
         settings::LastCountAndPages.Write("35 件、3 ページ");
@@ -132,7 +132,7 @@ struct SampleRun {
 using WindowMaker = std::function<std::unique_ptr<QWidget>(SampleRun&)>;
 
 std::unique_ptr<QWidget> MakeProgressWindow(SampleRun& run) {
-    auto dlg = std::make_unique<ProgressWindow>(run.messenger, SampleHeading);
+    auto dlg = std::make_unique<ProgressWindow>(run.messenger, RunInput{{}, {}, SampleHeading}, run.folder);
     const int records = run.table->RecordCount();
     dlg->MethodLine()->setText(QString::fromStdString(OutputMethodLine(static_cast<int>(OutputMethod::SaveAsFile))));
     dlg->StatusLine()->setText(QString::fromStdString(StringText(StringId::StatusFilling)));
@@ -161,7 +161,7 @@ std::unique_ptr<QWidget> MakeReadContentsWindow(SampleRun& run) { return std::ma
 
 // A field box of the palette dragged onto the field cell at an A1 address, as the user drags it.
 void DragField(TemplateEditor& dlg, QPoint boxCentre, const char* cellAddress, bool release = true) {
-    const TemplateModel& model = CurrentTemplate();
+    const TemplateModel& model = dlg.Model();
     int cell = -1;
     for (int i = 0; i < model.CellCount() && cell < 0; ++i)
         if (model.cells[i].isFieldCell == 1 && CellAddress(model.cells[i].column, model.cells[i].row) == cellAddress) cell = i;
@@ -181,7 +181,7 @@ void DragField(TemplateEditor& dlg, QPoint boxCentre, const char* cellAddress, b
 // The editor just after "新規作成" captured the sample workbook, with the sample CSV dropped on it
 // for the field palette.
 std::unique_ptr<TemplateEditor> CapturedEditor(SampleRun& run) {
-    auto dlg = std::make_unique<TemplateEditor>(run.messenger);
+    auto dlg = std::make_unique<TemplateEditor>(run.messenger, run.templateFolder);
     dlg->samplePath = run.workbookDir + "/" + SampleTemplate + ".xlsx";
     dlg->templateName = SampleTemplate;
     dlg->converter = nullptr;  // the sample is an .xlsx
@@ -208,7 +208,7 @@ std::unique_ptr<QWidget> MakeEditorWindow(SampleRun& run) { return AssigningEdit
 std::unique_ptr<QWidget> MakeEditorDraggingWindow(SampleRun& run) { return AssigningEditor(run, true); }
 
 std::unique_ptr<QWidget> MakeManagementWindow(SampleRun& run) {
-    auto dlg = std::make_unique<TemplateManager>(run.messenger);
+    auto dlg = std::make_unique<TemplateManager>(run.messenger, run.templateFolder);
     dlg->List()->setCurrentRow(0);
     return dlg;
 }
@@ -217,7 +217,7 @@ std::unique_ptr<QWidget> MakeRulesWindow(SampleRun&) { return std::make_unique<R
 
 // The settings window with the samples listed and its notes panel shown.
 std::unique_ptr<QWidget> MakeSettingsWindow(SampleRun& run) {
-    auto dlg = std::make_unique<SettingsWindow>(run.messenger);
+    auto dlg = std::make_unique<SettingsWindow>(run.messenger, run.folder);
     if (!dlg->Open()) Fail(QStringLiteral("the settings window closed at its opening"));
     if (auto* notes = dlg->Control<QPushButton>(SettingsWindow::IdNotesToggle)) notes->click();
     return dlg;

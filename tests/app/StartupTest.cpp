@@ -14,7 +14,7 @@
 #include <fstream>
 
 #include "base/Cp932.h"
-#include "base/ProcessState.h"
+#include "base/ProgramPaths.h"
 #include "base/RunFolder.h"
 #include "app/Startup.h"
 #include "support/ScriptedMessenger.h"
@@ -129,8 +129,8 @@ TEST(InputFiles, NamesAreBytesThatReachTheFileSystemUnchanged) {
     // The list goes next to the file; the default heading is shown decoded.
     const StartPlan plan = PrepareStart({csv}, "/opt/quillo/bin/Quillo", m);
     EXPECT_EQ(plan.mode, StartMode::Batch);
-    EXPECT_EQ(plan.heading, "会員");
-    EXPECT_EQ(Process().outputFolder, folder + "/");
+    EXPECT_EQ(plan.input.heading, "会員");
+    EXPECT_EQ(plan.input.outputFolder, folder + "/");
 
     // A missing name of that kind is reported decoded.
     const std::string missing = folder + "/" + Sjis("無い.csv");
@@ -179,7 +179,7 @@ TEST(InputFiles, OutputFolderAndDefaultHeadingComeFromTheFirstFile) {
     }
 }
 
-TEST(Startup, ChoosesTheModeAndSetsTheProcessValues) {
+TEST(Startup, ChoosesTheModeAndTakesTheRunsValues) {
     Files fx;
     const std::string first = fx.Make("会員名簿.2024.csv");
     const std::string second = fx.Make("b.csv");
@@ -187,10 +187,10 @@ TEST(Startup, ChoosesTheModeAndSetsTheProcessValues) {
         ScriptedMessenger m;
         const StartPlan plan = PrepareStart({first, second}, "/opt/quillo/bin/Quillo", m);
         EXPECT_EQ(plan.mode, StartMode::Batch);
-        EXPECT_EQ(plan.heading, "会員名簿.2024");
-        EXPECT_EQ(Process().inputFileList, (std::vector<std::string>{first, second}));
-        EXPECT_EQ(Process().outputFolder, fx.dir.path().toStdString() + "/");
-        EXPECT_EQ(Process().programFolder, "/opt/quillo/bin/");
+        EXPECT_EQ(plan.input.heading, "会員名簿.2024");
+        EXPECT_EQ(plan.input.files, (std::vector<std::string>{first, second}));
+        EXPECT_EQ(plan.input.outputFolder, fx.dir.path().toStdString() + "/");
+        EXPECT_EQ(plan.programFolder, "/opt/quillo/bin/");
         EXPECT_TRUE(m.shown.empty());
     }
     {

@@ -1,6 +1,6 @@
 #pragma once
 // A private world for one batch run: settings in a temporary XDG_CONFIG_HOME, a template written
-// to a template folder, CP932 CSV files on disk, the process-wide input list pointing at them.
+// to a template folder, CP932 CSV files on disk, the run's input list pointing at them.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/Cp932.h"
-#include "base/ProcessState.h"
+#include "batch/ListRequest.h"
 #include "base/SettingsStore.h"
 #include "workbook/XlsxReader.h"
 #include "support/ScriptedMessenger.h"
@@ -51,6 +51,7 @@ class BatchWorld : public ::testing::Test {
 public:
     QTemporaryDir dir;
     ScriptedMessenger messenger;
+    RunInput input;  // the dropped files and their folder
 
     std::string Path(const std::string& rel) const { return (QDir(dir.path()).filePath(QString::fromStdString(rel))).toStdString(); }
 
@@ -65,9 +66,8 @@ public:
         SettingsStore::WriteInt("Setting", "OutHouhou", 1);
         WriteFile("tpl/codes.csv", Sjis("01,青森市\r\n02,弘前市\r\n03,八戸市\r\n"));
         WriteListTemplate(2);
-        Process().inputFileList.clear();
-        Process().outputFolder = Path("data") + "/";
-        Process().maxRecordCount = 1000;
+        input.files.clear();
+        input.outputFolder = Path("data") + "/";
     }
 
     void WriteListTemplate(int tiersPerPage) {
@@ -83,7 +83,7 @@ public:
     // Writes a CSV (given in UTF-8, stored in CP932) and adds it to the input list.
     void AddCsv(const std::string& rel, const std::string& utf8) {
         WriteFile(rel, Sjis(utf8));
-        Process().inputFileList.push_back(Path(rel));
+        input.files.push_back(Path(rel));
     }
 
     // The sheet of a saved list as rows of UTF-8 texts (3 columns).
@@ -97,6 +97,22 @@ public:
         }
         while (!out.empty() && out.back() == std::vector<std::string>(3)) out.pop_back();
         return out;
+    }
+
+    // The drop of the input files with `heading` as the default heading.
+    RunInput Dropped(const std::string& heading) const {
+        RunInput in = input;
+        in.heading = heading;
+        return in;
+    }
+
+    // The request a drop makes from the settings; empty when the template cannot be used
+    // (`refused` tells why).
+    std::optional<ListRequest> Request(BatchHooks hooks, const std::string& heading, BatchEnd* refused = nullptr) {
+        BatchEnd end = BatchEnd::Generated;
+        std::optional<ListRequest> request = RequestFromSettings(Dropped(heading), std::move(hooks), messenger, nullptr, end);
+        if (refused) *refused = end;
+        return request;
     }
 
     static std::string Last(const std::string& name) { return SettingsStore::ReadString("Last", name, "<none>"); }

@@ -65,8 +65,10 @@ TEST_F(BatchRunTest, NormalRunSavesSortedConvertedNumberedList) {
     SettingsStore::WriteInt("Setting", "Key2Cmb", 2);  // then 氏名
     SettingsStore::WriteInt("Setting", "SortJun", 0);
     Members5();
-    BatchRun run(messenger, progress, Hooks(), "会員");
-    EXPECT_EQ(run.Start(), BatchResultOk);
+    const std::optional<ListRequest> request = Request(Hooks(), "会員");
+    ASSERT_TRUE(request);
+    BatchRun run(messenger, progress, *request);
+    run.Run();
     EXPECT_EQ(run.End(), BatchEnd::Generated);
     EXPECT_TRUE(messenger.shown.empty()) << messenger.shown.front().text;
 
@@ -118,8 +120,10 @@ TEST_F(BatchRunTest, CancelledHeadingWritesNothing) {
     SettingsStore::WriteString("Last", "DspCntPage", "前回");
     Members5();
     headingAnswer = HeadingCancel;
-    BatchRun run(messenger, progress, Hooks(), "会員");
-    EXPECT_EQ(run.Start(), BatchResultOk);
+    const std::optional<ListRequest> request = Request(Hooks(), "会員");
+    ASSERT_TRUE(request);
+    BatchRun run(messenger, progress, *request);
+    run.Run();
     EXPECT_EQ(run.End(), BatchEnd::HeadingCancelled);
     EXPECT_EQ(run.Heading(), "会員");  // the dialog's text is not taken
     EXPECT_EQ(Last("DspCntPage"), "前回");
@@ -141,8 +145,10 @@ TEST_F(BatchRunTest, SelectionDropsOneAndMovesOneUp) {
         EXPECT_EQ(sel.Apply(), RecordSelection::Outcome::Filtered);
         return true;
     };
-    BatchRun run(messenger, progress, Hooks(), "会員");
-    run.Start();
+    const std::optional<ListRequest> request = Request(Hooks(), "会員");
+    ASSERT_TRUE(request);
+    BatchRun run(messenger, progress, *request);
+    run.Run();
     ASSERT_TRUE(asked);
     EXPECT_EQ(run.RecordCount(), 4);
     EXPECT_EQ(Last("DspCntPage"), "4 件、2 ページ");
@@ -160,8 +166,10 @@ TEST_F(BatchRunTest, CancelledSelectionKeepsLastAndTable) {
     Members5();
     headingAnswer = HeadingSelectRecords;
     select = [](RecordTable&) { return false; };
-    BatchRun run(messenger, progress, Hooks(), "会員");
-    run.Start();
+    const std::optional<ListRequest> request = Request(Hooks(), "会員");
+    ASSERT_TRUE(request);
+    BatchRun run(messenger, progress, *request);
+    run.Run();
     EXPECT_EQ(run.End(), BatchEnd::SelectionCancelled);
     EXPECT_EQ(Last("DspCntPage"), "前回");
     EXPECT_EQ(Last("DspTime"), "00h00m01s");
@@ -171,8 +179,10 @@ TEST_F(BatchRunTest, CancelledSelectionKeepsLastAndTable) {
 TEST_F(BatchRunTest, StopDuringFillingKeepsWrittenRecordsAndCount) {
     Members5();
     progress.stopAfterPumps = 2;  // pressed while the second record is written
-    BatchRun run(messenger, progress, Hooks(), "会員");
-    run.Start();
+    const std::optional<ListRequest> request = Request(Hooks(), "会員");
+    ASSERT_TRUE(request);
+    BatchRun run(messenger, progress, *request);
+    run.Run();
     EXPECT_EQ(run.End(), BatchEnd::Generated);
     EXPECT_EQ(Last("DspCntPage"), "5 件、3 ページ");
     EXPECT_NE(Last("DspTime"), "<none>");
@@ -187,10 +197,36 @@ TEST_F(BatchRunTest, StopDuringFillingKeepsWrittenRecordsAndCount) {
     }
 }
 
+// The record limit is the one stored when the run's request is made: the count stops there.
+TEST_F(BatchRunTest, TheStoredRecordLimitBoundsTheRun) {
+    SettingsStore::WriteInt("Setting", "TblMax", 3);
+    Members5();
+    const std::optional<ListRequest> request = Request(Hooks(), "会員");
+    ASSERT_TRUE(request);
+    BatchRun run(messenger, progress, *request);
+    EXPECT_EQ(run.Run(), BatchEnd::Generated);
+    EXPECT_EQ(shownCount, 3);
+    EXPECT_EQ(run.RecordCount(), 3);
+    EXPECT_THAT(messenger.Ids(), Contains(static_cast<int>(StringId::RecordLimitReached)));
+}
+
+// The template is the request's, loaded when the request was made: the run reads no file of it.
+TEST_F(BatchRunTest, TheRunUsesTheTemplateOfItsRequest) {
+    Members5();
+    const std::optional<ListRequest> request = Request(Hooks(), "会員");
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(Path("tpl/名簿.TLT"))));
+    BatchRun run(messenger, progress, *request);
+    EXPECT_EQ(run.Run(), BatchEnd::Generated);
+    EXPECT_TRUE(messenger.shown.empty()) << messenger.shown.front().text;
+    EXPECT_EQ(run.PageCount(), 3);
+    EXPECT_EQ(ReadList("data/会員一覧.xlsx").size(), 8u);
+}
+
 struct EarlyEnd {
     const char* name;
     std::function<void(BatchWorld&)> arrange;
-    int result;
+    bool templateUsable;  // the request is made; the run ends early
     BatchEnd end;
     int messageId;
 };
@@ -198,28 +234,30 @@ struct EarlyEnd {
 TEST_F(BatchRunTest, EarlyEndsWriteNothing) {
     const EarlyEnd cases[] = {
         {"no template name", [](BatchWorld&) { SettingsStore::WriteString("Setting", "TemplateName", ""); },
-         BatchResultCancel, BatchEnd::NoTemplateName, 34036},
+         false, BatchEnd::NoTemplateName, 34036},
         {"missing template file", [](BatchWorld&) { SettingsStore::WriteString("Setting", "TemplateName", "無い"); },
-         BatchResultCancel, BatchEnd::TemplateNotLoaded, 34008},
+         false, BatchEnd::TemplateNotLoaded, 34008},
         {"no tiers per page", [](BatchWorld& w) { w.WriteListTemplate(0); },
-         BatchResultCancel, BatchEnd::NoTiersPerPage, 34097},
+         false, BatchEnd::NoTiersPerPage, 34097},
         {"nothing to read", [](BatchWorld& w) { w.AddCsv("data/空.csv", "no comma\n"); },
-         BatchResultOk, BatchEnd::CountFailed, 34028},
+         true, BatchEnd::CountFailed, 34028},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SettingsStore::WriteString("Setting", "TemplateName", "名簿");
         WriteListTemplate(2);
-        Process().inputFileList.clear();
+        input.files.clear();
         messenger.shown.clear();
         headingCalls = 0;
         SettingsStore::WriteString("Last", "DspCntPage", "前回");
         SettingsStore::WriteString("Last", "DspTime", "前回");
         c.arrange(*this);
-        if (Process().inputFileList.empty()) Members5();
-        BatchRun run(messenger, progress, Hooks(), "会員");
-        EXPECT_EQ(run.Start(), c.result);
-        EXPECT_EQ(run.End(), c.end);
+        if (input.files.empty()) Members5();
+        BatchEnd end = BatchEnd::Generated;
+        const std::optional<ListRequest> request = Request(Hooks(), "会員", &end);
+        EXPECT_EQ(request.has_value(), c.templateUsable);
+        if (request) end = BatchRun(messenger, progress, *request).Run();
+        EXPECT_EQ(end, c.end);
         ASSERT_FALSE(messenger.shown.empty());
         EXPECT_EQ(messenger.shown.front().id, c.messageId);
         EXPECT_EQ(headingCalls, 0);
@@ -247,17 +285,18 @@ TEST_F(BatchRunTest, AListLongerThanTheSheetIsRefusedRightAfterCounting) {
         ASSERT_TRUE(WriteTemplate(Path("tpl/名簿.TLT"), tpl, messenger));
         std::string csv;
         for (int i = 0; i < c.records; ++i) csv += "name,01\n";
-        Process().inputFileList.clear();
-        Process().maxRecordCount = 0;  // no limit
+        input.files.clear();
         AddCsv("data/many.csv", csv);
         messenger.shown.clear();
         headingCalls = 0;
         int sessions = 0;
         BatchHooks h = Hooks();
         h.makeSession = [&] { ++sessions; return StartWorkbookEngine(); };
-        BatchRun run(messenger, progress, std::move(h), "会員");
-        EXPECT_EQ(run.Start(), BatchResultOk);
-        EXPECT_EQ(run.End(), BatchEnd::ListTooLong);
+        std::optional<ListRequest> request = Request(std::move(h), "会員");
+        ASSERT_TRUE(request);
+        request->choices.recordLimit = 0;  // no limit
+        BatchRun run(messenger, progress, *request);
+        EXPECT_EQ(run.Run(), BatchEnd::ListTooLong);
         ASSERT_EQ(messenger.Ids(), std::vector<int>{34131});
         EXPECT_EQ(messenger.shown[0].prefix, c.fit);
         EXPECT_EQ(messenger.shown[0].style, 16);
@@ -277,10 +316,12 @@ TEST_F(BatchRunTest, FilesInAFolderNamedInCp932AreReadAndTheListIsSavedBesideThe
         ASSERT_TRUE(f.open(::fopen(csv.c_str(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
         f.write(QByteArray::fromStdString(Sjis("佐藤,02\n")));
     }
-    Process().inputFileList = {csv};
-    Process().outputFolder = folder + "/";
-    BatchRun run(messenger, progress, Hooks(), "会員");
-    EXPECT_EQ(run.Start(), BatchResultOk);
+    input.files = {csv};
+    input.outputFolder = folder + "/";
+    const std::optional<ListRequest> request = Request(Hooks(), "会員");
+    ASSERT_TRUE(request);
+    BatchRun run(messenger, progress, *request);
+    run.Run();
     EXPECT_EQ(run.End(), BatchEnd::Generated);
     EXPECT_TRUE(messenger.shown.empty()) << messenger.shown.front().text;
     struct stat st;
@@ -301,8 +342,10 @@ TEST_F(BatchRunTest, ListErrorEscapesWithoutDspTime) {
     Members5();
     BatchHooks h = Hooks();
     h.makeSession = [] { return std::unique_ptr<ExcelSession>(new FailingEngine); };
-    BatchRun run(messenger, progress, std::move(h), "会員");
-    EXPECT_THROW(run.Start(), ExcelCallRejected);
+    const std::optional<ListRequest> request = Request(std::move(h), "会員");
+    ASSERT_TRUE(request);
+    BatchRun run(messenger, progress, *request);
+    EXPECT_THROW(run.Run(), ExcelCallRejected);
     EXPECT_EQ(run.End(), BatchEnd::ListFailed);
     EXPECT_EQ(Last("DspCntPage"), "5 件、3 ページ");  // stored before the list was built
     EXPECT_EQ(Last("DspTime"), "<none>");

@@ -29,14 +29,15 @@ protected:
             return HeadingGoOn;
         };
         h.makeSession = [] { return StartWorkbookEngine(); };
-        BatchRun run(messenger, progress, std::move(h), heading);
-        run.Start();
-        return run.End();
+        BatchEnd refused = BatchEnd::Generated;
+        const std::optional<ListRequest> request = Request(std::move(h), heading, &refused);
+        if (!request) return refused;
+        return BatchRun(messenger, progress, *request).Run();
     }
 
     void Input(const std::string& rel, const std::string& bytes) {
         WriteFile(rel, bytes);
-        Process().inputFileList = {Path(rel)};
+        input.files = {Path(rel)};
     }
 };
 

@@ -66,7 +66,7 @@ public:
 
 TEST_F(ProgressWindowTest, RunsWithTheRealHeadingDialogAndClosesItself) {
     Csv(5);
-    ProgressWindow dlg(messenger, "会員");
+    ProgressWindow dlg(messenger, Dropped("会員"), {});
     dlg.makeSession = [] { return StartWorkbookEngine(); };
     EXPECT_FALSE(dlg.StopButton()->isEnabled());
     EXPECT_EQ(dlg.windowTitle(), "クイロ");
@@ -98,7 +98,7 @@ TEST_F(ProgressWindowTest, RunsWithTheRealHeadingDialogAndClosesItself) {
 
 TEST_F(ProgressWindowTest, SelectionThroughTheRealDialog) {
     Csv(4);
-    ProgressWindow dlg(messenger, "会員");
+    ProgressWindow dlg(messenger, Dropped("会員"), {});
     dlg.makeSession = [] { return StartWorkbookEngine(); };
     WhenShown<HeadingDialog>([](HeadingDialog* t) {
         t->findChild<QLineEdit*>(QString::number(HeadingDialog::IdHeading))->setText("会員一覧");
@@ -122,7 +122,7 @@ TEST_F(ProgressWindowTest, SelectionThroughTheRealDialog) {
 
 TEST_F(ProgressWindowTest, StopButtonEndsFillingAndKeepsTheListSoFar) {
     Csv(200);
-    ProgressWindow dlg(messenger, "会員");
+    ProgressWindow dlg(messenger, Dropped("会員"), {});
     dlg.makeSession = [] { return StartWorkbookEngine(); };
     dlg.confirmHeading = [](std::string& h, int) {
         h = "会員一覧";
@@ -185,7 +185,7 @@ TEST_F(ProgressWindowTest, ListErrorIsShownAndTheRunEndsOnceItIsAnswered) {
         SCOPED_TRACE(c.name);
         messenger.shown.clear();
         Csv(3);
-        ProgressWindow dlg(messenger, "会員");
+        ProgressWindow dlg(messenger, Dropped("会員"), {});
         dlg.makeSession = [&c] { return std::unique_ptr<ExcelSession>(new RefusingEngine(c.refuse)); };
         dlg.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
         // The window closes by itself after the message: no window left saying the list is being
@@ -205,7 +205,7 @@ TEST_F(ProgressWindowTest, ListErrorIsShownAndTheRunEndsOnceItIsAnswered) {
 TEST_F(ProgressWindowTest, NoTemplateNameClosesWithCancel) {
     SettingsStore::WriteString("Setting", "TemplateName", "");
     Csv(2);
-    ProgressWindow dlg(messenger, "会員");
+    ProgressWindow dlg(messenger, Dropped("会員"), {});
     EXPECT_EQ(dlg.exec(), BatchResultCancel);
     EXPECT_THAT(messenger.Ids(), ::testing::ElementsAre(34036));
     EXPECT_EQ(messenger.shown[0].style, StyleInformation);
@@ -270,7 +270,7 @@ TEST_F(ProgressWindowTest, ExecutableMakesTheListFromDroppedFiles) {
 // reading, sorting and building go on without pumping messages, so no picture of them stays.
 TEST_F(ProgressWindowTest, RepaintedAfterEachDialogBeforeTheWorkGoesOn) {
     Csv(4);
-    ProgressWindow dlg(messenger, "会員");
+    ProgressWindow dlg(messenger, Dropped("会員"), {});
     struct PaintCounter : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* e) override {

@@ -40,7 +40,7 @@ TEST_P(StopWaitTest, StopEndsTheSuiteAndItsFilesAtOnce) {
     SettingsStore::WriteInt("Setting", "OutHouhou", static_cast<int>(c.method));
     AddCsv("data/会員.csv", "会員1,01\r\n会員2,02\r\n");
 
-    ProgressWindow dlg(messenger, "会員一覧");
+    ProgressWindow dlg(messenger, Dropped("会員一覧"), {});
     dlg.makeSession = &StartDesktopSession;
     dlg.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
 

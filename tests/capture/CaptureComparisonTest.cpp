@@ -22,6 +22,7 @@
 #include "SampleFiles.h"
 #include "capture/CaptureSample.h"
 #include "office/LibreOfficeRunner.h"
+#include "office/SampleConversion.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedMessenger.h"
 #include "support/ShippedSamples.h"
@@ -38,14 +39,15 @@ const std::filesystem::path& RecordFile() {
     return path;
 }
 
-// Captures `path` as the program does by default, into the process-wide template cleared first,
+// Captures `path` as the editor does, with the office suite converting, into a cleared template,
 // and describes what came of it: the digest of the template file written from the capture, or
 // the message that refused the workbook.
 std::string Outcome(const std::string& path, const QTemporaryDir& scratch) {
-    TemplateModel& model = CurrentTemplate();
-    model = *std::make_unique<TemplateModel>();
+    const auto captured = std::make_unique<TemplateModel>();
+    TemplateModel& model = *captured;
     test::ScriptedMessenger messenger;
-    if (!CaptureSample(nullptr, path, messenger)) {
+    LibreOfficeConverter converter;
+    if (!CaptureSample(nullptr, path, messenger, model, &converter)) {
         EXPECT_EQ(messenger.shown.size(), 1u) << path;
         return "refused " + std::to_string(messenger.shown.empty() ? -1 : messenger.shown[0].id);
     }

@@ -33,7 +33,7 @@ TEST(SampleWait, StopEndsTheConversionAndTheEditor) {
     f.close();
     test::HangingOffice office;
     test::ScriptedMessenger messenger;
-    TemplateEditor dlg(messenger);
+    TemplateEditor dlg(messenger, dir.path().toStdString() + "/");
     dlg.samplePath = sample.toStdString();
     dlg.templateName = "見本";
     dlg.converter = std::make_shared<LibreOfficeConverter>();

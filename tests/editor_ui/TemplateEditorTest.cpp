@@ -21,7 +21,6 @@
 #include <memory>
 
 #include "base/Cp932.h"
-#include "base/ProcessState.h"
 #include "base/WindowPlacement.h"
 #include "capture/CaptureContentsDlg.h"
 #include "editor/CanvasView.h"
@@ -72,12 +71,11 @@ protected:
         WritePlacement(settings::TemplateEditorPlacement, QRect(0, 0, 640, 480));
         folder_ = dir_.path().toStdString() + "/templates/";
         QDir().mkpath(QString::fromStdString(folder_));
-        Process().templateFolder = folder_;
-        CurrentTemplate().layout = TemplateLayout{};
     }
 
     std::unique_ptr<TemplateEditor> NewEditor() {
-        auto dlg = std::make_unique<TemplateEditor>(messenger_);
+        auto dlg = std::make_unique<TemplateEditor>(messenger_, folder_);
+        editor_ = dlg.get();
         dlg->samplePath = SamplePath();
         dlg->templateName = "会員名簿";
         dlg->converter = nullptr;  // the sample is an .xlsx
@@ -117,15 +115,17 @@ protected:
     static QPoint At(const TemplateEditor& dlg, QPoint picture) {
         return picture - dlg.ScrollOffset() + QPoint(CanvasInset, CanvasInset);
     }
+    // The template of the editor made last.
+    TemplateModel& Current() const { return editor_->Model(); }
     // The k-th field cell (from 0) of the captured template.
-    static int FieldCell(int k) {
-        const TemplateModel& m = CurrentTemplate();
+    int FieldCell(int k) const {
+        const TemplateModel& m = Current();
         for (int i = 0; i < m.CellCount(); ++i)
             if (m.cells[i].isFieldCell == 1 && k-- == 0) return i;
         ADD_FAILURE() << "no field cell " << k;
         return 0;
     }
-    static QPoint Centre(int cell) { return StoredRect(CurrentTemplate().cells[cell]).Centre(); }
+    QPoint Centre(int cell) const { return StoredRect(Current().cells[cell]).Centre(); }
     static QPoint BoxCentre(const TemplateEditor& dlg, int k) { return dlg.Palette().fieldBoxes[k - 1].Centre(); }
 
     // Pointer moves without a button are sent as the window system would.
@@ -142,10 +142,11 @@ protected:
         QTest::mouseRelease(c, Qt::LeftButton, {}, At(dlg, to));
     }
 
-    QByteArray Model() const { return EncodeTemplate(CurrentTemplate()); }
+    QByteArray Model() const { return EncodeTemplate(Current()); }
 
     QTemporaryDir dir_;
     std::string folder_;
+    TemplateEditor* editor_ = nullptr;
     ScriptedMessenger messenger_;
     int readContentsShown_ = 0;
 };
@@ -174,7 +175,7 @@ TEST_F(EditorTest, CaptureModeShowsTheSheetAndTheReadContentsOverTheEditor) {
     EXPECT_EQ(Control<QLabel>(dlg.get(), TemplateEditor::IdScrollOffset)->text(), QStringLiteral("(0,0)"));
 
     // The captured sheet in the picture: the heading fill, the field cells' red text, the hint.
-    const TemplateModel& m = CurrentTemplate();
+    const TemplateModel& m = Current();
     ASSERT_EQ(m.FieldCellCount(), 4);
     EXPECT_EQ(m.layout.headingRows, 2);
     const PixelRect heading = SnappedRect(m.cells[1], m.layout);
@@ -253,9 +254,9 @@ TEST_F(EditorTest, DraggingBoxesOntoFieldCells) {
     EXPECT_EQ(canvas->cursor().shape(), Qt::BitmapCursor);  // the arrow with the four-way cross
     QTest::mouseMove(canvas, At(*dlg, to));
     const QRect highlight = dlg->Highlight();
-    EXPECT_EQ(highlight, StoredRect(CurrentTemplate().cells[first]).ToQRect().translated(dlg->CanvasRect().topLeft() + QPoint(2, 2)));
+    EXPECT_EQ(highlight, StoredRect(Current().cells[first]).ToQRect().translated(dlg->CanvasRect().topLeft() + QPoint(2, 2)));
     const QImage during = Rgb(canvas->grab().toImage());
-    const QPoint inCell = At(*dlg, QPoint(StoredRect(CurrentTemplate().cells[first]).right - 3, to.y()));
+    const QPoint inCell = At(*dlg, QPoint(StoredRect(Current().cells[first]).right - 3, to.y()));
     EXPECT_NE(during.pixel(inCell), dlg->Picture().pixel(inCell - QPoint(2, 2)));  // shown inverted
     const QPoint onBand = At(*dlg, (from + to) / 2);
     int grey = 0;
@@ -267,24 +268,24 @@ TEST_F(EditorTest, DraggingBoxesOntoFieldCells) {
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, At(*dlg, to));
     EXPECT_FALSE(dlg->Dragging());
     EXPECT_TRUE(dlg->Highlight().isEmpty());
-    const TemplateCell& cell = CurrentTemplate().cells[first];
+    const TemplateCell& cell = Current().cells[first];
     EXPECT_EQ(cell.fieldNumber, 2);
     EXPECT_EQ(FixedString(cell.text), "F2");
-    const PixelRect filled = SnappedRect(cell, CurrentTemplate().layout);
+    const PixelRect filled = SnappedRect(cell, Current().layout);
     EXPECT_EQ(dlg->Picture().pixel(filled.right - 2, filled.bottom - 2), FieldYellow);
     EXPECT_EQ(Rgb(canvas->grab().toImage()).pixel(inCell), dlg->Picture().pixel(inCell - QPoint(2, 2)));  // feedback gone
 
     // "No", then "Cancel" onto a cell that has a code file.
     DragBox(*dlg, dlg->Palette().noBox.Centre(), Centre(second));
-    EXPECT_EQ(CurrentTemplate().cells[second].fieldNumber, RunningNumberField);
-    EXPECT_EQ(FixedString(CurrentTemplate().cells[second].text), "No");
-    CurrentTemplate().cells[first].codeConversion = 1;
-    SetFixedString(CurrentTemplate().cells[first].codeFilePath, "/codes/a.csv");
+    EXPECT_EQ(Current().cells[second].fieldNumber, RunningNumberField);
+    EXPECT_EQ(FixedString(Current().cells[second].text), "No");
+    Current().cells[first].codeConversion = 1;
+    SetFixedString(Current().cells[first].codeFilePath, "/codes/a.csv");
     DragBox(*dlg, dlg->Palette().cancelBox.Centre(), Centre(first));
-    EXPECT_EQ(CurrentTemplate().cells[first].fieldNumber, 0);
-    EXPECT_EQ(FixedString(CurrentTemplate().cells[first].text), Sjis("未使用"));
-    EXPECT_EQ(CurrentTemplate().cells[first].codeConversion, 0);
-    EXPECT_EQ(FixedString(CurrentTemplate().cells[first].codeFilePath), "");
+    EXPECT_EQ(Current().cells[first].fieldNumber, 0);
+    EXPECT_EQ(FixedString(Current().cells[first].text), Sjis("未使用"));
+    EXPECT_EQ(Current().cells[first].codeConversion, 0);
+    EXPECT_EQ(FixedString(Current().cells[first].codeFilePath), "");
     EXPECT_EQ(dlg->Picture().pixel(filled.right - 2, filled.bottom - 2), qRgb(255, 255, 255));
 }
 
@@ -324,7 +325,7 @@ TEST_F(EditorTest, DropsThatAssignNothing) {
     QApplication::processEvents();
     const int hidden = FieldCell(1);
     const QPoint beside(dlg->CanvasRect().right() + 3, At(*dlg, Centre(hidden)).y() + dlg->CanvasRect().top());
-    ASSERT_TRUE(StoredRect(CurrentTemplate().cells[hidden]).Contains(PicturePoint(beside, dlg->CanvasRect(), dlg->ScrollOffset())));
+    ASSERT_TRUE(StoredRect(Current().cells[hidden]).Contains(PicturePoint(beside, dlg->CanvasRect(), dlg->ScrollOffset())));
     QTest::mousePress(canvas, Qt::LeftButton, {}, At(*dlg, BoxCentre(*dlg, 1)));
     QTest::mouseRelease(dlg.get(), Qt::LeftButton, {}, beside);
     EXPECT_FALSE(dlg->Dragging());
@@ -350,11 +351,11 @@ TEST_F(EditorTest, TheHighlightFollowsTheScrolledPicture) {
     QTest::mousePress(canvas, Qt::LeftButton, {}, At(*dlg, BoxCentre(*dlg, 1)));
     ASSERT_TRUE(dlg->Dragging());
     QTest::mouseMove(canvas, At(*dlg, Centre(cell)));
-    EXPECT_EQ(dlg->Highlight(), StoredRect(CurrentTemplate().cells[cell])
+    EXPECT_EQ(dlg->Highlight(), StoredRect(Current().cells[cell])
                                     .ToQRect()
                                     .translated(dlg->CanvasRect().topLeft() + QPoint(2, 2) - dlg->ScrollOffset()));
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, At(*dlg, Centre(cell)));
-    EXPECT_EQ(CurrentTemplate().cells[cell].fieldNumber, 1);
+    EXPECT_EQ(Current().cells[cell].fieldNumber, 1);
 }
 
 TEST_F(EditorTest, ABoxIsGrabbedNineButNotTenPixelsFromItsCentre) {
@@ -389,7 +390,7 @@ TEST_F(EditorTest, DoubleClickSwitchesTheCodeFileOnAndOff) {
         return answer;
     };
     QWidget* canvas = dlg->Canvas();
-    const TemplateCell& c = CurrentTemplate().cells[cell];
+    const TemplateCell& c = Current().cells[cell];
     const QRect cellArea = StoredRect(c).ToQRect();
     const QImage plain = dlg->Picture().copy(cellArea);
 
@@ -568,13 +569,12 @@ TEST_F(EditorTest, EditModeShowsTheSavedLabelsAndCancelKeepsTheEdits) {
         Control(dlg.get(), TemplateEditor::IdSave)->click();
         ASSERT_EQ(dlg->result(), QDialog::Accepted);
     }
-    CurrentTemplate().layout = TemplateLayout{};
     auto dlg = NewEditor();
     dlg->samplePath.clear();
     ASSERT_TRUE(dlg->Open());
     dlg->show();
-    EXPECT_EQ(FixedString(CurrentTemplate().cells[FieldCell(2)].text), "F3");
-    const PixelRect f3 = SnappedRect(CurrentTemplate().cells[FieldCell(2)], CurrentTemplate().layout);
+    EXPECT_EQ(FixedString(Current().cells[FieldCell(2)].text), "F3");
+    const PixelRect f3 = SnappedRect(Current().cells[FieldCell(2)], Current().layout);
     EXPECT_EQ(dlg->Picture().pixel(f3.right - 2, f3.bottom - 2), FieldYellow);
     EXPECT_EQ(readContentsShown_, 0);  // read contents only after a capture, or on request
     Control(dlg.get(), TemplateEditor::IdReadContents)->click();
@@ -584,7 +584,7 @@ TEST_F(EditorTest, EditModeShowsTheSavedLabelsAndCancelKeepsTheEdits) {
     DragBox(*dlg, BoxCentre(*dlg, 1), Centre(FieldCell(2)));
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
-    EXPECT_EQ(CurrentTemplate().cells[FieldCell(2)].fieldNumber, 1);  // the model keeps the unsaved edit
+    EXPECT_EQ(Current().cells[FieldCell(2)].fieldNumber, 1);  // the model keeps the unsaved edit
 }
 
 }  // namespace

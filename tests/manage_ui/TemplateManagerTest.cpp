@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "base/ProcessState.h"
+#include "base/ProgramPaths.h"
 #include "base/Settings.h"
 #include "editor/TemplateEditorDlg.h"
 #include "support/Controls.h"
@@ -40,7 +40,7 @@ class TemplateManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        Process().templateFolder = dir.path().toStdString() + "/";
+        folder = dir.path().toStdString() + "/";
     }
     void Write(const QString& file) {
         QFile f(dir.path() + "/" + file);
@@ -68,6 +68,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::string folder;  // the template folder the window is given
     ScriptedMessenger messenger;
     std::vector<std::pair<std::string, std::string>> editorCalls;
 };
@@ -79,7 +80,7 @@ TEST_F(TemplateManagerTest, OpensWithTheFolderSortedAndChangeAndDeleteDisabled) 
     QDir(dir.path()).mkdir("X.TLT");
     ASSERT_FALSE(test::PrivateConfigHome().empty());
     settings::TooltipsOn.Write(0);  // the settings window's tooltips off
-    TemplateManager dlg(messenger);
+    TemplateManager dlg(messenger, folder);
     EXPECT_EQ(dlg.windowTitle(), "テンプレート管理");
     EXPECT_EQ(Entries(dlg), (QStringList{"B", "Ａ"}));
     EXPECT_FALSE(Control(&dlg, TemplateManager::IdChangeTemplate)->isEnabled());
@@ -99,7 +100,7 @@ TEST_F(TemplateManagerTest, OpensWithTheFolderSortedAndChangeAndDeleteDisabled) 
 
 TEST_F(TemplateManagerTest, NewTemplateIsListedUnderItsNameAtOnceAndUpperCasedAfterARefill) {
     Write("ABC.TLT");
-    TemplateManager dlg(messenger);
+    TemplateManager dlg(messenger, folder);
     EditorSaves(dlg);
     dlg.chooseSample = [](QWidget*) { return std::string("/samples/会員名簿.2024.xlsx"); };
     QTest::mouseClick(Control(&dlg, TemplateManager::IdNewTemplate), Qt::LeftButton);
@@ -131,7 +132,7 @@ TEST_F(TemplateManagerTest, NewTemplateIsListedUnderItsNameAtOnceAndUpperCasedAf
 
 TEST_F(TemplateManagerTest, CancelledChoicesChangeNothing) {
     Write("A.TLT");
-    TemplateManager dlg(messenger);
+    TemplateManager dlg(messenger, folder);
     int editorRuns = 0;
     dlg.runEditor = [&](QWidget*, const std::string&, std::string&) { return ++editorRuns, int(QDialog::Rejected); };
     dlg.chooseSample = [](QWidget*) { return std::string(); };
@@ -153,7 +154,7 @@ TEST_F(TemplateManagerTest, CancelledChoicesChangeNothing) {
 TEST_F(TemplateManagerTest, DeleteAsksRemovesAndReportsFailure) {
     Write("Keep.tlt");
     Write("Gone.TLT");
-    TemplateManager dlg(messenger);
+    TemplateManager dlg(messenger, folder);
     Select(dlg, "GONE");
     messenger.answers = {AnswerNo};
     QTest::mouseClick(Control(&dlg, TemplateManager::IdDeleteTemplate), Qt::LeftButton);
@@ -196,7 +197,7 @@ TEST_F(TemplateManagerTest, ReadOnlyTemplateFileIsNotDeleted) {
     Write("Fixed.TLT");
     const QString file = dir.path() + "/Fixed.TLT";
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    TemplateManager dlg(messenger);
+    TemplateManager dlg(messenger, folder);
     Select(dlg, "FIXED");
     messenger.answers = {AnswerYes};
     QTest::mouseClick(Control(&dlg, TemplateManager::IdDeleteTemplate), Qt::LeftButton);
@@ -213,8 +214,8 @@ TEST_F(TemplateManagerTest, NoTemplateFolderIsSaidBeforeAnyWork) {
     Write("A.TLT");
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));  // an empty folder lists the current one
-    Process().templateFolder.clear();
-    TemplateManager dlg(messenger);
+    folder.clear();
+    TemplateManager dlg(messenger, folder);
     int chosen = 0;
     dlg.chooseSample = [&](QWidget*) { return ++chosen, std::string("/s/x.xls"); };
     EditorSaves(dlg);
@@ -231,14 +232,14 @@ TEST_F(TemplateManagerTest, NoTemplateFolderIsSaidBeforeAnyWork) {
 }
 
 TEST_F(TemplateManagerTest, AFolderGoneIsSaidByItsPathBeforeAnyWork) {
-    Process().templateFolder = dir.path().toStdString() + "/gone/";
-    TemplateManager dlg(messenger);
+    folder = dir.path().toStdString() + "/gone/";
+    TemplateManager dlg(messenger, folder);
     int chosen = 0;
     dlg.chooseSample = [&](QWidget*) { return ++chosen, std::string("/s/x.xls"); };
     EditorSaves(dlg);
     QTest::mouseClick(Control(&dlg, TemplateManager::IdNewTemplate), Qt::LeftButton);
     EXPECT_EQ(messenger.Ids(), std::vector<int>{static_cast<int>(StringId::FolderGoneInManagement)});
-    EXPECT_EQ(messenger.shown.at(0).prefix, Process().templateFolder + "\n");
+    EXPECT_EQ(messenger.shown.at(0).prefix, folder + "\n");
     EXPECT_EQ(chosen, 0);
     EXPECT_TRUE(editorCalls.empty());
 }
@@ -246,11 +247,11 @@ TEST_F(TemplateManagerTest, AFolderGoneIsSaidByItsPathBeforeAnyWork) {
 TEST_F(TemplateManagerTest, ResultsOfTheTwoButtonsAndEscape) {
     for (const auto& [id, result] : {std::pair{TemplateManager::IdToSettings, int(QDialog::Accepted)},
                                      std::pair{TemplateManager::IdFinish, int(QDialog::Rejected)}}) {
-        TemplateManager dlg(messenger);
+        TemplateManager dlg(messenger, folder);
         QTimer::singleShot(0, &dlg, [&dlg, id = id] { QTest::mouseClick(Control(&dlg, id), Qt::LeftButton); });
         EXPECT_EQ(dlg.exec(), result) << id;
     }
-    TemplateManager dlg(messenger);
+    TemplateManager dlg(messenger, folder);
     QTimer::singleShot(0, &dlg, [&dlg] { QTest::keyClick(&dlg, Qt::Key_Escape); });
     EXPECT_EQ(dlg.exec(), int(QDialog::Rejected));
 }
@@ -265,11 +266,11 @@ TEST_F(TemplateManagerTest, NewTemplateThroughTheRealEditor) {
                {QStringLiteral(QUILLO_SOURCE_DIR "/tests/editor_ui/make_sample.py"), QString::fromStdString(sample)});
     ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0) << make.readAllStandardError().toStdString();
 
-    TemplateManager dlg(messenger);
+    TemplateManager dlg(messenger, folder);
     dlg.chooseSample = [&](QWidget*) { return sample; };
     std::string proposed;
     dlg.runEditor = [&](QWidget* parent, const std::string& samplePath, std::string& name) {
-        TemplateEditor editor(messenger, parent);
+        TemplateEditor editor(messenger, folder, parent);
         editor.samplePath = samplePath;
         editor.templateName = proposed = name;
         editor.converter = nullptr;  // the sample is an .xlsx

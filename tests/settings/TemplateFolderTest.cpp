@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "base/AppName.h"
-#include "base/ProcessState.h"
+#include "base/ProgramPaths.h"
 #include "base/Settings.h"
 #include "settings/TemplateFolder.h"
 #include "settings/WindowSettings.h"
@@ -65,23 +65,24 @@ TEST_F(TemplateFolderTest, WriteProbeLeavesNothingBehindAndNeverTouchesAnExistin
 }
 
 TEST_F(TemplateFolderTest, AStoredFolderIsUsedUntestedAndARefusedChangeKeepsIt) {
-    Process().programFolder = Folder();
+    ProgramPaths paths{Folder(), {}};
     settings::TemplateFolder.Write("/no/such/folder/");
-    EXPECT_EQ(LoadTemplateFolder(messenger, nullptr), "/no/such/folder/");
-    EXPECT_EQ(Process().templateFolder, "/no/such/folder/");
+    paths.templateFolder = LoadTemplateFolder(paths.programFolder, messenger, nullptr);
+    EXPECT_EQ(paths.templateFolder, "/no/such/folder/");
     EXPECT_TRUE(messenger.shown.empty());
 
-    EXPECT_EQ(ChangeTemplateFolder("", messenger, nullptr), FolderChange::Cancelled);
-    EXPECT_EQ(ChangeTemplateFolder(Folder() + "gone", messenger, nullptr), FolderChange::NotWritable);
+    EXPECT_EQ(ChangeTemplateFolder("", paths, messenger, nullptr), FolderChange::Cancelled);
+    EXPECT_EQ(ChangeTemplateFolder(Folder() + "gone", paths, messenger, nullptr), FolderChange::NotWritable);
     EXPECT_EQ(messenger.Ids(), std::vector<int>{static_cast<int>(StringId::FolderNotWritable)});
     EXPECT_EQ(messenger.shown[0].style, StyleStop);
-    EXPECT_EQ(Process().templateFolder, "/no/such/folder/");
+    EXPECT_EQ(paths.templateFolder, "/no/such/folder/");
     EXPECT_EQ(settings::TemplateFolder.Read(), "/no/such/folder/");
 
     // The program folder itself: taken, with its '/', and given no copies of what it holds.
     WriteFile(dir.path() + "/受講希望者.csv", "x");
-    EXPECT_EQ(ChangeTemplateFolder(dir.path().toStdString(), messenger, nullptr), FolderChange::Changed);
+    EXPECT_EQ(ChangeTemplateFolder(dir.path().toStdString(), paths, messenger, nullptr), FolderChange::Changed);
     EXPECT_EQ(settings::TemplateFolder.Read(), Folder());
+    EXPECT_EQ(paths.templateFolder, Folder());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"受講希望者.csv"});
 }
 
@@ -118,8 +119,7 @@ TEST_F(TemplateFolderTest, OpeningTheFolderNeedsTheFolderAndAFileManager) {
     const auto open = [&](const std::string& f) { return opened.push_back(f), true; };
     for (const std::string& folder : {std::string(), Folder() + "gone/"}) {
         messenger.shown.clear();
-        Process().templateFolder = folder;
-        EXPECT_FALSE(ShowTemplateFolder(messenger, nullptr, open));
+        EXPECT_FALSE(ShowTemplateFolder(folder, messenger, nullptr, open));
         ASSERT_EQ(messenger.shown.size(), 1u);
         EXPECT_EQ(messenger.shown[0].text, folder + "\n保存場所(パス)が存在しません");
         EXPECT_EQ(messenger.shown[0].style, StyleInformation);
@@ -127,11 +127,10 @@ TEST_F(TemplateFolderTest, OpeningTheFolderNeedsTheFolderAndAFileManager) {
     EXPECT_TRUE(opened.empty());
 
     messenger.shown.clear();
-    Process().templateFolder = Folder();
-    EXPECT_TRUE(ShowTemplateFolder(messenger, nullptr, open));
+    EXPECT_TRUE(ShowTemplateFolder(Folder(), messenger, nullptr, open));
     EXPECT_EQ(opened, std::vector<std::string>{Folder()});
     EXPECT_TRUE(messenger.shown.empty());
-    EXPECT_FALSE(ShowTemplateFolder(messenger, nullptr, [](const std::string&) { return false; }));
+    EXPECT_FALSE(ShowTemplateFolder(Folder(), messenger, nullptr, [](const std::string&) { return false; }));
     EXPECT_EQ(messenger.Ids(), std::vector<int>{static_cast<int>(StringId::FileManagerFailed)});
 }
 

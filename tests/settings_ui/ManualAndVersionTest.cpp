@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "base/ProcessState.h"
+#include "base/ProgramPaths.h"
 #include "settings/ManualWindowDlg.h"
 #include "settings/VersionBoxDlg.h"
 #include "support/Controls.h"
@@ -30,11 +30,11 @@ void WritePdf(const QString& path) {
 TEST(ManualWindow, OpensOnlyTheManualNamedAfterItsTitle) {
     QTemporaryDir program;
     ASSERT_TRUE(program.isValid());
-    Process().programFolder = program.path().toStdString() + "/";
+    const std::string programFolder = program.path().toStdString() + "/";
     WritePdf(program.path() + "/Other.pdf");
     test::ScriptedMessenger messenger;
     {
-        ManualWindow help(messenger);
+        ManualWindow help(messenger, programFolder);
         EXPECT_EQ(help.title, "Manual");
         EXPECT_EQ(help.exec(), QDialog::Rejected);
         EXPECT_EQ(messenger.Ids(), std::vector<int>{34064});
@@ -43,7 +43,7 @@ TEST(ManualWindow, OpensOnlyTheManualNamedAfterItsTitle) {
     }
 
     WritePdf(program.path() + "/Manual.pdf");
-    ManualWindow help(messenger);
+    ManualWindow help(messenger, programFolder);
     ASSERT_TRUE(help.Open());
     EXPECT_EQ(messenger.shown.size(), 1u);
     EXPECT_EQ(help.windowTitle(), "Manual");

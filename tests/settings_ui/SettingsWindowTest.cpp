@@ -19,7 +19,7 @@
 
 #include "base/AppName.h"
 #include "base/Cp932.h"
-#include "base/ProcessState.h"
+#include "base/ProgramPaths.h"
 #include "base/Settings.h"
 #include "gui/BalloonTips.h"
 #include "gui/DigitSpinBox.h"
@@ -104,13 +104,11 @@ protected:
         QSettings s(ConfigFile(), QSettings::IniFormat);
         s.clear();
         s.sync();
-        Process().programFolder = program.path().toStdString() + "/";
-        Process().templateFolder.clear();
     }
 
     // A window whose template management ends as `managementResult` says, after `manage` ran.
     std::unique_ptr<SettingsWindow> Window() {
-        auto dlg = std::make_unique<SettingsWindow>(messenger);
+        auto dlg = std::make_unique<SettingsWindow>(messenger, ProgramFolder());
         dlg->runManagement = [this](QWidget* parent, bool& changed) {
             ++managementRuns;
             managementShownOwner = parent->isVisible();
@@ -127,6 +125,7 @@ protected:
         settings::TemplateName.Write(selected);
     }
     std::string TemplatesFolder() const { return templates.path().toStdString() + "/"; }
+    std::string ProgramFolder() const { return program.path().toStdString() + "/"; }
 
     template <class T>
     static T* C(const SettingsWindow& dlg, SettingsWindow::ControlId id) {
@@ -164,8 +163,8 @@ TEST_F(SettingsWindowTest, FirstStartTakesAWritableProgramFolderAndShowsTheWindo
     ASSERT_TRUE(dlg->Open());
 
     // Stored before anything is saved.
-    EXPECT_EQ(settings::TemplateFolder.Read(), Process().programFolder);
-    EXPECT_EQ(C<QLineEdit>(*dlg, IdTemplateFolder)->text().toStdString(), Process().programFolder);
+    EXPECT_EQ(settings::TemplateFolder.Read(), ProgramFolder());
+    EXPECT_EQ(C<QLineEdit>(*dlg, IdTemplateFolder)->text().toStdString(), ProgramFolder());
     EXPECT_TRUE(messenger.shown.empty());
     EXPECT_EQ(managementRuns, 0);
     EXPECT_EQ(dlg->windowTitle(), "クイロ");
@@ -268,7 +267,6 @@ TEST_F(SettingsWindowTest, AStoredTemplateThatIsGoneIsSavedAsNoneWithNoKeys) {
     EXPECT_EQ(settings::PrintDatePlace.Read(), 1);
     EXPECT_EQ(settings::PageNumberPlace.Read(), 4);
     EXPECT_EQ(settings::RecordLimit.Read(), 1000);
-    EXPECT_EQ(Process().maxRecordCount, 1000);
 }
 
 // A save stores what the window shows, the template and its keys past their first entries,
@@ -526,7 +524,6 @@ TEST_F(SettingsWindowTest, SpinEditsKeepTheirLastValidNumber) {
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(settings::PrintCopies.Read(), 12);
     EXPECT_EQ(settings::RecordLimit.Read(), 2500);
-    EXPECT_EQ(Process().maxRecordCount, 2500);
     EXPECT_EQ(limit->text(), "2,500") << "shown again once the edit lost the focus";
     EXPECT_FALSE(Stored("Last", "DspCntPage")) << "the last-run line is not stored";
 
@@ -566,7 +563,6 @@ TEST_F(SettingsWindowTest, KeyAndTemplateChoices) {
     EXPECT_EQ(Entries(key1), (QStringList{"コード", "名称", "区分"}));
     EXPECT_EQ(key1->currentIndex(), 0);
     EXPECT_EQ(key2->currentIndex(), 0);
-    EXPECT_EQ(FixedString(CurrentTemplate().cells[0].text), cp932::FromUtf8("コード").value());
 
     // A file that cannot be read keeps the keys of the last template.
     QFile::resize(templates.path() + "/A.TLT", 100);

@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "base/Cp932.h"
-#include "base/ProcessState.h"
+#include "base/ProgramPaths.h"
 #include "base/Settings.h"
 #include "batch/BatchRun.h"
+#include "batch/ListRequest.h"
 #include "data/CsvReader.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
@@ -89,9 +90,6 @@ public:
         ASSERT_TRUE(QFile::copy(QString::fromStdString(ProgramDir() + ApplicantsCsv), QString::fromStdString(Path("data/" + ApplicantsCsv))));
         settings::TemplateFolder.Write(TemplateFolder());
         settings::ListOutputMethod.Write(static_cast<int32_t>(OutputMethod::SaveAsFile));
-        Process().inputFileList = {Path("data/" + ApplicantsCsv)};
-        Process().outputFolder = Path("data") + "/";
-        Process().maxRecordCount = 1000;
     }
 
     // Drops the applicants CSV with the named template, answering the heading dialog with "go on"
@@ -108,8 +106,12 @@ public:
         h.makeSession = session ? session : SessionMaker([] { return StartWorkbookEngine(); });
         long long clock = 0;
         h.clock = [&clock] { return ++clock; };
-        BatchRun run(messenger, progress, std::move(h), "受講希望者");
-        run.Start();
+        const RunInput input{{Path("data/" + ApplicantsCsv)}, Path("data") + "/", "受講希望者"};
+        BatchEnd refused = BatchEnd::Generated;
+        const std::optional<ListRequest> request = RequestFromSettings(input, std::move(h), messenger, nullptr, refused);
+        if (!request) return refused;
+        BatchRun run(messenger, progress, *request);
+        run.Run();
         if (pages) *pages = run.PageCount();
         return run.End();
     }
