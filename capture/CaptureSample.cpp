@@ -31,11 +31,6 @@ bool Intersects(const Rect& a, const Rect& b) {
     return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
-// A limit or layout refusal: the sample was read, but gives no template.
-struct Refusal {
-    StringId id;
-};
-
 // The last row of a print area such as "$A$1:$K$40" or "A1:K40" (some writers store it without
 // '$'): the row number that ends it; 0 when there is none (no print area, or whole columns).
 long PrintAreaLastRow(const std::string& area) {
@@ -51,7 +46,8 @@ public:
     Capture(const WorkbookModel& workbook, const std::string& samplePath, TemplateModel& model)
         : workbook_(workbook), sheet_(workbook), samplePath_(samplePath), model_(model), layout_(model.layout) {}
 
-    // Throws Refusal for a sample that does not fit, Failure for a text the template cannot hold.
+    // Throws a Failure for a sample that does not fit (a limit, a layout: no detail) and for a
+    // text the template cannot hold.
     void Run() {
         ReadPageSetup();
         ReadSize();
@@ -111,9 +107,9 @@ private:
     void ReadSize() {
         const CellRange used = sheet_.UsedRange();
         rowCount_ = used.lastRow + 1;
-        if (rowCount_ > MaxGridSize) throw Refusal{StringId::TooManyRows};
+        if (rowCount_ > MaxGridSize) throw Failure(StringId::TooManyRows);
         columnCount_ = used.lastColumn + 1;
-        if (columnCount_ > MaxGridSize) throw Refusal{StringId::TooManyColumns};
+        if (columnCount_ > MaxGridSize) throw Failure(StringId::TooManyColumns);
         layout_.rowCount = static_cast<uint16_t>(rowCount_);
         layout_.columnCount = static_cast<uint16_t>(columnCount_);
     }
@@ -184,7 +180,7 @@ private:
             ++walk_.redCount;
             if (!walk_.firstRed) walk_.firstRed = r;
             walk_.lastRed = r;
-            if (walk_.redCount > MaxFieldCells) throw Refusal{StringId::TooManyFieldCells};
+            if (walk_.redCount > MaxFieldCells) throw Failure(StringId::TooManyFieldCells);
         } else {
             rec.isFieldCell = 0;
         }
@@ -231,18 +227,18 @@ private:
 
     // Heading rows, rows per tier and tiers per page from what the walk found.
     void SetTier() {
-        if (!walk_.firstRed) throw Refusal{StringId::NoRedCell};
+        if (!walk_.firstRed) throw Failure(StringId::NoRedCell);
         const int firstRed = *walk_.firstRed;
         const int tierLastRow = walk_.tierEndedAt ? *walk_.tierEndedAt - 1 : *walk_.lastRed;
         const int rowsPerTier = tierLastRow - firstRed + 1;
-        if (rowsPerTier > MaxRowsPerTier) throw Refusal{StringId::TooManyFieldCells};
+        if (rowsPerTier > MaxRowsPerTier) throw Failure(StringId::TooManyFieldCells);
         // The first red row has no text, so the walk ended there: the tier holds no row.
-        if (rowsPerTier < 1) throw Refusal{StringId::FirstRedRowWithoutText};
+        if (rowsPerTier < 1) throw Failure(StringId::FirstRedRowWithoutText);
         layout_.rowsPerTier = static_cast<uint16_t>(rowsPerTier);
         layout_.headingRows = static_cast<uint16_t>(firstRed);
         layout_.cellCount = static_cast<uint16_t>(walk_.records);
         const long tiers = (printLastRow_ - firstRed) / rowsPerTier;
-        if (printLastRow_ - firstRed < rowsPerTier) throw Refusal{StringId::NoTierInPrintArea};
+        if (printLastRow_ - firstRed < rowsPerTier) throw Failure(StringId::NoTierInPrintArea);
         layout_.tiersPerPage = static_cast<uint16_t>(std::min<long>(tiers, 65535));
     }
 
@@ -283,10 +279,9 @@ bool CaptureWorkbook(QObject* owner, const WorkbookModel& workbook, const std::s
                      Messenger& messenger, TemplateModel& model) {
     try {
         Capture(workbook, samplePath, model).Run();
-    } catch (const Refusal& r) {
-        messenger.ShowMessage(owner, "", r.id, StyleStop);
-        return false;
     } catch (const Failure& f) {
+        // A sample that was read but gives no template (a limit, a layout), or a text the
+        // template cannot hold.
         Tell(messenger, owner, f, StyleStop);
         return false;
     }
