@@ -16,7 +16,7 @@
 #include "base/QuietProgress.h"
 #include "base/Settings.h"
 #include "batch/BatchRun.h"
-#include "excel/ListDelivery.h"
+#include "list/ListDelivery.h"
 #include "manage/TemplateList.h"
 #include "office/DesktopSession.h"
 #include "template/TemplateFile.h"

@@ -14,7 +14,7 @@
 #include "data/CsvReader.h"
 #include "data/RecordTable.h"
 #include "data/Sorting.h"
-#include "excel/ListGeometry.h"
+#include "list/ListGeometry.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
 #include "template/TemplatePath.h"

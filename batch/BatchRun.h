@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/CsvReader.h"
-#include "excel/GenerateList.h"
+#include "list/GenerateList.h"
 
 namespace quillo {
 

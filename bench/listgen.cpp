@@ -16,7 +16,7 @@
 
 #include "BenchCase.h"
 #include "base/StringTable.h"
-#include "excel/GenerateList.h"
+#include "list/GenerateList.h"
 #include "workbook/WorkbookEngine.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"

@@ -8,8 +8,8 @@
 #include "base/AppName.h"
 #include "base/Messenger.h"
 #include "base/WaitCursor.h"
-#include "excel/AutomationFailure.h"
-#include "excel/ColumnName.h"
+#include "list/AutomationFailure.h"
+#include "workbook/ColumnName.h"
 #include "office/DesktopSession.h"
 #include "template/TemplateModel.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 
 class QObject;
 

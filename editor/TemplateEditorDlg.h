@@ -22,7 +22,7 @@
 #include <string>
 
 #include "editor/FieldPalette.h"
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 #include "base/SettingsWriteWatch.h"
 
 class QLabel;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 #include "workbook/XlsxReader.h"
 
 using namespace quillo;

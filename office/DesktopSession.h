@@ -2,7 +2,7 @@
 // The session lists and captures work in on this desktop: the in-process workbook engine,
 // printing and showing through LibreOffice and CUPS, .xls and .ods samples converted by
 // LibreOffice.
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 
 namespace quillo {
 

@@ -23,7 +23,7 @@
 
 #include "base/RunFolder.h"
 #include "base/StringTable.h"
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 #include "office/ChildProcess.h"
 #include "office/LibreOfficeRunner.h"
 

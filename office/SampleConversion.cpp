@@ -1,6 +1,6 @@
 #include "office/SampleConversion.h"
 
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 #include "office/LibreOfficeRunner.h"
 #include "workbook/XlsxReader.h"
 

@@ -18,7 +18,7 @@
 #include "base/FileReplacement.h"
 #include "base/RunFolder.h"
 #include "workbook/ColumnUnits.h"
-#include "excel/ColumnName.h"
+#include "workbook/ColumnName.h"
 #include "workbook/PrintStamp.h"
 #include "workbook/WorkbookWriter.h"
 #include "workbook/XlsxReader.h"

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 #include "workbook/WorkbookDelivery.h"
 #include "workbook/SampleConverter.h"
 #include "workbook/WorkbookModel.h"

@@ -9,7 +9,7 @@
 #include "capture/CaptureSample.h"
 #include "data/RecordTable.h"
 #include "workbook/ColumnUnits.h"
-#include "excel/GenerateList.h"
+#include "list/GenerateList.h"
 #include "workbook/WorkbookEngine.h"
 #include "workbook/XlsxReader.h"
 #include "support/RecordingProgress.h"

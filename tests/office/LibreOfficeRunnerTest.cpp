@@ -18,7 +18,7 @@
 #include "office/DeliveryTestSupport.h"
 #include "office/LibreOfficeRunner.h"
 #include "office/SampleConversion.h"
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 #include "support/OfficeSockets.h"
 #include "support/RecordingProgress.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "office/DeliveryTestSupport.h"
-#include "excel/GenerateList.h"
-#include "excel/ListFixture.h"
+#include "list/GenerateList.h"
+#include "list/ListFixture.h"
 #include "workbook/WorkbookDelivery.h"
 #include "support/PrivateConfigHome.h"
 

@@ -6,7 +6,7 @@
 
 #include "workbook/ColumnUnits.h"
 #include "workbook/WorkbookEngine.h"
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 
 namespace quillo {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <functional>
 
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 #include "workbook/PrintStamp.h"
 #include "workbook/WorkbookEngine.h"
 #include "workbook/XlsxReader.h"

@@ -14,10 +14,10 @@
 #include "workbook/Palette.h"
 #include "workbook/XlsxReader.h"
 
-#include "excel/ColumnName.h"
+#include "workbook/ColumnName.h"
 #include "workbook/ColumnUnits.h"
 #include "workbook/WorkbookEngine.h"
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 
 namespace quillo {
 namespace {

@@ -1,4 +1,4 @@
-#include "excel/AutomationFailure.h"
+#include "list/AutomationFailure.h"
 
 #include "base/Messenger.h"
 

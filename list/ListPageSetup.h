@@ -1,8 +1,8 @@
 #pragma once
 // The page setup of a finished list: the template's paper, margins, zoom and centring, the print
 // area over every page with a break after each, and the header and footer as the job asks.
-#include "excel/GenerateList.h"
-#include "excel/ListGeometry.h"
+#include "list/GenerateList.h"
+#include "list/ListGeometry.h"
 
 namespace quillo {
 

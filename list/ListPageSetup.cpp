@@ -1,11 +1,11 @@
-#include "excel/ListPageSetup.h"
+#include "list/ListPageSetup.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "base/AppName.h"
-#include "excel/AutomationFailure.h"
+#include "list/AutomationFailure.h"
 
 namespace quillo {
 

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "bench/BenchCase.h"
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 #include "support/ShippedSamples.h"
 
 namespace quillo {
@@ -56,7 +56,7 @@ PartDigests DigestsOfFile(const std::string& path) {
 }
 
 std::filesystem::path RecordOf(const std::string& name) {
-    return std::filesystem::path(QUILLO_SOURCE_DIR) / "tests/excel/lists" / (name + ".parts");
+    return std::filesystem::path(QUILLO_SOURCE_DIR) / "tests/list/lists" / (name + ".parts");
 }
 
 // Compares the saved list with its record, or records it when asked to.

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "base/StringTable.h"
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 
 namespace quillo {
 namespace {

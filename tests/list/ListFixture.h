@@ -10,7 +10,7 @@
 #include "base/Cp932.h"
 #include "base/SettingsStore.h"
 #include "data/RecordTable.h"
-#include "excel/GenerateList.h"
+#include "list/GenerateList.h"
 #include "workbook/WorkbookEngine.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "support/ReadOnlyFolder.h"
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 
 namespace quillo {
 namespace {

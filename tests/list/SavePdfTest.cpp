@@ -7,7 +7,7 @@
 
 #include "base/StringTable.h"
 #include "support/ReadOnlyFolder.h"
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 
 namespace quillo {
 namespace {

@@ -8,8 +8,8 @@
 #include "base/Messenger.h"
 #include "base/Progress.h"
 #include "data/RecordTable.h"
-#include "excel/ExcelSession.h"
-#include "excel/ListOutput.h"
+#include "workbook/ExcelSession.h"
+#include "list/ListOutput.h"
 #include "template/TemplateModel.h"
 
 namespace quillo {

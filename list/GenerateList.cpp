@@ -1,14 +1,14 @@
-#include "excel/GenerateList.h"
+#include "list/GenerateList.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/StringTable.h"
-#include "excel/ColumnName.h"
-#include "excel/ListDelivery.h"
-#include "excel/ListGeometry.h"
-#include "excel/ListPageSetup.h"
+#include "workbook/ColumnName.h"
+#include "list/ListDelivery.h"
+#include "list/ListGeometry.h"
+#include "list/ListPageSetup.h"
 
 namespace quillo {
 

@@ -1,4 +1,4 @@
-#include "excel/ListDelivery.h"
+#include "list/ListDelivery.h"
 
 #include <cerrno>
 #include <optional>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "excel/XlConstants.h"
+#include "workbook/XlConstants.h"
 
 namespace quillo {
 

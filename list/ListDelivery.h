@@ -1,7 +1,7 @@
 #pragma once
 // The last steps of a list: shown, printed or saved next to the input files, as the job's output
 // method says, and the session ended.
-#include "excel/GenerateList.h"
+#include "list/GenerateList.h"
 
 namespace quillo {
 
