@@ -133,7 +133,7 @@ int Run(const CommandLine& cmd, const std::string& executablePath, std::ostream&
     QuietProgress progress;
     BatchHooks hooks;
     hooks.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
-    hooks.makeSession = &StartDesktopSession;
+    hooks.delivery = DesktopDelivery();
     BatchRun run(messenger, progress, std::move(hooks), heading);
     run.SetChoices(std::move(choices));
     try {

@@ -168,7 +168,7 @@ BatchEnd BatchRun::BuildList(const TemplateModel& tpl, const InputEncodings& enc
 
     ListOutput output = ReadListOutput();
     if (choices_.method) output.method = *choices_.method;
-    ListJob job{tpl, *table_, pageCount_, heading_, proc.outputFolder, progress_, messenger_, hooks_.makeSession, output};
+    ListJob job{tpl, *table_, pageCount_, heading_, proc.outputFolder, progress_, messenger_, hooks_.delivery, output};
     job.chooseOtherFile = hooks_.chooseSaveFile;
     GenerateList(job);
     delivered_ = job.delivered;

@@ -158,7 +158,7 @@ void ProgressWindow::Run() {
         else
             unsetCursor();
     };
-    hooks.makeSession = makeSession ? makeSession : SessionMaker(&StartDesktopSession);
+    hooks.delivery = delivery ? delivery : DesktopDelivery();
     hooks.listSaved = listSaved ? listSaved : [](const std::string& savedFile) {
         LaunchSavedListNotice(Process().programFolder + NoticeHelperName, savedFile);
     };

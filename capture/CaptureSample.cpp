@@ -8,7 +8,7 @@
 #include "base/AppName.h"
 #include "base/Messenger.h"
 #include "base/WaitCursor.h"
-#include "list/AutomationFailure.h"
+#include "capture/AutomationFailure.h"
 #include "workbook/ColumnName.h"
 #include "office/DesktopSession.h"
 #include "template/TemplateModel.h"

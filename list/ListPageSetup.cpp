@@ -1,11 +1,13 @@
 #include "list/ListPageSetup.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
-#include "base/AppName.h"
-#include "list/AutomationFailure.h"
+#include "base/Failure.h"
+#include "list/ModelText.h"
+#include "workbook/SheetBuilder.h"
 
 namespace quillo {
 
@@ -33,14 +35,15 @@ bool PaperPoints(int paperSize, double& width, double& height) {
 
 // The zoom (10-100) at which one list page fits the printable part of one sheet, with a
 // margin to spare (see below); 0 when the paper is not known.
-int FittedZoom(ExcelSession& xl, const TemplateLayout& t, const ListGeometry& g) {
+int FittedZoom(WorkbookModel& model, const TemplateLayout& t, const ListGeometry& g) {
     double paperWidth = 0, paperHeight = 0;
     if (!PaperPoints(t.paperSize, paperWidth, paperHeight)) return 0;
     if (t.orientation == xl::OrientationLandscape) std::swap(paperWidth, paperHeight);
     const double width = paperWidth - t.leftMargin - t.rightMargin;
     const double height = paperHeight - t.topMargin - t.bottomMargin;
-    const double pageWidth = xl.Width(xl.Range("A1", g.lastColumn + "1"));
-    const double pageHeight = xl.Height(xl.Range("A1", "A" + std::to_string(g.rowsPerPage)));
+    const SheetBuilder sheet(model);
+    const double pageWidth = sheet.WidthInPoints(0, g.columnCount - 1);
+    const double pageHeight = sheet.HeightInPoints(0, static_cast<int>(g.rowsPerPage) - 1);
     if (!(width > 0 && height > 0 && pageWidth > 0 && pageHeight > 0)) return 0;
     const double ratio = std::min(width / pageWidth, height / pageHeight);
     // LibreOffice, which prints and shows the list, spaces columns by the standard font's digit
@@ -49,88 +52,134 @@ int FittedZoom(ExcelSession& xl, const TemplateLayout& t, const ListGeometry& g)
     return std::clamp(static_cast<int>(std::floor(ratio * 93)), xl::MinZoom, 100);
 }
 
+// The header and footer parts in the model's order.
+enum HeaderPart { LeftHeader, CenterHeader, RightHeader, LeftFooter, CenterFooter, RightFooter };
+
+// Sets the page's values one at a time; the first one the sheet cannot take throws
+// PageSetupUnusable, leaving those set before it.
+class PageSetter {
+public:
+    explicit PageSetter(PageSetupModel& page) : p_(page) {}
+
+    void Paper(int orientation, int paperSize) {
+        Require(orientation == xl::OrientationPortrait || orientation == xl::OrientationLandscape);
+        p_.orientation = orientation;
+        Require(paperSize >= xl::MinPaperSize && paperSize <= xl::MaxPaperSize);
+        p_.paperSize = paperSize;
+    }
+    void Margin(double& field, double value) {
+        Require(value >= 0 && value < xl::MaxMargin);
+        field = value;
+    }
+    void Zoom(double zoom) {
+        // 0 stands for "fitted to pages" (fitToWidth / fitToHeight).
+        Require(zoom == 0 || (zoom >= xl::MinZoom && zoom <= xl::MaxZoom));
+        p_.zoom = static_cast<int>(zoom);
+    }
+    // The three parts of a header (or footer) are stored as one text of limited length.
+    void Text(HeaderPart part, const std::string& cp932) {
+        std::string utf8 = ModelText(cp932);
+        const int first = part < 3 ? 0 : 3;
+        size_t total = 0;
+        for (int k = first; k < first + 3; ++k) {
+            const std::string& s = k == part ? utf8 : p_.headerFooter[k];
+            if (!s.empty()) total += 2 + CharacterCount(s);
+        }
+        Require(total <= static_cast<size_t>(xl::MaxHeaderFooterLength));
+        p_.headerFooter[part] = std::move(utf8);
+    }
+
+private:
+    static size_t CharacterCount(const std::string& utf8) {
+        size_t n = 0;
+        for (unsigned char c : utf8)
+            if ((c & 0xC0) != 0x80) ++n;
+        return n;
+    }
+    static void Require(bool ok) {
+        if (!ok) throw Failure(StringId::PageSetupUnusable);
+    }
+
+    PageSetupModel& p_;
+};
+
 // The header/footer part of a position code, or nothing for a code outside the six places.
-bool PartOf(int code, PageMember& m) {
-    static const PageMember parts[PositionCount] = {PageMember::LeftHeader, PageMember::CenterHeader,
-                                                    PageMember::RightHeader, PageMember::LeftFooter,
-                                                    PageMember::CenterFooter, PageMember::RightFooter};
+bool PartOf(int code, HeaderPart& part) {
     if (code < 0 || code >= PositionCount) return false;
-    m = parts[code];
+    part = static_cast<HeaderPart>(code);
     return true;
 }
 
-void SetPaperAndMargins(ExcelSession& xl, const TemplateLayout& t) {
-    xl.SetPageNumber(PageMember::Orientation, t.orientation);
-    xl.SetPageNumber(PageMember::PaperSize, t.paperSize);
-    xl.SetPageNumber(PageMember::LeftMargin, t.leftMargin);
-    xl.SetPageNumber(PageMember::RightMargin, t.rightMargin);
-    xl.SetPageNumber(PageMember::TopMargin, t.topMargin);
-    xl.SetPageNumber(PageMember::BottomMargin, t.bottomMargin);
-    xl.SetPageNumber(PageMember::HeaderMargin, t.headerMargin);
-    xl.SetPageNumber(PageMember::FooterMargin, t.footerMargin);
+void SetPaperAndMargins(PageSetter& set, PageSetupModel& p, const TemplateLayout& t) {
+    set.Paper(t.orientation, t.paperSize);
+    set.Margin(p.leftMargin, t.leftMargin);
+    set.Margin(p.rightMargin, t.rightMargin);
+    set.Margin(p.topMargin, t.topMargin);
+    set.Margin(p.bottomMargin, t.bottomMargin);
+    set.Margin(p.headerMargin, t.headerMargin);
+    set.Margin(p.footerMargin, t.footerMargin);
 }
 
 // The print area over every page, and a printed page starting with every list page.
-void SetPrintAreaAndBreaks(ExcelSession& xl, const ListGeometry& g, int pageCount) {
-    const int64_t lastRow = g.RowsOf(pageCount);
-    xl.SetPageText(PageMember::PrintArea, "A1:" + g.lastColumn + std::to_string(lastRow));
-    std::vector<int> breaks;
-    for (int p = 1; p < pageCount && static_cast<int>(breaks.size()) < xl::MaxRowBreaks; ++p)
-        breaks.push_back(static_cast<int>(g.RowsOf(p) - 1));
-    xl.SetRowBreaks(breaks);
+void SetPrintAreaAndBreaks(PageSetupModel& p, const ListGeometry& g, int pageCount) {
+    if (g.columnCount <= 0) throw Failure(StringId::PageSetupUnusable);
+    p.printArea = "A1:" + g.lastColumn + std::to_string(g.RowsOf(pageCount));
+    p.rowBreaks.clear();
+    for (int page = 1; page < pageCount && static_cast<int>(p.rowBreaks.size()) < xl::MaxRowBreaks; ++page)
+        p.rowBreaks.push_back(static_cast<int>(g.RowsOf(page) - 1));
 }
 
-void SetZoomAndCentring(ExcelSession& xl, const TemplateLayout& t, const ListGeometry& g) {
+void SetZoomAndCentring(PageSetter& set, WorkbookModel& model, const TemplateLayout& t, const ListGeometry& g) {
+    PageSetupModel& p = model.page;
     if (t.zoom == 0) {
         // A sample fitted to its page: every list page is scaled the same way, so that it
         // fills one sheet and the row breaks start the next. A fit of one page wide and
         // pageCount tall would let the application rescale the whole list and ignore the
         // breaks; the scale is therefore worked out here where the paper is known.
-        const int fitted = FittedZoom(xl, t, g);
+        const int fitted = FittedZoom(model, t, g);
         if (fitted > 0) {
-            xl.SetPageNumber(PageMember::Zoom, fitted);
+            set.Zoom(fitted);
         } else {
-            xl.SetPageNumber(PageMember::Zoom, 0);
-            xl.SetPageNumber(PageMember::FitToPagesWide, 1);
-            xl.SetPageNumber(PageMember::FitToPagesTall, 0);  // automatic
+            set.Zoom(0);
+            p.fitToWidth = 1;
+            p.fitToHeight = 0;  // automatic
         }
     } else {
-        xl.SetPageNumber(PageMember::Zoom, t.zoom);
+        set.Zoom(t.zoom);
     }
-    xl.SetPageNumber(PageMember::CenterHorizontally, t.centerHorizontally != 0);
-    xl.SetPageNumber(PageMember::CenterVertically, t.centerVertically != 0);
+    p.centerHorizontally = t.centerHorizontally != 0;
+    p.centerVertically = t.centerVertically != 0;
 }
 
 // The sample's own six texts, or the print date and the page numbers at their places.
-void SetHeaderAndFooter(ExcelSession& xl, const TemplateLayout& t, const ListOutput& out) {
+void SetHeaderAndFooter(PageSetter& set, const TemplateLayout& t, const ListOutput& out) {
     if (!out.headerFooter) return;
     if (!out.printDate && !out.printPages) {
-        xl.SetPageText(PageMember::LeftHeader, FixedString(t.leftHeader));
-        xl.SetPageText(PageMember::CenterHeader, FixedString(t.centerHeader));
-        xl.SetPageText(PageMember::RightHeader, FixedString(t.rightHeader));
-        xl.SetPageText(PageMember::LeftFooter, FixedString(t.leftFooter));
-        xl.SetPageText(PageMember::CenterFooter, FixedString(t.centerFooter));
-        xl.SetPageText(PageMember::RightFooter, FixedString(t.rightFooter));
+        set.Text(LeftHeader, FixedString(t.leftHeader));
+        set.Text(CenterHeader, FixedString(t.centerHeader));
+        set.Text(RightHeader, FixedString(t.rightHeader));
+        set.Text(LeftFooter, FixedString(t.leftFooter));
+        set.Text(CenterFooter, FixedString(t.centerFooter));
+        set.Text(RightFooter, FixedString(t.rightFooter));
         return;
     }
-    PageMember part;
-    if (out.printDate && PartOf(out.datePosition, part)) xl.SetPageText(part, "&D &T");
-    if (out.printPages && PartOf(out.pagePosition, part)) xl.SetPageText(part, "&P / &N");
+    HeaderPart part;
+    if (out.printDate && PartOf(out.datePosition, part)) set.Text(part, "&D &T");
+    if (out.printPages && PartOf(out.pagePosition, part)) set.Text(part, "&P / &N");
 }
 
 }  // namespace
 
-void SetUpListPages(ListJob& job, ExcelSession& xl, const ListGeometry& g) {
+void SetUpListPages(ListJob& job, WorkbookModel& model, const ListGeometry& g) {
     const TemplateLayout& t = job.tpl.layout;
+    PageSetter set(model.page);
     try {
-        SetPaperAndMargins(xl, t);
-        SetPrintAreaAndBreaks(xl, g, job.pageCount);
-        SetZoomAndCentring(xl, t, g);
-        SetHeaderAndFooter(xl, t, job.output);
-    } catch (const ExcelCallFailed&) {
-        ReportAutomationFailure(job.messenger, job.progress.Owner(), ProductName, AutomationFailure::CallNotMade);
-    } catch (const ExcelCallRejected&) {
-        ReportAutomationFailure(job.messenger, job.progress.Owner(), ProductName, AutomationFailure::CallRejected);
+        SetPaperAndMargins(set, model.page, t);
+        SetPrintAreaAndBreaks(model.page, g, job.pageCount);
+        SetZoomAndCentring(set, model, t, g);
+        SetHeaderAndFooter(set, t, job.output);
+    } catch (const Failure& f) {
+        Tell(job.messenger, job.progress.Owner(), f, StyleStop);
     }
 }
 

@@ -3,11 +3,12 @@
 // area over every page with a break after each, and the header and footer as the job asks.
 #include "list/GenerateList.h"
 #include "list/ListGeometry.h"
+#include "workbook/WorkbookModel.h"
 
 namespace quillo {
 
-// One guarded block: the first call that fails ends it with the automation message (caption
-// "クイロ"); the list is delivered all the same.
-void SetUpListPages(ListJob& job, ExcelSession& xl, const ListGeometry& g);
+// One guarded block: the first template value the sheet cannot take ends it with
+// PageSetupUnusable; the list is delivered all the same.
+void SetUpListPages(ListJob& job, WorkbookModel& model, const ListGeometry& g);
 
 }  // namespace quillo

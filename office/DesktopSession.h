@@ -1,10 +1,15 @@
 #pragma once
-// The session lists and captures work in on this desktop: the in-process workbook engine,
-// printing and showing through LibreOffice and CUPS, .xls and .ods samples converted by
-// LibreOffice.
+// What lists and captures use on this desktop: a list is printed, made a PDF and shown through
+// LibreOffice and CUPS; a capture reads its sample in the in-process workbook engine, .xls and
+// .ods samples converted by LibreOffice.
+#include <memory>
+
 #include "workbook/ExcelSession.h"
+#include "workbook/WorkbookDelivery.h"
 
 namespace quillo {
+
+std::shared_ptr<WorkbookDelivery> DesktopDelivery();
 
 std::unique_ptr<ExcelSession> StartDesktopSession();
 

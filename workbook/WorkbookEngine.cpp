@@ -15,11 +15,10 @@
 #include <unordered_map>
 
 #include "base/Cp932.h"
-#include "base/FileReplacement.h"
-#include "base/RunFolder.h"
 #include "workbook/ColumnUnits.h"
 #include "workbook/ColumnName.h"
-#include "workbook/PrintStamp.h"
+#include "workbook/SheetBuilder.h"
+#include "workbook/WorkbookOutput.h"
 #include "workbook/WorkbookWriter.h"
 #include "workbook/XlsxReader.h"
 
@@ -134,21 +133,7 @@ void WorkbookEngine::SetVisible(bool visible) { visible_ = visible; }
 
 void WorkbookEngine::Quit() { quit_ = true; }
 
-void WorkbookEngine::AddWorkbook() {
-    WorkbookModel m;
-    // A new workbook of a Japanese installation: its standard font sets the column-width unit.
-    m.standardFontName = "ＭＳ Ｐゴシック";
-    m.standardFontSize = 11;
-    m.styles[0].fontName = m.standardFontName;
-    m.styles[0].fontSize = m.standardFontSize;
-    m.styles[0].verticalAlignment = xl::VAlignCenter;
-    m.defaultColumnWidth = 8.38;
-    m.defaultRowHeight = 13.5;
-    m.page.leftMargin = m.page.rightMargin = 50.4;
-    m.page.topMargin = m.page.bottomMargin = 54;
-    m.page.headerMargin = m.page.footerMargin = 21.6;
-    LoadModel(std::move(m));
-}
+void WorkbookEngine::AddWorkbook() { LoadModel(NewWorkbookModel()); }
 
 void WorkbookEngine::OpenWorkbook(const std::string& path) { LoadModel(ReadWorkbookFile(path, converter_.get())); }
 
@@ -178,72 +163,10 @@ void WorkbookEngine::SaveAs(const std::string& path) {
 
 void WorkbookEngine::SetTitle(const std::string& title) { title_ = ToModel(title); }
 
-std::string WorkbookEngine::SaveToPrivateTemp(const std::string& baseName) {
-    const std::string pattern = TempFolder() + "/quillo-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        throw ExcelCallRejected(std::string("cannot create a temporary folder: ") + std::strerror(errno));
-    std::string name = baseName;
-    for (char& c : name)
-        if (c == '/' || c == '\0') c = '_';
-    // Room for the extension and the temporary name the writer uses beside it.
-    if (name.size() > 200) {
-        size_t cut = 200;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-        name.resize(cut);
-    }
-    if (name.empty() || name == "." || name == "..") name = "list";
-    const std::string path = std::string(buf.data()) + "/" + name + ".xlsx";
-    // The list is the user's data: readable by its owner only while it waits here.
-    const PrivateFilesScope ownerOnly;
-    WriteWorkbookFile(model_, path);
-    return path;
-}
-
-namespace {
-
-// Removes a private temporary folder with everything in it when the scope ends.
-struct PrivateFolderCleanup {
-    std::string folder;
-    ~PrivateFolderCleanup() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
-
-// Copies the bytes of `from` into the replacement, as one whole file.
-bool CopyInto(const std::string& from, FileReplacement& to) {
-    FILE* f = std::fopen(from.c_str(), "rb");
-    if (!f) return false;
-    std::array<char, 1 << 16> buf;
-    bool ok = true;
-    while (ok) {
-        const size_t n = std::fread(buf.data(), 1, buf.size(), f);
-        if (n > 0) ok = to.WriteAll(buf.data(), n);
-        if (n < buf.size()) {
-            ok = ok && !std::ferror(f);
-            break;
-        }
-    }
-    std::fclose(f);
-    return ok;
-}
-
-[[noreturn]] void ThrowNotWritten(const std::string& path, int error) {
-    throw FileRefused("cannot write " + path + ": " + std::strerror(error), error);
-}
-
-}  // namespace
-
 void WorkbookEngine::PrintOut(int fromPage, int toPage, int copies, bool collate) {
     RequireWorkbook();
     if (!delivery_) throw ExcelCallFailed("印刷できません: 印刷の仕組みが用意されていません");
-    const std::string path = SaveCopyForPrinting();
-    PrivateFolderCleanup cleanup{FolderOf(path)};
-    delivery_->Print(path, fromPage, toPage, copies, collate);
+    PrintWorkbook(model_, *delivery_, fromPage, toPage, copies, collate);
 }
 
 bool WorkbookEngine::CanExportPdf() { return delivery_ && delivery_->CanConvertToPdf(); }
@@ -251,32 +174,7 @@ bool WorkbookEngine::CanExportPdf() { return delivery_ && delivery_->CanConvertT
 void WorkbookEngine::ExportPdf(const std::string& target) {
     RequireWorkbook();
     if (!delivery_) throw ExcelCallFailed("PDFを作成できません: 変換の仕組みが用意されていません");
-    // The place is taken first: a folder that cannot hold the file is known before the slow
-    // conversion, and the old file stays until the new one is whole.
-    FileReplacement out(target);
-    if (!out.Created()) ThrowNotWritten(target, out.Error());
-    const std::string xlsx = SaveCopyForPrinting();
-    PrivateFolderCleanup cleanup{FolderOf(xlsx)};
-    const std::string pdf = FolderOf(xlsx) + "/list.pdf";
-    delivery_->ConvertToPdf(xlsx, pdf);
-    if (!CopyInto(pdf, out)) {
-        if (out.Error() == 0) throw ExcelCallRejected("cannot read the converted PDF " + pdf);
-        ThrowNotWritten(target, out.Error());
-    }
-    if (!out.Commit()) ThrowNotWritten(target, out.Error());
-}
-
-std::string WorkbookEngine::SaveCopyForPrinting() {
-    // Only the copy carries the time of printing as text: the model keeps its codes for a later
-    // save.
-    const PageSetupModel kept = model_.page;
-    StampPrintTime(model_.page, QDateTime::currentDateTime());
-    struct Restore {
-        PageSetupModel& page;
-        const PageSetupModel& kept;
-        ~Restore() { page = kept; }
-    } restore{model_.page, kept};
-    return SaveToPrivateTemp("list");
+    ExportWorkbookPdf(model_, *delivery_, target);
 }
 
 void WorkbookEngine::Release() {
@@ -284,10 +182,7 @@ void WorkbookEngine::Release() {
     released_ = true;
     if (!hasWorkbook_ || quit_ || !visible_) return;
     if (!delivery_) throw ExcelCallFailed("一覧表を表示できません: 表示に使うアプリケーションが用意されていません");
-    // The shown copy stays in its private folder: the spreadsheet application reads it after we
-    // have returned.
-    const std::string path = SaveToPrivateTemp(title_.empty() ? "list" : title_);
-    delivery_->Show(path, title_);
+    ShowWorkbook(model_, *delivery_, title_);
 }
 
 void WorkbookEngine::RequireWorkbook() const {

@@ -127,12 +127,6 @@ private:
     // The line a range shows at border `index` (1-10).
     BorderLine ShownBorder(const CellRange& r, int index);
     int MaxDigitWidth() const;
-    // Saves the model to a private temporary .xlsx and returns its path.
-    std::string SaveToPrivateTemp(const std::string& baseName);
-    // The workbook as printing and the PDF export hand it to the delivery: a private temporary
-    // .xlsx (its folder is the caller's to remove) with the date and time of printing written
-    // into the header and footer in place of their codes; the workbook itself keeps the codes.
-    std::string SaveCopyForPrinting();
 
     std::shared_ptr<WorkbookDelivery> delivery_;
     std::shared_ptr<SampleConverter> converter_;

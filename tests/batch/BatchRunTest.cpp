@@ -12,7 +12,8 @@
 #include "batch/BatchFixture.h"
 #include "batch/RecordSelection.h"
 #include "data/RecordTable.h"
-#include "workbook/WorkbookEngine.h"
+#include "workbook/ExcelSession.h"
+#include "workbook/WorkbookDelivery.h"
 #include "support/RecordingProgress.h"
 
 namespace quillo::test {
@@ -49,7 +50,6 @@ protected:
         h.setMethodLine = [this](const std::string& s) { methodLine = s; };
         h.setCountLine = [this](const std::string& s) { countLine = s; };
         h.setWaitCursor = [this](bool on) { ++(on ? cursorOn : cursorOff); };
-        h.makeSession = [] { return StartWorkbookEngine(); };
         h.clock = [this] { return clock += 25; };
         return h;
     }
@@ -252,17 +252,14 @@ TEST_F(BatchRunTest, AListLongerThanTheSheetIsRefusedRightAfterCounting) {
         AddCsv("data/many.csv", csv);
         messenger.shown.clear();
         headingCalls = 0;
-        int sessions = 0;
-        BatchHooks h = Hooks();
-        h.makeSession = [&] { ++sessions; return StartWorkbookEngine(); };
-        BatchRun run(messenger, progress, std::move(h), "会員");
+        BatchRun run(messenger, progress, Hooks(), "会員");
         EXPECT_EQ(run.Start(), BatchResultOk);
         EXPECT_EQ(run.End(), BatchEnd::ListTooLong);
         ASSERT_EQ(messenger.Ids(), std::vector<int>{34131});
         EXPECT_EQ(messenger.shown[0].prefix, c.fit);
         EXPECT_EQ(messenger.shown[0].style, 16);
         EXPECT_EQ(headingCalls, 0);
-        EXPECT_EQ(sessions, 0);
+        EXPECT_THAT(progress.statuses, ::testing::Not(Contains(StringText(StringId::StatusBuildingFirstPage))));  // nothing built
         EXPECT_EQ(run.Table(), nullptr);
     }
 }
@@ -287,21 +284,18 @@ TEST_F(BatchRunTest, FilesInAFolderNamedInCp932AreReadAndTheListIsSavedBesideThe
     EXPECT_EQ(::stat((folder + "/会員一覧.xlsx").c_str(), &st), 0);
 }
 
-// An engine whose cell writes are refused from the n-th on.
-class FailingEngine : public WorkbookEngine {
-public:
-    void SetValue(const CellRange& r, const std::string& text) override {
-        if (++writes > 8) throw ExcelCallRejected("Range.Value refused");
-        WorkbookEngine::SetValue(r, text);
-    }
-    int writes = 0;
+// A printer that refuses every list.
+struct RefusingPrinter : WorkbookDelivery {
+    void Print(const std::string&, int, int, int, bool) override { throw ExcelCallRejected("the printer refused"); }
+    void Show(const std::string&, const std::string&) override {}
 };
 
 TEST_F(BatchRunTest, ListErrorEscapesWithoutDspTime) {
     Members5();
     BatchHooks h = Hooks();
-    h.makeSession = [] { return std::unique_ptr<ExcelSession>(new FailingEngine); };
+    h.delivery = std::make_shared<RefusingPrinter>();
     BatchRun run(messenger, progress, std::move(h), "会員");
+    run.SetChoices(BatchChoices{{}, OutputMethod::PrintOnly, {}});
     EXPECT_THROW(run.Start(), ExcelCallRejected);
     EXPECT_EQ(run.End(), BatchEnd::ListFailed);
     EXPECT_EQ(Last("DspCntPage"), "5 件、3 ページ");  // stored before the list was built

@@ -8,7 +8,6 @@
 #include "batch/BatchFixture.h"
 #include "batch/BatchRun.h"
 #include "support/RecordingProgress.h"
-#include "workbook/WorkbookEngine.h"
 
 namespace quillo::test {
 namespace {
@@ -28,7 +27,6 @@ protected:
             shown = heading;
             return HeadingGoOn;
         };
-        h.makeSession = [] { return StartWorkbookEngine(); };
         BatchRun run(messenger, progress, std::move(h), heading);
         run.Start();
         return run.End();

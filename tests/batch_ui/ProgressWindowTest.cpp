@@ -21,7 +21,8 @@
 #include "batch/ProgressWindowDlg.h"
 #include "batch/RecordSelectionDlg.h"
 #include "data/RecordTable.h"
-#include "workbook/WorkbookEngine.h"
+#include "workbook/ExcelSession.h"
+#include "workbook/WorkbookDelivery.h"
 
 namespace quillo::test {
 namespace {
@@ -63,7 +64,6 @@ public:
 TEST_F(ProgressWindowTest, RunsWithTheRealHeadingDialogAndClosesItself) {
     Csv(5);
     ProgressWindow dlg(messenger, "会員");
-    dlg.makeSession = [] { return StartWorkbookEngine(); };
     EXPECT_FALSE(dlg.StopButton()->isEnabled());
     EXPECT_EQ(dlg.windowTitle(), "クイロ");
     bool seen = false;
@@ -95,7 +95,6 @@ TEST_F(ProgressWindowTest, RunsWithTheRealHeadingDialogAndClosesItself) {
 TEST_F(ProgressWindowTest, SelectionThroughTheRealDialog) {
     Csv(4);
     ProgressWindow dlg(messenger, "会員");
-    dlg.makeSession = [] { return StartWorkbookEngine(); };
     WhenShown<HeadingDialog>([](HeadingDialog* t) {
         t->findChild<QLineEdit*>(QString::number(HeadingDialog::IdHeading))->setText("会員一覧");
         t->findChild<QPushButton*>(QString::number(HeadingDialog::IdSelectRecords))->click();
@@ -119,7 +118,6 @@ TEST_F(ProgressWindowTest, SelectionThroughTheRealDialog) {
 TEST_F(ProgressWindowTest, StopButtonEndsFillingAndKeepsTheListSoFar) {
     Csv(200);
     ProgressWindow dlg(messenger, "会員");
-    dlg.makeSession = [] { return StartWorkbookEngine(); };
     dlg.confirmHeading = [](std::string& h, int) {
         h = "会員一覧";
         return HeadingGoOn;
@@ -148,25 +146,23 @@ TEST_F(ProgressWindowTest, StopButtonEndsFillingAndKeepsTheListSoFar) {
     EXPECT_LT(filled, 200);
 }
 
-// Refuses every cell value once the records are being written.
-class RefusingEngine : public WorkbookEngine {
-public:
-    void SetValue(const CellRange& r, const std::string& text) override {
-        if (r.firstRow > 0) throw ExcelCallRejected("Range.Value: refused");
-        WorkbookEngine::SetValue(r, text);
-    }
+// A printer that refuses every list.
+struct RefusingPrinter : WorkbookDelivery {
+    void Print(const std::string&, int, int, int, bool) override { throw ExcelCallRejected("the printer refused"); }
+    void Show(const std::string&, const std::string&) override {}
 };
 
 TEST_F(ProgressWindowTest, ListErrorIsShownAndTheRunEndsOnceItIsAnswered) {
     Csv(3);
     ProgressWindow dlg(messenger, "会員");
-    dlg.makeSession = [] { return std::unique_ptr<ExcelSession>(new RefusingEngine); };
+    SettingsStore::WriteInt("Setting", "OutHouhou", static_cast<int>(OutputMethod::PrintOnly));
+    dlg.delivery = std::make_shared<RefusingPrinter>();
     dlg.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
     // The window closes by itself after the message: no window left saying the list is being
     // output, and the process (with its lock) can end.
     EXPECT_EQ(dlg.exec(), BatchResultCancel);
     ASSERT_EQ(messenger.shown.size(), 1u);
-    EXPECT_EQ(messenger.shown[0].text, "Range.Value: refused");
+    EXPECT_EQ(messenger.shown[0].text, "the printer refused");
     EXPECT_EQ(messenger.shown[0].style, StyleStop);
     EXPECT_EQ(messenger.shown[0].owner, &dlg);
     EXPECT_FALSE(dlg.isVisible());
@@ -261,10 +257,7 @@ TEST_F(ProgressWindowTest, RepaintedAfterEachDialogBeforeTheWorkGoesOn) {
         paintsAtSelection = counter.paints;
         return true;
     };
-    dlg.makeSession = [&] {
-        paintsAtBuilding = counter.paints;
-        return StartWorkbookEngine();
-    };
+    dlg.listSaved = [&](const std::string&) { paintsAtBuilding = counter.paints; };
     EXPECT_EQ(dlg.exec(), BatchResultOk);
     EXPECT_GT(paintsAtSelection, paintsWhenAnswered);
     EXPECT_GT(paintsAtBuilding, paintsAtSelection);

@@ -65,7 +65,7 @@ TEST(RoundTrip, ListFromACapturedTemplateCapturesBackToIt) {
     QTemporaryDir dir;
     test::RecordingProgress progress;
     test::ScriptedMessenger listMessages;
-    ListJob job{*tpl, records, 1, "roundtrip", dir.path().toStdString() + "/", progress, listMessages, [] { return StartWorkbookEngine(); }, ReadListOutput()};
+    ListJob job{*tpl, records, 1, "roundtrip", dir.path().toStdString() + "/", progress, listMessages, nullptr, ReadListOutput()};
     GenerateList(job);
     ASSERT_NE(job.delivered, ListDelivered::NotBuilt);
     ASSERT_TRUE(listMessages.shown.empty()) << listMessages.shown[0].text;

@@ -136,7 +136,7 @@ TEST(ListComparisonTest, TheTenThousandRecordListIsSavedAsBefore) {
     test::RecordingProgress progress;
     test::ScriptedMessenger messenger;
     ListJob job{tpl, records, test::PageCount(bench::RecordCount, tpl.layout.tiersPerPage), "bench", folder.Folder(),
-                progress, messenger, [] { return StartWorkbookEngine(); }, ReadListOutput()};
+                progress, messenger, nullptr, ReadListOutput()};
     GenerateList(job);
     ASSERT_EQ(job.delivered, ListDelivered::Saved);
     ExpectSameList("ten-thousand-records", job.savedFile);

@@ -1,4 +1,4 @@
-#include "list/AutomationFailure.h"
+#include "capture/AutomationFailure.h"
 
 #include "base/Messenger.h"
 
