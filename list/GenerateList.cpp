@@ -179,6 +179,7 @@ private:
         progress.SetRange(0, job_.pageCount - 1);
         progress.SetPosition(0);
         const int rowsPerPage = static_cast<int>(g_.rowsPerPage);  // within the sheet: the whole list was checked
+        sheet_.Reserve(static_cast<int>(g_.RowsOf(job_.pageCount)), sheet_.MergeCount() * static_cast<size_t>(job_.pageCount));
         for (int p = 1; p < job_.pageCount && rowsPerPage > 0 && g_.columnCount > 0; ++p) {
             sheet_.CopyRows(0, rowsPerPage, static_cast<int>(g_.RowsOf(p)), g_.columnCount);
             progress.SetPosition(p);

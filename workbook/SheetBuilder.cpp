@@ -197,6 +197,13 @@ double SheetBuilder::HeightInPoints(int firstRow, int lastRow) const {
 
 // ---- copying a block of rows ----
 
+void SheetBuilder::Reserve(int rows, size_t merges) {
+    if (rows < 0 || rows > xl::MaxRows) throw InternalFault("sheet builder: room for rows outside the sheet");
+    model_.rows.reserve(static_cast<size_t>(rows));
+    model_.rowHeights.reserve(static_cast<size_t>(rows));
+    model_.merges.reserve(merges);
+}
+
 void SheetBuilder::CopyRows(int fromFirstRow, int rowCount, int toFirstRow, int columnCount, RowHeights heights) {
     if (rowCount <= 0 || columnCount <= 0) throw InternalFault("sheet builder: an empty block to copy");
     const CellRange source{fromFirstRow, 0, fromFirstRow + rowCount - 1, columnCount - 1};

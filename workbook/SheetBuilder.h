@@ -47,6 +47,11 @@ public:
     void CopyRows(int fromFirstRow, int rowCount, int toFirstRow, int columnCount,
                   RowHeights heights = RowHeights::Copied);
 
+    // Makes room for `rows` rows and `merges` merged areas at once, so that a sheet built up by
+    // copies does not move what it holds as it grows.
+    void Reserve(int rows, size_t merges);
+    size_t MergeCount() const { return model_.merges.size(); }
+
     // Points across columns first..last and down rows first..last, as the sheet lays them out.
     double WidthInPoints(int firstColumn, int lastColumn) const;
     double HeightInPoints(int firstRow, int lastRow) const;
