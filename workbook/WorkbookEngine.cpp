@@ -142,8 +142,6 @@ void WorkbookEngine::LoadModel(WorkbookModel model) {
     if (model_.styles.empty()) model_.styles.push_back(CellStyle{});
     styleIndex_.clear();
     for (uint32_t i = 0; i < model_.styles.size(); ++i) styleIndex_.emplace(model_.styles[i], i);
-    buffer_ = CopyBuffer{};
-    selection_ = CellRange{};
     mergeBottom_ = -1;
     for (const auto& m : model_.merges) mergeBottom_ = std::max(mergeBottom_, m.lastRow);
     hasWorkbook_ = true;
@@ -576,89 +574,6 @@ void WorkbookEngine::SetBorderWeight(const CellRange& r, int index, int weight) 
     case xl::InsideHorizontal: sub(r.firstRow, r.firstColumn, r.lastRow - 1, r.lastColumn, 3); break;
     default: throw ExcelCallRejected("invalid border index");
     }
-}
-
-// ---- copy and paste ----
-
-void WorkbookEngine::Copy(const CellRange& r) {
-    RequireWorkbook();
-    CheckRange(r);
-    CopyBuffer b;
-    b.full = true;
-    b.rows = r.RowCount();
-    b.columns = r.ColumnCount();
-    b.cells.resize(static_cast<size_t>(b.rows) * b.columns);
-    b.rowExtent.assign(static_cast<size_t>(b.rows), 0);
-    for (int row = 0; row < b.rows; ++row)
-        for (int col = 0; col < b.columns; ++col)
-            if (const SheetCell* c = CellAt(r.firstRow + row, r.firstColumn + col)) {
-                b.cells[static_cast<size_t>(row) * b.columns + col] = BufferedCell{c->text, c->style};
-                if (!c->text.empty() || c->style != 0) b.rowExtent[row] = col + 1;
-            }
-    for (const auto& m : model_.merges)
-        if (m.firstRow >= r.firstRow && m.lastRow <= r.lastRow && m.firstColumn >= r.firstColumn &&
-            m.lastColumn <= r.lastColumn)
-            b.merges.push_back(CellRange{m.firstRow - r.firstRow, m.firstColumn - r.firstColumn,
-                                         m.lastRow - r.firstRow, m.lastColumn - r.firstColumn});
-    buffer_ = std::move(b);
-}
-
-void WorkbookEngine::Select(const CellRange& r) {
-    RequireWorkbook();
-    CheckRange(r);
-    selection_ = r;
-}
-
-void WorkbookEngine::Paste() {
-    RequireWorkbook();
-    if (!buffer_.full) throw ExcelCallRejected("nothing has been copied");
-    // A selection that is a whole multiple of the copied block is tiled with it; any other
-    // selection receives one copy at its top-left corner.
-    int tilesDown = 1, tilesAcross = 1;
-    if (selection_.RowCount() % buffer_.rows == 0 && selection_.ColumnCount() % buffer_.columns == 0) {
-        tilesDown = selection_.RowCount() / buffer_.rows;
-        tilesAcross = selection_.ColumnCount() / buffer_.columns;
-    }
-    const CellRange target{selection_.firstRow, selection_.firstColumn,
-                           selection_.firstRow + tilesDown * buffer_.rows - 1,
-                           selection_.firstColumn + tilesAcross * buffer_.columns - 1};
-    CheckRange(target);
-    RemoveMergesIn(target);
-    // The block goes in row by row: each row of the sheet is sized once, to what it must hold.
-    if (model_.rows.size() <= static_cast<size_t>(target.lastRow)) model_.rows.resize(target.lastRow + 1);
-    for (int ty = 0; ty < tilesDown; ++ty)
-        for (int row = 0; row < buffer_.rows; ++row) {
-            std::vector<SheetCell>& dst = model_.rows[target.firstRow + ty * buffer_.rows + row];
-            const int extent = buffer_.rowExtent[row];
-            // Cells that the copy leaves empty and unformatted are made only where the row
-            // already has cells.
-            if (extent > 0) {
-                const size_t needed = static_cast<size_t>(target.firstColumn + (tilesAcross - 1) * buffer_.columns + extent);
-                if (dst.size() < needed) dst.resize(needed);
-            }
-            const BufferedCell* src = &buffer_.cells[static_cast<size_t>(row) * buffer_.columns];
-            for (int tx = 0; tx < tilesAcross; ++tx) {
-                const size_t left = static_cast<size_t>(target.firstColumn + tx * buffer_.columns);
-                const size_t end = std::min(dst.size(), left + static_cast<size_t>(buffer_.columns));
-                for (size_t col = left; col < end; ++col) {
-                    dst[col].text = src[col - left].text;
-                    dst[col].style = src[col - left].style;
-                }
-            }
-        }
-    auto& merges = model_.merges;
-    const size_t added = buffer_.merges.size() * static_cast<size_t>(tilesDown) * tilesAcross;
-    if (merges.capacity() < merges.size() + added) merges.reserve(std::max(merges.size() + added, merges.capacity() * 2));
-    for (int ty = 0; ty < tilesDown; ++ty)
-        for (int tx = 0; tx < tilesAcross; ++tx) {
-            const int top = target.firstRow + ty * buffer_.rows;
-            const int left = target.firstColumn + tx * buffer_.columns;
-            for (const auto& m : buffer_.merges) {
-                merges.push_back(CellRange{m.firstRow + top, m.firstColumn + left, m.lastRow + top, m.lastColumn + left});
-                mergeBottom_ = std::max(mergeBottom_, m.lastRow + top);
-            }
-        }
-    selection_ = target;
 }
 
 // ---- page setup ----
