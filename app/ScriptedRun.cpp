@@ -17,7 +17,7 @@
 #include "base/Settings.h"
 #include "batch/BatchRun.h"
 #include "batch/ListRequest.h"
-#include "excel/ListDelivery.h"
+#include "list/ListDelivery.h"
 #include "manage/TemplateList.h"
 #include "office/DesktopSession.h"
 #include "template/TemplateFile.h"
@@ -139,7 +139,7 @@ int Run(const CommandLine& cmd, std::ostream& out, Messenger& messenger) {
     if (!TakeTemplate(cmd, *request, messenger)) return ExitInputRefused;
 
     request->hooks.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
-    request->hooks.makeSession = &StartDesktopSession;
+    request->hooks.delivery = DesktopDelivery();
     QuietProgress progress;
     BatchRun run(messenger, progress, *request);
     try {

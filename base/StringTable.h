@@ -151,6 +151,12 @@ enum class StringId : int {
     // A broken contract inside the program (a bug): the one message the user is told, the
     // details going to stderr in English.
     InternalFault = 34250,
+    // The list: a template value its sheet cannot take (prefix: the cell, column or row and a
+    // line break), a record too long for a cell (prefix: the cell), and a page-setup value of the
+    // template that the list goes without.
+    TemplateValueUnusable = 34251,
+    CellTextTooLong = 34252,
+    PageSetupUnusable = 34253,
     // Template capture: a sample that could not be read, causes named; prefix is the sample (or
     // the temporary folder) and a line break. The user's stop is SampleConversionStopped.
     SampleNotReadable = 34270,

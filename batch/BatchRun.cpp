@@ -13,7 +13,7 @@
 #include "data/CsvReader.h"
 #include "data/RecordTable.h"
 #include "data/Sorting.h"
-#include "excel/ListGeometry.h"
+#include "list/ListGeometry.h"
 #include "template/TemplateModel.h"
 
 namespace quillo {
@@ -126,7 +126,7 @@ BatchEnd BatchRun::BuildList(const InputEncodings& encodings, bool select) {
     if (hooks_.setCountLine) hooks_.setCountLine(countText);
     settings::LastCountAndPages.Write(countText);
 
-    ListJob job{tpl, *table_, pageCount_, heading_, request_.input.outputFolder, progress_, messenger_, hooks_.makeSession, request_.choices.output};
+    ListJob job{tpl, *table_, pageCount_, heading_, request_.input.outputFolder, progress_, messenger_, hooks_.delivery, request_.choices.output};
     job.chooseOtherFile = hooks_.chooseSaveFile;
     GenerateList(job);
     delivered_ = job.delivered;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/CsvReader.h"
-#include "excel/GenerateList.h"
+#include "list/GenerateList.h"
 
 namespace quillo {
 
@@ -54,8 +54,8 @@ struct BatchHooks {
     std::function<void(const std::string&)> setCountLine;
     // The wait cursor for the length of the run.
     std::function<void(bool on)> setWaitCursor;
-    // The session the list is built in.
-    SessionMaker makeSession;
+    // Prints, makes the PDF and shows the finished list.
+    std::shared_ptr<WorkbookDelivery> delivery;
     // Seconds on a steady clock; empty: the system clock. Tests give their own.
     std::function<long long()> clock;
     // Told the full name (UTF-8) of a list saved next to the input files; may be empty.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "batch/BatchRun.h"
-#include "excel/ListOutput.h"
+#include "list/ListOutput.h"
 #include "template/TemplateModel.h"
 
 class QObject;

@@ -160,7 +160,7 @@ BatchHooks ProgressWindow::RunHooks() {
         else
             unsetCursor();
     };
-    hooks.makeSession = makeSession ? makeSession : SessionMaker(&StartDesktopSession);
+    hooks.delivery = delivery ? delivery : DesktopDelivery();
     hooks.listSaved = listSaved ? listSaved : [this](const std::string& savedFile) {
         LaunchSavedListNotice(programFolder_ + NoticeHelperName, savedFile);
     };

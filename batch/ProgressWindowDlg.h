@@ -32,11 +32,11 @@ public:
     ProgressWindow(Messenger& messenger, RunInput input, std::string programFolder, QWidget* parent = nullptr);
     ~ProgressWindow() override;
 
-    // Replace the two dialogs of the run and the list session (tests); unset ones use the real
-    // dialogs and the desktop session.
+    // Replace the two dialogs of the run and the list's delivery (tests); unset ones use the real
+    // dialogs and the desktop's delivery.
     std::function<int(std::string& heading, int recordCount)> confirmHeading;
     std::function<bool(RecordTable& table)> selectRecords;
-    SessionMaker makeSession;
+    std::shared_ptr<WorkbookDelivery> delivery;
     // Told the name of a saved list; unset: the desktop's notice of it.
     std::function<void(const std::string& savedFile)> listSaved;
     // Asked for another file after a refused save; unset: the file dialog.

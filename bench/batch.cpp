@@ -20,8 +20,8 @@
 
 #include "BenchCase.h"
 #include "batch/BatchRun.h"
+#include "base/StringTable.h"
 #include "batch/ListRequest.h"
-#include "workbook/WorkbookEngine.h"
 #include "support/RecordingProgress.h"
 
 using namespace quillo;
@@ -29,19 +29,21 @@ using namespace quillo::bench;
 
 namespace {
 
-// The list part of a run: from the session's start to the end of SaveAs.
-class TimedEngine : public WorkbookEngine {
+// The list part of a run starts with its first status line and ends when the list is saved.
+class ListStartProgress : public test::RecordingProgress {
 public:
-    TimedEngine(Clock::time_point& saved, double& cpuSaved) : saved_(saved), cpuSaved_(cpuSaved) {}
-    void SaveAs(const std::string& path) override {
-        WorkbookEngine::SaveAs(path);
-        saved_ = Clock::now();
-        cpuSaved_ = CpuSeconds();
+    ListStartProgress(Clock::time_point& start, double& cpuStart) : start_(start), cpuStart_(cpuStart) {}
+    void SetStatus(const std::string& text) override {
+        if (text == StringText(StringId::StatusBuildingFirstPage)) {
+            start_ = Clock::now();
+            cpuStart_ = CpuSeconds();
+        }
+        RecordingProgress::SetStatus(text);
     }
 
 private:
-    Clock::time_point& saved_;
-    double& cpuSaved_;
+    Clock::time_point& start_;
+    double& cpuStart_;
 };
 
 // One run in this process; prints: batch and list wall time, the same in processor time, peak MB.
@@ -55,9 +57,9 @@ int RunOnce() {
     const RunInput input{csv, (folder / "data").string() + "/", "bench"};
 
     QuietMessenger messenger;
-    test::RecordingProgress progress;
     Clock::time_point listStart, saved, asked, answered;
     double cpuListStart = 0, cpuSaved = 0, cpuAsked = 0, cpuAnswered = 0;
+    ListStartProgress progress(listStart, cpuListStart);
     BatchHooks hooks;
     hooks.confirmHeading = [&](std::string&, int) {
         asked = Clock::now();
@@ -70,10 +72,9 @@ int RunOnce() {
     hooks.setMethodLine = [](const std::string&) {};
     hooks.setCountLine = [](const std::string&) {};
     hooks.setWaitCursor = [](bool) {};
-    hooks.makeSession = [&]() -> std::unique_ptr<ExcelSession> {
-        listStart = Clock::now();
-        cpuListStart = CpuSeconds();
-        return std::make_unique<TimedEngine>(saved, cpuSaved);
+    hooks.listSaved = [&](const std::string&) {
+        saved = Clock::now();
+        cpuSaved = CpuSeconds();
     };
     // The request is made as the progress window makes it, its template loaded within the timing.
     const auto start = Clock::now();

@@ -65,9 +65,7 @@ bool RunList(int records, int method, int copies, TimedDelivery& timed, TimedPro
     UseSettings({{"OutHouhou", method}, {"PrintSuu", copies}});
     auto shared = std::shared_ptr<WorkbookDelivery>(&timed, [](WorkbookDelivery*) {});
     ListJob job{list.tpl, list.records, list.pageCount, list.heading, list.outputFolder.Folder(), progress,
-                list.messenger, [&list, shared]() -> std::unique_ptr<ExcelSession> {
-                    return std::make_unique<KeptEngine>(list.out, shared);
-                }, ReadListOutput()};
+                list.messenger, shared, ReadListOutput()};
     clock.start();
     try {
         GenerateList(job);

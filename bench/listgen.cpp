@@ -16,8 +16,9 @@
 
 #include "BenchCase.h"
 #include "base/StringTable.h"
-#include "excel/GenerateList.h"
-#include "workbook/WorkbookEngine.h"
+#include "list/GenerateList.h"
+#include "list/ListDelivery.h"
+#include "workbook/WorkbookModel.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
 
@@ -26,7 +27,7 @@ using namespace quillo::bench;
 
 namespace {
 
-// Moments of one run: the filling starts with its status line, the saving with SaveAs.
+// Moments of one run: the filling starts with its status line, the saving with the delivery.
 struct Moments {
     Clock::time_point start, fill, save, saved;
     double cpuStart = 0, cpuFill = 0, cpuSave = 0, cpuSaved = 0;
@@ -42,23 +43,6 @@ public:
             m_.cpuFill = CpuSeconds();
         }
         RecordingProgress::SetStatus(text);
-    }
-
-private:
-    Moments& m_;
-};
-
-class TimedEngine : public WorkbookEngine {
-public:
-    explicit TimedEngine(Moments& m) : m_(m) {}
-    void SaveAs(const std::string& path) override {
-        m_.styles = Model().styles.size();
-        m_.merges = Model().merges.size();
-        m_.save = Clock::now();
-        m_.cpuSave = CpuSeconds();
-        WorkbookEngine::SaveAs(path);
-        m_.saved = Clock::now();
-        m_.cpuSaved = CpuSeconds();
     }
 
 private:
@@ -82,13 +66,22 @@ int RunOnce() {
     Moments m;
     StampingProgress progress(m);
     test::ScriptedMessenger messenger;
-    ListJob job{tpl, records, (RecordCount - 1) / 10 + 1, "bench", out.string() + "/", progress, messenger,
-                [&]() -> std::unique_ptr<ExcelSession> { return std::make_unique<TimedEngine>(m); },
+    ListJob job{tpl, records, (RecordCount - 1) / 10 + 1, "bench", out.string() + "/", progress, messenger, nullptr,
                 ReadListOutput()};
     const long faults0 = MinorFaults();
     m.start = Clock::now();
     m.cpuStart = CpuSeconds();
-    GenerateList(job);
+    // GenerateList's two steps, the saving timed apart.
+    WorkbookModel model;
+    if (BuildList(job, model)) {
+        m.styles = model.styles.size();
+        m.merges = model.merges.size();
+        m.save = Clock::now();
+        m.cpuSave = CpuSeconds();
+        DeliverList(job, model);
+        m.saved = Clock::now();
+        m.cpuSaved = CpuSeconds();
+    }
     const bool ok = job.delivered != ListDelivered::NotBuilt && messenger.shown.empty() && std::filesystem::exists(file);
     const long faults = MinorFaults() - faults0;
     const uintmax_t bytes = ok ? std::filesystem::file_size(file) : 0;

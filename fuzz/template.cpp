@@ -6,8 +6,8 @@
 #include "FuzzSupport.h"
 #include "batch/BatchRun.h"
 #include "data/RecordTable.h"
-#include "excel/GenerateList.h"
-#include "excel/ListGeometry.h"
+#include "list/GenerateList.h"
+#include "list/ListGeometry.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateFile.h"
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     test::RecordingProgress progress;
     ListOutput output;
     ListJob job{model, table, PageCountFor(records, g.tiersPerPage), "", fuzz::Folder() + "/",
-                progress, messenger, [] { return StartWorkbookEngine(); }, output};
+                progress, messenger, nullptr, output};
     try {
         GenerateList(job);  // an empty heading is no file name: nothing is written
     } catch (const ExcelCallFailed&) {

@@ -6,8 +6,10 @@
 
 namespace quillo {
 
+std::shared_ptr<WorkbookDelivery> DesktopDelivery() { return std::make_shared<LibreOfficeDelivery>(); }
+
 std::unique_ptr<ExcelSession> StartDesktopSession() {
-    return StartWorkbookEngine(std::make_shared<LibreOfficeDelivery>(), std::make_shared<LibreOfficeConverter>());
+    return StartWorkbookEngine(DesktopDelivery(), std::make_shared<LibreOfficeConverter>());
 }
 
 }  // namespace quillo

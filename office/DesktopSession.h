@@ -1,10 +1,15 @@
 #pragma once
-// The session lists work in on this desktop: the in-process workbook engine, printing and
-// showing through LibreOffice and CUPS, .xls and .ods workbooks opened through LibreOffice. (The
-// capture of a sample needs no session: it reads the workbook model.)
-#include "excel/ExcelSession.h"
+// What lists use on this desktop: a list is printed, made a PDF and shown through LibreOffice and
+// CUPS. (The capture of a sample needs no session: it reads the workbook model, .xls and .ods
+// samples converted by LibreOffice.)
+#include <memory>
+
+#include "workbook/ExcelSession.h"
+#include "workbook/WorkbookDelivery.h"
 
 namespace quillo {
+
+std::shared_ptr<WorkbookDelivery> DesktopDelivery();
 
 std::unique_ptr<ExcelSession> StartDesktopSession();
 

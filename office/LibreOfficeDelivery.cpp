@@ -27,7 +27,7 @@
 #include "base/StringTable.h"
 #include "base/Failure.h"
 #include "base/FileNames.h"
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 #include "office/ChildProcess.h"
 #include "office/LibreOfficeRunner.h"
 

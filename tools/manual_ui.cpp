@@ -61,7 +61,7 @@
 #include "editor/CanvasView.h"
 #include "editor/SheetPicture.h"
 #include "editor/TemplateEditorDlg.h"
-#include "excel/ColumnName.h"
+#include "workbook/ColumnName.h"
 #include "gui/FontSubstitutes.h"
 #include "gui/JapaneseUi.h"
 #include "manage/RulesPictureDlg.h"

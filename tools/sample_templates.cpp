@@ -28,7 +28,7 @@
 #include "base/Cp932.h"
 #include "base/Messenger.h"
 #include "capture/CaptureSample.h"
-#include "excel/ColumnName.h"
+#include "workbook/ColumnName.h"
 #include "office/LibreOfficeRunner.h"
 #include "office/SampleConversion.h"
 #include "template/TemplateFile.h"

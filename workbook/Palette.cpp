@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "excel/XlConstants.h"
+#include "workbook/XlConstants.h"
 
 namespace quillo::palette {
 

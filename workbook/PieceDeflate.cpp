@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 
 namespace quillo {
 

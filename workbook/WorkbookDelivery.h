@@ -4,7 +4,7 @@
 // temporary .xlsx and hands it here.
 #include <string>
 
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 
 namespace quillo {
 

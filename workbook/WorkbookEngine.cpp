@@ -15,11 +15,10 @@
 #include <unordered_map>
 
 #include "base/Cp932.h"
-#include "base/FileReplacement.h"
-#include "base/RunFolder.h"
 #include "workbook/ColumnUnits.h"
-#include "excel/ColumnName.h"
-#include "workbook/PrintStamp.h"
+#include "workbook/ColumnName.h"
+#include "workbook/SheetBuilder.h"
+#include "workbook/WorkbookOutput.h"
 #include "workbook/WorkbookWriter.h"
 #include "workbook/XlsxReader.h"
 
@@ -134,21 +133,7 @@ void WorkbookEngine::SetVisible(bool visible) { visible_ = visible; }
 
 void WorkbookEngine::Quit() { quit_ = true; }
 
-void WorkbookEngine::AddWorkbook() {
-    WorkbookModel m;
-    // A new workbook of a Japanese installation: its standard font sets the column-width unit.
-    m.standardFontName = "ＭＳ Ｐゴシック";
-    m.standardFontSize = 11;
-    m.styles[0].fontName = m.standardFontName;
-    m.styles[0].fontSize = m.standardFontSize;
-    m.styles[0].verticalAlignment = xl::VAlignCenter;
-    m.defaultColumnWidth = 8.38;
-    m.defaultRowHeight = 13.5;
-    m.page.leftMargin = m.page.rightMargin = 50.4;
-    m.page.topMargin = m.page.bottomMargin = 54;
-    m.page.headerMargin = m.page.footerMargin = 21.6;
-    LoadModel(std::move(m));
-}
+void WorkbookEngine::AddWorkbook() { LoadModel(NewWorkbookModel()); }
 
 void WorkbookEngine::OpenWorkbook(const std::string& path) { LoadModel(ReadWorkbookFile(path, converter_.get())); }
 
@@ -157,8 +142,6 @@ void WorkbookEngine::LoadModel(WorkbookModel model) {
     if (model_.styles.empty()) model_.styles.push_back(CellStyle{});
     styleIndex_.clear();
     for (uint32_t i = 0; i < model_.styles.size(); ++i) styleIndex_.emplace(model_.styles[i], i);
-    buffer_ = CopyBuffer{};
-    selection_ = CellRange{};
     mergeBottom_ = -1;
     for (const auto& m : model_.merges) mergeBottom_ = std::max(mergeBottom_, m.lastRow);
     hasWorkbook_ = true;
@@ -178,72 +161,10 @@ void WorkbookEngine::SaveAs(const std::string& path) {
 
 void WorkbookEngine::SetTitle(const std::string& title) { title_ = ToModel(title); }
 
-std::string WorkbookEngine::SaveToPrivateTemp(const std::string& baseName) {
-    const std::string pattern = TempFolder() + "/quillo-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        throw ExcelCallRejected(std::string("cannot create a temporary folder: ") + std::strerror(errno));
-    std::string name = baseName;
-    for (char& c : name)
-        if (c == '/' || c == '\0') c = '_';
-    // Room for the extension and the temporary name the writer uses beside it.
-    if (name.size() > 200) {
-        size_t cut = 200;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-        name.resize(cut);
-    }
-    if (name.empty() || name == "." || name == "..") name = "list";
-    const std::string path = std::string(buf.data()) + "/" + name + ".xlsx";
-    // The list is the user's data: readable by its owner only while it waits here.
-    const PrivateFilesScope ownerOnly;
-    WriteWorkbookFile(model_, path);
-    return path;
-}
-
-namespace {
-
-// Removes a private temporary folder with everything in it when the scope ends.
-struct PrivateFolderCleanup {
-    std::string folder;
-    ~PrivateFolderCleanup() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
-
-// Copies the bytes of `from` into the replacement, as one whole file.
-bool CopyInto(const std::string& from, FileReplacement& to) {
-    FILE* f = std::fopen(from.c_str(), "rb");
-    if (!f) return false;
-    std::array<char, 1 << 16> buf;
-    bool ok = true;
-    while (ok) {
-        const size_t n = std::fread(buf.data(), 1, buf.size(), f);
-        if (n > 0) ok = to.WriteAll(buf.data(), n);
-        if (n < buf.size()) {
-            ok = ok && !std::ferror(f);
-            break;
-        }
-    }
-    std::fclose(f);
-    return ok;
-}
-
-[[noreturn]] void ThrowNotWritten(const std::string& path, int error) {
-    throw FileRefused("cannot write " + path + ": " + std::strerror(error), error);
-}
-
-}  // namespace
-
 void WorkbookEngine::PrintOut(int fromPage, int toPage, int copies, bool collate) {
     RequireWorkbook();
     if (!delivery_) throw ExcelCallFailed("印刷できません: 印刷の仕組みが用意されていません");
-    const std::string path = SaveCopyForPrinting();
-    PrivateFolderCleanup cleanup{FolderOf(path)};
-    delivery_->Print(path, fromPage, toPage, copies, collate);
+    PrintWorkbook(model_, *delivery_, fromPage, toPage, copies, collate);
 }
 
 bool WorkbookEngine::CanExportPdf() { return delivery_ && delivery_->CanConvertToPdf(); }
@@ -251,32 +172,7 @@ bool WorkbookEngine::CanExportPdf() { return delivery_ && delivery_->CanConvertT
 void WorkbookEngine::ExportPdf(const std::string& target) {
     RequireWorkbook();
     if (!delivery_) throw ExcelCallFailed("PDFを作成できません: 変換の仕組みが用意されていません");
-    // The place is taken first: a folder that cannot hold the file is known before the slow
-    // conversion, and the old file stays until the new one is whole.
-    FileReplacement out(target);
-    if (!out.Created()) ThrowNotWritten(target, out.Error());
-    const std::string xlsx = SaveCopyForPrinting();
-    PrivateFolderCleanup cleanup{FolderOf(xlsx)};
-    const std::string pdf = FolderOf(xlsx) + "/list.pdf";
-    delivery_->ConvertToPdf(xlsx, pdf);
-    if (!CopyInto(pdf, out)) {
-        if (out.Error() == 0) throw ExcelCallRejected("cannot read the converted PDF " + pdf);
-        ThrowNotWritten(target, out.Error());
-    }
-    if (!out.Commit()) ThrowNotWritten(target, out.Error());
-}
-
-std::string WorkbookEngine::SaveCopyForPrinting() {
-    // Only the copy carries the time of printing as text: the model keeps its codes for a later
-    // save.
-    const PageSetupModel kept = model_.page;
-    StampPrintTime(model_.page, QDateTime::currentDateTime());
-    struct Restore {
-        PageSetupModel& page;
-        const PageSetupModel& kept;
-        ~Restore() { page = kept; }
-    } restore{model_.page, kept};
-    return SaveToPrivateTemp("list");
+    ExportWorkbookPdf(model_, *delivery_, target);
 }
 
 void WorkbookEngine::Release() {
@@ -284,10 +180,7 @@ void WorkbookEngine::Release() {
     released_ = true;
     if (!hasWorkbook_ || quit_ || !visible_) return;
     if (!delivery_) throw ExcelCallFailed("一覧表を表示できません: 表示に使うアプリケーションが用意されていません");
-    // The shown copy stays in its private folder: the spreadsheet application reads it after we
-    // have returned.
-    const std::string path = SaveToPrivateTemp(title_.empty() ? "list" : title_);
-    delivery_->Show(path, title_);
+    ShowWorkbook(model_, *delivery_, title_);
 }
 
 void WorkbookEngine::RequireWorkbook() const {
@@ -681,89 +574,6 @@ void WorkbookEngine::SetBorderWeight(const CellRange& r, int index, int weight) 
     case xl::InsideHorizontal: sub(r.firstRow, r.firstColumn, r.lastRow - 1, r.lastColumn, 3); break;
     default: throw ExcelCallRejected("invalid border index");
     }
-}
-
-// ---- copy and paste ----
-
-void WorkbookEngine::Copy(const CellRange& r) {
-    RequireWorkbook();
-    CheckRange(r);
-    CopyBuffer b;
-    b.full = true;
-    b.rows = r.RowCount();
-    b.columns = r.ColumnCount();
-    b.cells.resize(static_cast<size_t>(b.rows) * b.columns);
-    b.rowExtent.assign(static_cast<size_t>(b.rows), 0);
-    for (int row = 0; row < b.rows; ++row)
-        for (int col = 0; col < b.columns; ++col)
-            if (const SheetCell* c = CellAt(r.firstRow + row, r.firstColumn + col)) {
-                b.cells[static_cast<size_t>(row) * b.columns + col] = BufferedCell{c->text, c->style};
-                if (!c->text.empty() || c->style != 0) b.rowExtent[row] = col + 1;
-            }
-    for (const auto& m : model_.merges)
-        if (m.firstRow >= r.firstRow && m.lastRow <= r.lastRow && m.firstColumn >= r.firstColumn &&
-            m.lastColumn <= r.lastColumn)
-            b.merges.push_back(CellRange{m.firstRow - r.firstRow, m.firstColumn - r.firstColumn,
-                                         m.lastRow - r.firstRow, m.lastColumn - r.firstColumn});
-    buffer_ = std::move(b);
-}
-
-void WorkbookEngine::Select(const CellRange& r) {
-    RequireWorkbook();
-    CheckRange(r);
-    selection_ = r;
-}
-
-void WorkbookEngine::Paste() {
-    RequireWorkbook();
-    if (!buffer_.full) throw ExcelCallRejected("nothing has been copied");
-    // A selection that is a whole multiple of the copied block is tiled with it; any other
-    // selection receives one copy at its top-left corner.
-    int tilesDown = 1, tilesAcross = 1;
-    if (selection_.RowCount() % buffer_.rows == 0 && selection_.ColumnCount() % buffer_.columns == 0) {
-        tilesDown = selection_.RowCount() / buffer_.rows;
-        tilesAcross = selection_.ColumnCount() / buffer_.columns;
-    }
-    const CellRange target{selection_.firstRow, selection_.firstColumn,
-                           selection_.firstRow + tilesDown * buffer_.rows - 1,
-                           selection_.firstColumn + tilesAcross * buffer_.columns - 1};
-    CheckRange(target);
-    RemoveMergesIn(target);
-    // The block goes in row by row: each row of the sheet is sized once, to what it must hold.
-    if (model_.rows.size() <= static_cast<size_t>(target.lastRow)) model_.rows.resize(target.lastRow + 1);
-    for (int ty = 0; ty < tilesDown; ++ty)
-        for (int row = 0; row < buffer_.rows; ++row) {
-            std::vector<SheetCell>& dst = model_.rows[target.firstRow + ty * buffer_.rows + row];
-            const int extent = buffer_.rowExtent[row];
-            // Cells that the copy leaves empty and unformatted are made only where the row
-            // already has cells.
-            if (extent > 0) {
-                const size_t needed = static_cast<size_t>(target.firstColumn + (tilesAcross - 1) * buffer_.columns + extent);
-                if (dst.size() < needed) dst.resize(needed);
-            }
-            const BufferedCell* src = &buffer_.cells[static_cast<size_t>(row) * buffer_.columns];
-            for (int tx = 0; tx < tilesAcross; ++tx) {
-                const size_t left = static_cast<size_t>(target.firstColumn + tx * buffer_.columns);
-                const size_t end = std::min(dst.size(), left + static_cast<size_t>(buffer_.columns));
-                for (size_t col = left; col < end; ++col) {
-                    dst[col].text = src[col - left].text;
-                    dst[col].style = src[col - left].style;
-                }
-            }
-        }
-    auto& merges = model_.merges;
-    const size_t added = buffer_.merges.size() * static_cast<size_t>(tilesDown) * tilesAcross;
-    if (merges.capacity() < merges.size() + added) merges.reserve(std::max(merges.size() + added, merges.capacity() * 2));
-    for (int ty = 0; ty < tilesDown; ++ty)
-        for (int tx = 0; tx < tilesAcross; ++tx) {
-            const int top = target.firstRow + ty * buffer_.rows;
-            const int left = target.firstColumn + tx * buffer_.columns;
-            for (const auto& m : buffer_.merges) {
-                merges.push_back(CellRange{m.firstRow + top, m.firstColumn + left, m.lastRow + top, m.lastColumn + left});
-                mergeBottom_ = std::max(mergeBottom_, m.lastRow + top);
-            }
-        }
-    selection_ = target;
 }
 
 // ---- page setup ----

@@ -1,8 +1,8 @@
 #pragma once
-// The in-process spreadsheet: an ExcelSession over a WorkbookModel. Ranges, values and formats
-// work on the model; Copy / Select / Paste go through a private buffer (texts, styles and merged
-// areas, never row heights; the system clipboard is not touched). SaveAs writes .xlsx; printing
-// and showing go to the injected WorkbookDelivery.
+// The in-process spreadsheet: an ExcelSession over a WorkbookModel, through which the capture
+// reads a sample. Ranges, values and formats work on the model; SaveAs writes .xlsx; printing and
+// showing go to the injected WorkbookDelivery. (The list is built on the model itself, through
+// SheetBuilder.)
 //
 // Strings across the ExcelSession surface are CP932; the model holds UTF-8. Getters on a range
 // of several cells answer for its top-left cell (borders: for the cell on that edge), where the
@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 #include "workbook/WorkbookDelivery.h"
 #include "workbook/SampleConverter.h"
 #include "workbook/WorkbookModel.h"
@@ -45,7 +45,6 @@ public:
     // Worksheet
     CellRange Range(const std::string& a1, const std::string& a2) override;
     CellRange UsedRange() override;
-    void Paste() override;
 
     // Range
     void SetValue(const CellRange& r, const std::string& text) override;
@@ -79,8 +78,6 @@ public:
     int BorderLineStyle(const CellRange& r, int index) override;
     int BorderWeight(const CellRange& r, int index) override;
     void SetBorderWeight(const CellRange& r, int index, int weight) override;
-    void Copy(const CellRange& r) override;
-    void Select(const CellRange& r) override;
 
     // PageSetup
     double PageNumber(PageMember m) override;
@@ -101,17 +98,6 @@ public:
     const std::string& Title() const { return title_; }  // UTF-8
 
 private:
-    struct BufferedCell {
-        std::string text;
-        uint32_t style = 0;
-    };
-    struct CopyBuffer {
-        bool full = false;
-        int rows = 0, columns = 0;
-        std::vector<BufferedCell> cells;  // row-major
-        std::vector<int> rowExtent;       // per row: columns up to its last cell with text or format
-        std::vector<CellRange> merges;    // relative to the buffer's top-left
-    };
     struct StyleHash {
         size_t operator()(const CellStyle& s) const;
     };
@@ -127,19 +113,11 @@ private:
     // The line a range shows at border `index` (1-10).
     BorderLine ShownBorder(const CellRange& r, int index);
     int MaxDigitWidth() const;
-    // Saves the model to a private temporary .xlsx and returns its path.
-    std::string SaveToPrivateTemp(const std::string& baseName);
-    // The workbook as printing and the PDF export hand it to the delivery: a private temporary
-    // .xlsx (its folder is the caller's to remove) with the date and time of printing written
-    // into the header and footer in place of their codes; the workbook itself keeps the codes.
-    std::string SaveCopyForPrinting();
 
     std::shared_ptr<WorkbookDelivery> delivery_;
     std::shared_ptr<SampleConverter> converter_;
     WorkbookModel model_;
     std::unordered_map<CellStyle, uint32_t, StyleHash> styleIndex_;  // style -> its index in the model
-    CopyBuffer buffer_;
-    CellRange selection_{};
     int mergeBottom_ = -1;  // no merged area reaches below this row
     bool hasWorkbook_ = false;
     bool visible_ = false;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 
 namespace quillo {
 

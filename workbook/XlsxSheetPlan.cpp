@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "excel/ColumnName.h"
+#include "workbook/ColumnName.h"
 #include "workbook/ColumnUnits.h"
 #include "workbook/XlsxStyles.h"
 

@@ -6,7 +6,7 @@
 #include <list>
 #include <vector>
 
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 
 namespace quillo {
 

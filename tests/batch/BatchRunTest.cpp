@@ -8,11 +8,13 @@
 
 #include <cstdio>
 
+#include "base/Failure.h"
 #include "batch/BatchRun.h"
 #include "batch/BatchFixture.h"
 #include "batch/RecordSelection.h"
 #include "data/RecordTable.h"
-#include "workbook/WorkbookEngine.h"
+#include "workbook/ExcelSession.h"
+#include "workbook/WorkbookDelivery.h"
 #include "support/RecordingProgress.h"
 
 namespace quillo::test {
@@ -49,7 +51,6 @@ protected:
         h.setMethodLine = [this](const std::string& s) { methodLine = s; };
         h.setCountLine = [this](const std::string& s) { countLine = s; };
         h.setWaitCursor = [this](bool on) { ++(on ? cursorOn : cursorOff); };
-        h.makeSession = [] { return StartWorkbookEngine(); };
         h.clock = [this] { return clock += 25; };
         return h;
     }
@@ -289,9 +290,7 @@ TEST_F(BatchRunTest, AListLongerThanTheSheetIsRefusedRightAfterCounting) {
         AddCsv("data/many.csv", csv);
         messenger.shown.clear();
         headingCalls = 0;
-        int sessions = 0;
         BatchHooks h = Hooks();
-        h.makeSession = [&] { ++sessions; return StartWorkbookEngine(); };
         std::optional<ListRequest> request = Request(std::move(h), "会員");
         ASSERT_TRUE(request);
         request->choices.recordLimit = 0;  // no limit
@@ -301,7 +300,7 @@ TEST_F(BatchRunTest, AListLongerThanTheSheetIsRefusedRightAfterCounting) {
         EXPECT_EQ(messenger.shown[0].prefix, c.fit);
         EXPECT_EQ(messenger.shown[0].style, 16);
         EXPECT_EQ(headingCalls, 0);
-        EXPECT_EQ(sessions, 0);
+        EXPECT_THAT(progress.statuses, ::testing::Not(Contains(StringText(StringId::StatusBuildingFirstPage))));  // nothing built
         EXPECT_EQ(run.Table(), nullptr);
     }
 }
@@ -328,24 +327,21 @@ TEST_F(BatchRunTest, FilesInAFolderNamedInCp932AreReadAndTheListIsSavedBesideThe
     EXPECT_EQ(::stat((folder + "/会員一覧.xlsx").c_str(), &st), 0);
 }
 
-// An engine whose cell writes are refused from the n-th on.
-class FailingEngine : public WorkbookEngine {
-public:
-    void SetValue(const CellRange& r, const std::string& text) override {
-        if (++writes > 8) throw ExcelCallRejected("Range.Value refused");
-        WorkbookEngine::SetValue(r, text);
-    }
-    int writes = 0;
+// A printer that refuses every list.
+struct RefusingPrinter : WorkbookDelivery {
+    void Print(const std::string&, int, int, int, bool) override { throw Failure(StringId::JobRefused); }
+    void Show(const std::string&, const std::string&) override {}
 };
 
 TEST_F(BatchRunTest, ListErrorEscapesWithoutDspTime) {
     Members5();
     BatchHooks h = Hooks();
-    h.makeSession = [] { return std::unique_ptr<ExcelSession>(new FailingEngine); };
-    const std::optional<ListRequest> request = Request(std::move(h), "会員");
+    h.delivery = std::make_shared<RefusingPrinter>();
+    std::optional<ListRequest> request = Request(std::move(h), "会員");
     ASSERT_TRUE(request);
+    request->choices.output.method = OutputMethod::PrintOnly;
     BatchRun run(messenger, progress, *request);
-    EXPECT_THROW(run.Run(), ExcelCallRejected);
+    EXPECT_THROW(run.Run(), Failure);
     EXPECT_EQ(run.End(), BatchEnd::ListFailed);
     EXPECT_EQ(Last("DspCntPage"), "5 件、3 ページ");  // stored before the list was built
     EXPECT_EQ(Last("DspTime"), "<none>");

@@ -8,7 +8,6 @@
 #include "batch/BatchFixture.h"
 #include "batch/BatchRun.h"
 #include "support/RecordingProgress.h"
-#include "workbook/WorkbookEngine.h"
 
 namespace quillo::test {
 namespace {
@@ -28,7 +27,6 @@ protected:
             shown = heading;
             return HeadingGoOn;
         };
-        h.makeSession = [] { return StartWorkbookEngine(); };
         BatchEnd refused = BatchEnd::Generated;
         const std::optional<ListRequest> request = Request(std::move(h), heading, &refused);
         if (!request) return refused;

@@ -25,7 +25,8 @@
 #include "batch/ProgressWindowDlg.h"
 #include "batch/RecordSelectionDlg.h"
 #include "data/RecordTable.h"
-#include "workbook/WorkbookEngine.h"
+#include "workbook/ExcelSession.h"
+#include "workbook/WorkbookDelivery.h"
 
 namespace quillo::test {
 namespace {
@@ -67,7 +68,6 @@ public:
 TEST_F(ProgressWindowTest, RunsWithTheRealHeadingDialogAndClosesItself) {
     Csv(5);
     ProgressWindow dlg(messenger, Dropped("会員"), {});
-    dlg.makeSession = [] { return StartWorkbookEngine(); };
     EXPECT_FALSE(dlg.StopButton()->isEnabled());
     EXPECT_EQ(dlg.windowTitle(), "クイロ");
     bool seen = false;
@@ -99,7 +99,6 @@ TEST_F(ProgressWindowTest, RunsWithTheRealHeadingDialogAndClosesItself) {
 TEST_F(ProgressWindowTest, SelectionThroughTheRealDialog) {
     Csv(4);
     ProgressWindow dlg(messenger, Dropped("会員"), {});
-    dlg.makeSession = [] { return StartWorkbookEngine(); };
     WhenShown<HeadingDialog>([](HeadingDialog* t) {
         t->findChild<QLineEdit*>(QString::number(HeadingDialog::IdHeading))->setText("会員一覧");
         t->findChild<QPushButton*>(QString::number(HeadingDialog::IdSelectRecords))->click();
@@ -123,7 +122,6 @@ TEST_F(ProgressWindowTest, SelectionThroughTheRealDialog) {
 TEST_F(ProgressWindowTest, StopButtonEndsFillingAndKeepsTheListSoFar) {
     Csv(200);
     ProgressWindow dlg(messenger, Dropped("会員"), {});
-    dlg.makeSession = [] { return StartWorkbookEngine(); };
     dlg.confirmHeading = [](std::string& h, int) {
         h = "会員一覧";
         return HeadingGoOn;
@@ -152,17 +150,12 @@ TEST_F(ProgressWindowTest, StopButtonEndsFillingAndKeepsTheListSoFar) {
     EXPECT_LT(filled, 200);
 }
 
-// Fails in the given way once the records are being written.
-class RefusingEngine : public WorkbookEngine {
-public:
-    explicit RefusingEngine(std::function<void()> refuse) : refuse_(std::move(refuse)) {}
-    void SetValue(const CellRange& r, const std::string& text) override {
-        if (r.firstRow > 0) refuse_();
-        WorkbookEngine::SetValue(r, text);
-    }
-
-private:
-    std::function<void()> refuse_;
+// A printer that fails in the given way.
+struct RefusingPrinter : WorkbookDelivery {
+    explicit RefusingPrinter(std::function<void()> refuse) : refuse(std::move(refuse)) {}
+    void Print(const std::string&, int, int, int, bool) override { refuse(); }
+    void Show(const std::string&, const std::string&) override {}
+    std::function<void()> refuse;
 };
 
 // A failure that escapes the list is told by its cause; anything else that escapes is a fault of
@@ -186,7 +179,8 @@ TEST_F(ProgressWindowTest, ListErrorIsShownAndTheRunEndsOnceItIsAnswered) {
         messenger.shown.clear();
         Csv(3);
         ProgressWindow dlg(messenger, Dropped("会員"), {});
-        dlg.makeSession = [&c] { return std::unique_ptr<ExcelSession>(new RefusingEngine(c.refuse)); };
+        SettingsStore::WriteInt("Setting", "OutHouhou", static_cast<int>(OutputMethod::PrintOnly));
+        dlg.delivery = std::make_shared<RefusingPrinter>(c.refuse);
         dlg.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
         // The window closes by itself after the message: no window left saying the list is being
         // output, and the process (with its lock) can end.
@@ -289,10 +283,7 @@ TEST_F(ProgressWindowTest, RepaintedAfterEachDialogBeforeTheWorkGoesOn) {
         paintsAtSelection = counter.paints;
         return true;
     };
-    dlg.makeSession = [&] {
-        paintsAtBuilding = counter.paints;
-        return StartWorkbookEngine();
-    };
+    dlg.listSaved = [&](const std::string&) { paintsAtBuilding = counter.paints; };
     EXPECT_EQ(dlg.exec(), BatchResultOk);
     EXPECT_GT(paintsAtSelection, paintsWhenAnswered);
     EXPECT_GT(paintsAtBuilding, paintsAtSelection);

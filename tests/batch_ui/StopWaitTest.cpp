@@ -41,7 +41,7 @@ TEST_P(StopWaitTest, StopEndsTheSuiteAndItsFilesAtOnce) {
     AddCsv("data/会員.csv", "会員1,01\r\n会員2,02\r\n");
 
     ProgressWindow dlg(messenger, Dropped("会員一覧"), {});
-    dlg.makeSession = &StartDesktopSession;
+    dlg.delivery = DesktopDelivery();
     dlg.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
 
     // One second after the suite has started, the user stops: the button, or Esc on the window.

@@ -9,7 +9,7 @@
 #include "capture/CaptureSample.h"
 #include "data/RecordTable.h"
 #include "workbook/ColumnUnits.h"
-#include "excel/GenerateList.h"
+#include "list/GenerateList.h"
 #include "workbook/WorkbookEngine.h"
 #include "workbook/XlsxReader.h"
 #include "support/RecordingProgress.h"
@@ -59,7 +59,7 @@ TEST(RoundTrip, ListFromACapturedTemplateCapturesBackToIt) {
     QTemporaryDir dir;
     test::RecordingProgress progress;
     test::ScriptedMessenger listMessages;
-    ListJob job{*tpl, records, 1, "roundtrip", dir.path().toStdString() + "/", progress, listMessages, [] { return StartWorkbookEngine(); }, ReadListOutput()};
+    ListJob job{*tpl, records, 1, "roundtrip", dir.path().toStdString() + "/", progress, listMessages, nullptr, ReadListOutput()};
     GenerateList(job);
     ASSERT_NE(job.delivered, ListDelivered::NotBuilt);
     ASSERT_TRUE(listMessages.shown.empty()) << listMessages.shown[0].text;

@@ -1,5 +1,5 @@
 #pragma once
-// A list run through GenerateList and the in-process engine, delivered by a real delivery.
+// A list run through GenerateList's two steps, delivered by a real delivery.
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -7,8 +7,9 @@
 #include <string>
 
 #include "office/DeliveryTestSupport.h"
-#include "excel/GenerateList.h"
-#include "excel/ListFixture.h"
+#include "list/GenerateList.h"
+#include "list/ListDelivery.h"
+#include "list/ListFixture.h"
 #include "workbook/WorkbookDelivery.h"
 #include "support/PrivateConfigHome.h"
 
@@ -19,7 +20,8 @@ struct DeliveredList {
     RecordTable records;
     RecordingProgress progress;
     ScriptedMessenger messenger;
-    Outcome out;
+    WorkbookModel model;  // the list as it was delivered
+    ListDelivered delivered = ListDelivered::NotBuilt;
     TempFolder outputFolder;
     std::string heading = "list";
     int pageCount = 0;
@@ -31,11 +33,15 @@ struct DeliveredList {
     // Runs GenerateList with OutHouhou `method` and PrintSuu `copies`.
     bool Run(std::shared_ptr<WorkbookDelivery> delivery, int method, int copies = 1) {
         UseSettings({{"OutHouhou", method}, {"PrintSuu", copies}});
-        ListJob job{tpl, records, pageCount, heading, outputFolder.Folder(), progress, messenger,
-                    [this, delivery]() -> std::unique_ptr<ExcelSession> {
-                        return std::make_unique<KeptEngine>(out, delivery);
-                    }, ReadListOutput()};
-        GenerateList(job);
+        ListJob job{tpl, records, pageCount, heading, outputFolder.Folder(), progress, messenger, delivery,
+                    ReadListOutput()};
+        delivered = ListDelivered::NotBuilt;
+        struct Told {
+            ListJob& job;
+            ListDelivered& delivered;
+            ~Told() { delivered = job.delivered; }
+        } told{job, delivered};
+        if (BuildList(job, model)) DeliverList(job, model);
         return job.delivered != ListDelivered::NotBuilt;
     }
 };

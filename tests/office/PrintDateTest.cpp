@@ -70,7 +70,7 @@ TEST_F(PrintDate, HeaderDateIsJapaneseWhateverTheLocale) {
         auto delivery = std::make_shared<LibreOfficeDelivery>();
         const auto before = PrivateCups::PdfFiles();
         const QDateTime start = QDateTime::currentDateTime();
-        ASSERT_EQ(Run(TwoRowTemplate, nullptr, [delivery] { return StartWorkbookEngine(delivery); }), BatchEnd::Generated);
+        ASSERT_EQ(Run(TwoRowTemplate, nullptr, delivery), BatchEnd::Generated);
         const QDateTime end = QDateTime::currentDateTime();
         EXPECT_TRUE(messenger.shown.empty()) << messenger.shown.front().text;
         ASSERT_FALSE(delivery->LastJobId().empty());

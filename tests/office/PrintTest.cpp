@@ -12,7 +12,7 @@
 #include "base/StringTable.h"
 #include "office/ListDelivery.h"
 #include "office/TestServices.h"
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 #include "office/LibreOfficeDelivery.h"
 #include "office/LibreOfficeRunner.h"
 
@@ -74,9 +74,8 @@ TEST_F(Printing, ThreePageListTwiceUncollatedArrivesPageByPage) {
 
     ASSERT_TRUE(list.Run(delivery, /*print*/ 0, /*copies*/ 2));
     EXPECT_TRUE(list.messenger.shown.empty()) << list.messenger.shown.front().text;
-    // Printing closes the workbook unasked and saves nothing anywhere.
-    EXPECT_TRUE(list.out.saved);
-    EXPECT_TRUE(list.out.quit);
+    // Printing saves nothing anywhere.
+    EXPECT_EQ(list.delivered, ListDelivered::Printed);
     EXPECT_TRUE(std::filesystem::is_empty(list.outputFolder.path));
     EXPECT_EQ(DeliveryTemporaries(), tempsBefore) << "temporary files left behind";
     EXPECT_TRUE(OfficeProcessesWith(ConversionMarker()).empty());

@@ -15,7 +15,7 @@
 #include "base/StringTable.h"
 #include "office/ListDelivery.h"
 #include "office/TestServices.h"
-#include "excel/ExcelSession.h"
+#include "workbook/ExcelSession.h"
 #include "office/LibreOfficeDelivery.h"
 #include "office/LibreOfficeRunner.h"
 
@@ -104,10 +104,8 @@ TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWaitForCalcToEnd)
     // The generator returned while Calc runs: it does not wait for Calc.
     EXPECT_FALSE(OfficeProcessesWith(options.showProfileDir).empty());
     EXPECT_TRUE(list.messenger.shown.empty());
-    // Shown, not saved, not quit: closing Calc is what asks about saving.
-    EXPECT_TRUE(list.out.visible);
-    EXPECT_FALSE(list.out.saved);
-    EXPECT_FALSE(list.out.quit);
+    // Shown, not saved: closing Calc is what asks about saving.
+    EXPECT_EQ(list.delivered, ListDelivered::Shown);
     EXPECT_TRUE(std::filesystem::is_empty(list.outputFolder.path));
 
     // The copy Calc reads carries the heading's name and sits in the show folder; the engine's

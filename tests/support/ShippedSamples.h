@@ -21,7 +21,7 @@
 #include "data/CsvReader.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
-#include "workbook/WorkbookEngine.h"
+#include "workbook/WorkbookDelivery.h"
 
 namespace quillo::test {
 
@@ -93,9 +93,9 @@ public:
     }
 
     // Drops the applicants CSV with the named template, answering the heading dialog with "go on"
-    // and the default heading (the CSV's name); the list is saved by the in-process engine, or
-    // delivered by `session` when one is given.
-    BatchEnd Run(const std::string& templateName, int* pages = nullptr, SessionMaker session = {}) {
+    // and the default heading (the CSV's name); the list is saved, or printed or shown by
+    // `delivery` when one is given.
+    BatchEnd Run(const std::string& templateName, int* pages = nullptr, std::shared_ptr<WorkbookDelivery> delivery = nullptr) {
         settings::TemplateName.Write(templateName);
         BatchHooks h;
         h.confirmHeading = [](std::string&, int) { return static_cast<int>(HeadingGoOn); };
@@ -103,7 +103,7 @@ public:
         h.setMethodLine = [](const std::string&) {};
         h.setCountLine = [](const std::string&) {};
         h.setWaitCursor = [](bool) {};
-        h.makeSession = session ? session : SessionMaker([] { return StartWorkbookEngine(); });
+        h.delivery = std::move(delivery);
         long long clock = 0;
         h.clock = [&clock] { return ++clock; };
         const RunInput input{{Path("data/" + ApplicantsCsv)}, Path("data") + "/", "受講希望者"};

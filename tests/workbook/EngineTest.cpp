@@ -7,7 +7,7 @@
 #include "base/Failure.h"
 #include "workbook/ColumnUnits.h"
 #include "workbook/WorkbookEngine.h"
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 
 namespace quillo {
 namespace {
@@ -153,43 +153,6 @@ TEST_F(EngineTest, SizesInCharactersAndPoints) {
     EXPECT_DOUBLE_EQ(xl.Height(R("A2", "A3")), 13.5 + 22.5);
     EXPECT_THROW(xl.SetColumnWidth(R("A1"), 256), ExcelCallRejected);
     EXPECT_THROW(xl.SetRowHeight(R("A1"), -1), ExcelCallRejected);
-}
-
-TEST_F(EngineTest, CopyPasteCarriesTextsFormatsAndMergesButNotRowHeights) {
-    xl.SetValue(R("A1"), "head");
-    xl.Merge(R("A1", "B1"));
-    xl.SetFontBold(R("A1", "B1"), true);
-    xl.SetValue(R("A2"), "x");
-    xl.SetBorderWeight(R("A2", "B2"), 4, xl::WeightThin);
-    xl.SetRowHeight(R("A1"), 30);
-    // The destination's own merged area and contents give way.
-    xl.Merge(R("A5", "A6"));
-    xl.SetValue(R("B6"), "old");
-
-    xl.Copy(R("A1", "B2"));
-    xl.SetValue(R("A1"), "changed after copy");  // the buffer keeps what was copied
-    xl.Select(R("A5", "B6"));
-    xl.Paste();
-    EXPECT_EQ(xl.Text(R("A5")), "head");
-    EXPECT_EQ(xl.Text(R("A6")), "x");
-    EXPECT_EQ(xl.Text(R("B6")), "");
-    EXPECT_TRUE(xl.FontBold(R("B5")));
-    EXPECT_EQ(xl.BorderWeight(R("B6"), 4), xl::WeightThin);
-    EXPECT_EQ(xl.MergeArea(R("B5")), R("A5", "B5"));
-    EXPECT_FALSE(xl.MergeCells(R("A6")));
-    EXPECT_EQ(xl.RowHeight(R("A5")), 13.5);
-
-    // A selection that is a multiple of the block is tiled.
-    xl.Select(R("D1", "E6"));
-    xl.Paste();
-    EXPECT_EQ(xl.Text(R("D3")), "head");
-    EXPECT_EQ(xl.Text(R("D6")), "x");
-    EXPECT_EQ(xl.MergeArea(R("E5")), R("D5", "E5"));
-}
-
-TEST_F(EngineTest, PasteWithoutCopyIsRejected) {
-    xl.Select(R("A1"));
-    EXPECT_THROW(xl.Paste(), ExcelCallRejected);
 }
 
 TEST_F(EngineTest, UsedRangeCoversValuesFormatsAndMerges) {

@@ -8,9 +8,10 @@
 #include <fstream>
 #include <functional>
 
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 #include "workbook/PrintStamp.h"
-#include "workbook/WorkbookEngine.h"
+#include "workbook/SheetBuilder.h"
+#include "workbook/WorkbookOutput.h"
 #include "workbook/XlsxReader.h"
 
 namespace quillo {
@@ -53,26 +54,24 @@ public:
 
 TEST(PrintStamp, PrintedAndExportedCopiesAreStampedAndTheWorkbookKeepsItsCodes) {
     const QTemporaryDir dir;
-    const std::function<void(WorkbookEngine&)> ways[] = {
-        [](WorkbookEngine& xl) { xl.PrintOut(1, 1, 1, false); },
-        [&dir](WorkbookEngine& xl) { xl.ExportPdf(dir.filePath("list.pdf").toStdString()); },
+    const std::function<void(WorkbookModel&, WorkbookDelivery&)> ways[] = {
+        [](WorkbookModel& m, WorkbookDelivery& d) { PrintWorkbook(m, d, 1, 1, 1, false); },
+        [&dir](WorkbookModel& m, WorkbookDelivery& d) { ExportWorkbookPdf(m, d, dir.filePath("list.pdf").toStdString()); },
     };
     for (const auto& deliver : ways) {
-        auto delivery = std::make_shared<KeepingDelivery>();
-        WorkbookEngine xl(delivery);
-        xl.AddWorkbook();
-        xl.SetValue(xl.Range("A1", "A1"), "x");
-        xl.SetPageText(PageMember::CenterHeader, "&D &T");
-        xl.SetPageText(PageMember::RightFooter, "&P / &N");
+        KeepingDelivery delivery;
+        WorkbookModel model = NewWorkbookModel();
+        SheetBuilder(model).SetText(0, 0, "x");
+        model.page.headerFooter[1] = "&D &T";
+        model.page.headerFooter[5] = "&P / &N";
         const QDateTime before = QDateTime::currentDateTime();
-        deliver(xl);
+        deliver(model, delivery);
         const QDateTime after = QDateTime::currentDateTime();
 
-        const std::string header = delivery->printed.headerFooter[1];
+        const std::string header = delivery.printed.headerFooter[1];
         EXPECT_TRUE(header == StampPrintTime("&D &T", before) || header == StampPrintTime("&D &T", after)) << header;
-        EXPECT_EQ(delivery->printed.headerFooter[5], "&P / &N");
-        EXPECT_EQ(xl.Model().page.headerFooter[1], "&D &T");
-        EXPECT_EQ(xl.PageText(PageMember::CenterHeader), "&D &T");
+        EXPECT_EQ(delivery.printed.headerFooter[5], "&P / &N");
+        EXPECT_EQ(model.page.headerFooter[1], "&D &T");
     }
 }
 

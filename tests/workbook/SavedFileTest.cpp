@@ -14,10 +14,10 @@
 #include "workbook/Palette.h"
 #include "workbook/XlsxReader.h"
 
-#include "excel/ColumnName.h"
+#include "workbook/ColumnName.h"
 #include "workbook/ColumnUnits.h"
 #include "workbook/WorkbookEngine.h"
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 
 namespace quillo {
 namespace {
@@ -212,7 +212,7 @@ TEST_F(SavedFileTest, ThousandPageListReadsBackAsTheEngineHoldsIt) {
     run.folder = folder.Folder();
     ASSERT_TRUE(run.Run());
     ASSERT_TRUE(run.messenger.shown.empty());
-    const WorkbookModel& m = run.out.model;
+    const WorkbookModel& m = run.model;
     ASSERT_EQ(run.pageCount, 1000);
     ASSERT_GT(m.merges.size(), 65535u);
     const QJsonObject f = ReadBack((folder.path / "list.xlsx").string(), 32000, true);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "excel/ColumnName.h"
-#include "excel/XlConstants.h"
+#include "workbook/ColumnName.h"
+#include "workbook/XlConstants.h"
 #include "template/TemplateModel.h"
 
 class QObject;

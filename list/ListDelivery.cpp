@@ -1,20 +1,21 @@
-#include "excel/ListDelivery.h"
+#include "list/ListDelivery.h"
 
 #include <cerrno>
 #include <optional>
 
 #include "base/Cp932.h"
+#include "base/Failure.h"
 #include "base/FileNames.h"
 #include "base/StringTable.h"
 #include "base/WaitingProgress.h"
+#include "list/ModelText.h"
+#include "workbook/ExcelSession.h"
+#include "workbook/WorkbookOutput.h"
+#include "workbook/WorkbookWriter.h"
 
 namespace quillo {
 
 namespace {
-
-// A save the system refused for want of permission or on a read-only file system; any other
-// refusal is taken for a full disk or quota.
-bool RefusedForPermission(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 enum class SavedForm { Workbook, Pdf };
 
@@ -24,17 +25,22 @@ std::string FolderOf(const std::string& file) {
     return slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
 }
 
+WorkbookDelivery& DeliveryOf(ListJob& job) {
+    if (!job.delivery) throw InternalFault("the list must be printed or shown, but the job has no delivery");
+    return *job.delivery;
+}
+
 // Writes the list at `fileName`, replacing a file there only by a complete new one. Returns why
 // it could not, or nothing when it is saved. A failed PDF conversion passes on, as a failed print
 // does.
-std::optional<StringId> Write(ExcelSession& xl, SavedForm kind, const std::string& fileName) {
+std::optional<StringId> Write(ListJob& job, WorkbookModel& model, SavedForm kind, const std::string& fileName) {
     try {
         if (kind == SavedForm::Pdf)
-            xl.ExportPdf(fileName);
+            ExportWorkbookPdf(model, DeliveryOf(job), fileName);
         else
-            xl.SaveAs(fileName);
+            WriteWorkbookFile(model, fileName);
     } catch (const FileRefused& e) {
-        return RefusedForPermission(e.error) ? StringId::SaveNotPermitted : StringId::SaveNoSpace;
+        return SaveRefusal(e.error);
     } catch (const ExcelCallRejected&) {
         if (kind == SavedForm::Pdf) throw;
         return StringId::SaveNoSpace;
@@ -48,7 +54,7 @@ std::optional<StringId> Write(ExcelSession& xl, SavedForm kind, const std::strin
 // Saves the list next to the input files as a workbook or a PDF: one name rule, one overwrite
 // question, and the old file replaced only by a complete new one (written beside it, then
 // renamed), so a failed save leaves it as it was.
-void Save(ListJob& job, ExcelSession& xl, SavedForm kind) {
+void Save(ListJob& job, WorkbookModel& model, SavedForm kind) {
     QObject* owner = job.progress.Owner();
     if (!UsableFileName(job.heading)) {
         // A heading that names no single file in the output folder is a name the file system
@@ -58,7 +64,7 @@ void Save(ListJob& job, ExcelSession& xl, SavedForm kind) {
         return;
     }
     // Without the converter there is nothing to ask about overwriting.
-    if (kind == SavedForm::Pdf && !xl.CanExportPdf()) {
+    if (kind == SavedForm::Pdf && !(job.delivery && job.delivery->CanConvertToPdf())) {
         job.messenger.ShowMessage(owner, "", StringId::NoLibreOfficeForPdf, StyleStop);
         job.delivered = ListDelivered::NotSaved;
         return;
@@ -73,7 +79,7 @@ void Save(ListJob& job, ExcelSession& xl, SavedForm kind) {
     job.delivered = ListDelivered::NotSaved;
     std::string target = fileName;
     for (;;) {
-        const std::optional<StringId> refusal = Write(xl, kind, target);
+        const std::optional<StringId> refusal = Write(job, model, kind, target);
         if (!refusal) break;
         // The built list is not thrown away: where a window can ask, another place is offered.
         const std::string where = DisplayName(FolderOf(target)) + "\n";
@@ -90,7 +96,34 @@ void Save(ListJob& job, ExcelSession& xl, SavedForm kind) {
     job.savedFile = target;
 }
 
+// The name the shown workbook carries: the heading as far as the list's texts can hold it.
+std::string ShownTitle(const std::string& heading) {
+    const auto cp932 = cp932::FromUtf8(heading);
+    return cp932 ? ModelText(*cp932) : std::string("list");
+}
+
+void Deliver(ListJob& job, WorkbookModel& model) {
+    // A value outside the four methods neither prints, saves nor shows the list.
+    switch (job.output.method) {
+    case OutputMethod::PrintOnly:
+        PrintWorkbook(model, DeliveryOf(job), 1, job.pageCount, job.output.copies, false);
+        job.delivered = ListDelivered::Printed;
+        break;
+    case OutputMethod::SaveAsFile: Save(job, model, SavedForm::Workbook); break;
+    case OutputMethod::SaveAsPdf: Save(job, model, SavedForm::Pdf); break;
+    case OutputMethod::Show:
+        ShowWorkbook(model, DeliveryOf(job), ShownTitle(job.heading));
+        job.delivered = ListDelivered::Shown;
+        break;
+    default: break;
+    }
+}
+
 }  // namespace
+
+StringId SaveRefusal(int error) {
+    return error == EACCES || error == EPERM || error == EROFS ? StringId::SaveNotPermitted : StringId::SaveNoSpace;
+}
 
 bool UsableFileName(const std::string& heading) {
     return !heading.empty() && heading != "." && heading != ".." && heading.find('/') == std::string::npos &&
@@ -105,32 +138,7 @@ std::string PdfFileName(const std::string& outputFolder, const std::string& head
     return outputFolder + heading + ".pdf";
 }
 
-namespace {
-
-void Deliver(ListJob& job, ExcelSession& xl) {
-    // A value outside the four methods shows the list but neither prints nor saves it.
-    const OutputMethod method = job.output.method;
-    const bool toFile = method == OutputMethod::SaveAsFile || method == OutputMethod::SaveAsPdf;
-    if (!toFile) xl.SetVisible(true);
-    if (method == OutputMethod::PrintOnly) {
-        xl.PrintOut(1, job.pageCount, job.output.copies, false);
-        job.delivered = ListDelivered::Printed;
-    }
-    if (method != OutputMethod::Show) xl.SetSaved(true);
-    if (method == OutputMethod::SaveAsFile) Save(job, xl, SavedForm::Workbook);
-    if (method == OutputMethod::SaveAsPdf) Save(job, xl, SavedForm::Pdf);
-    if (method != OutputMethod::Show) xl.Quit();
-    if (method == OutputMethod::Show) {
-        const auto title = cp932::FromUtf8(job.heading);
-        xl.SetTitle(title ? *title : std::string("list"));
-    }
-    xl.Release();
-    if (method == OutputMethod::Show) job.delivered = ListDelivered::Shown;
-}
-
-}  // namespace
-
-void DeliverList(ListJob& job, ExcelSession& xl) {
+void DeliverList(ListJob& job, WorkbookModel& model) {
     // Printing, showing and the PDF wait on other programs; those waits keep the progress window
     // live and its stop button answers them. A stop pressed while the records were filled has
     // been answered already: what was filled is delivered.
@@ -139,10 +147,8 @@ void DeliverList(ListJob& job, ExcelSession& xl) {
     if (job.output.method != OutputMethod::SaveAsFile) job.progress.SetStatus(StringText(StringId::StatusDelivering));
     WaitingProgressScope waits(job.progress);
     try {
-        Deliver(job, xl);
+        Deliver(job, model);
     } catch (const OutputStopped&) {
-        xl.Quit();
-        xl.Release();
         job.messenger.ShowMessage(job.progress.Owner(), "", StringId::OutputStopped, StyleInformation);
     }
 }

@@ -4,11 +4,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
 #include "support/ReadOnlyFolder.h"
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 
 namespace quillo {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(SaveListTest, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
         else
             EXPECT_EQ(content.substr(0, 2), "PK");  // a new workbook
         EXPECT_EQ(EntriesIn(folder.path), 1u);     // no temporary file left behind
-        EXPECT_TRUE(run.out.quit);
+        EXPECT_TRUE(run.delivery->shows.empty());
         // Only a list actually saved is announced (on the desktop), by its full name.
         EXPECT_EQ(run.saved, answer == AnswerYes ? std::vector<std::string>{target.string()} : std::vector<std::string>{});
     }
@@ -172,29 +173,15 @@ TEST_F(SaveListTest, HeadingThatIsNoFileNameIsRefused) {
     }
 }
 
-// A session whose SaveAs fails in the given way.
-template <class Error>
-class FailingSave : public test::KeptEngine {
-public:
-    explicit FailingSave(test::Outcome& o) : KeptEngine(o, nullptr) {}
-    void SaveAs(const std::string&) override { throw Error("refused"); }
-};
-
-TEST_F(SaveListTest, SaveFailuresByKind) {
-    for (bool failed : {true, false}) {
-        ListRun run(SmallTemplate(3), 2);
-        run.folder = folder.Folder();
-        ListJob job{run.tpl, run.records, run.pageCount, run.heading, run.folder, run.progress, run.messenger,
-                    [&]() -> std::unique_ptr<ExcelSession> {
-                        if (failed) return std::make_unique<FailingSave<ExcelCallFailed>>(run.out);
-                        return std::make_unique<FailingSave<ExcelCallRejected>>(run.out);
-                    }, ReadListOutput()};
-        GenerateList(job);
-        ASSERT_NE(job.delivered, ListDelivered::NotBuilt);
-        EXPECT_EQ(run.messenger.Ids(), std::vector<int>{failed ? 34067 : 34068});
-        EXPECT_EQ(run.messenger.shown[0].prefix, run.folder + "\n");
-        EXPECT_TRUE(run.out.quit);
-    }
+// The system's reason picks the message: no permission or a read-only place is said so; any
+// other refusal is taken for a full disk or quota.
+TEST_F(SaveListTest, RefusalsByTheirReason) {
+    const std::pair<int, StringId> cases[] = {
+        {EACCES, StringId::SaveNotPermitted}, {EPERM, StringId::SaveNotPermitted}, {EROFS, StringId::SaveNotPermitted},
+        {ENOSPC, StringId::SaveNoSpace},      {EDQUOT, StringId::SaveNoSpace},     {EIO, StringId::SaveNoSpace},
+        {ENAMETOOLONG, StringId::SaveNoSpace},
+    };
+    for (const auto& [error, id] : cases) EXPECT_EQ(SaveRefusal(error), id) << error;
 }
 
 }  // namespace

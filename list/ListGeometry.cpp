@@ -1,4 +1,4 @@
-#include "excel/ListGeometry.h"
+#include "list/ListGeometry.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "excel/ListOutput.h"
+#include "list/ListOutput.h"
 
 #include <cstdint>
 

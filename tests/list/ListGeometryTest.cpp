@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "excel/ListGeometry.h"
+#include "list/ListGeometry.h"
 #include "support/ScriptedMessenger.h"
 
 namespace quillo {

@@ -7,7 +7,7 @@
 
 #include "base/StringTable.h"
 #include "support/ReadOnlyFolder.h"
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 
 namespace quillo {
 namespace {
@@ -62,8 +62,7 @@ TEST_F(SavePdfTest, PdfBesideTheInputFilesReplacesAnOldOneOnlyWhenTheUserSaysYes
     ASSERT_TRUE(first.Run());
     EXPECT_TRUE(first.messenger.shown.empty());
     EXPECT_EQ(ReadAll(target).substr(0, 8), "%PDF-1.7");
-    EXPECT_TRUE(first.out.quit);
-    EXPECT_FALSE(first.out.visible);  // a saved PDF is never shown
+    EXPECT_TRUE(delivery->shows.empty());  // a saved PDF is never shown
     EXPECT_TRUE(delivery->prints.empty());
 
     for (int answer : {AnswerNo, AnswerYes}) {

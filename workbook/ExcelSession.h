@@ -1,7 +1,8 @@
 #pragma once
-// The spreadsheet automation surface used by list generation and template capture: one
-// workbook, its first sheet, ranges of it, and the sheet's page setup. Implemented by the
-// in-process workbook engine (WorkbookEngine); tests may give their own.
+// The spreadsheet automation surface the template capture reads a sample through: one workbook,
+// its first sheet, ranges of it, and the sheet's page setup. Implemented by the in-process
+// workbook engine (WorkbookEngine); tests may give their own. The list no longer uses it: it is
+// built on the workbook model through SheetBuilder.
 //
 // Strings that are cell contents, font names or page-setup texts are CP932 bytes, as the
 // template model holds them; file paths are native UTF-8 paths.
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "base/Failure.h"
-#include "excel/XlConstants.h"
+#include "workbook/XlConstants.h"
 
 namespace quillo {
 
@@ -83,7 +84,6 @@ public:
     // Worksheet (always the first sheet)
     virtual CellRange Range(const std::string& a1, const std::string& a2) = 0;
     virtual CellRange UsedRange() = 0;
-    virtual void Paste() = 0;  // pastes the copy buffer at the selection
 
     // Range
     virtual void SetValue(const CellRange& r, const std::string& text) = 0;
@@ -117,8 +117,6 @@ public:
     virtual int BorderLineStyle(const CellRange& r, int index) = 0;
     virtual int BorderWeight(const CellRange& r, int index) = 0;
     virtual void SetBorderWeight(const CellRange& r, int index, int weight) = 0;
-    virtual void Copy(const CellRange& r) = 0;
-    virtual void Select(const CellRange& r) = 0;
 
     // PageSetup of the sheet
     virtual double PageNumber(PageMember m) = 0;

@@ -1,8 +1,8 @@
-#include "excel/ColumnName.h"
+#include "workbook/ColumnName.h"
 
 #include <cctype>
 
-#include "excel/XlConstants.h"
+#include "workbook/XlConstants.h"
 
 namespace quillo {
 

@@ -1,7 +1,7 @@
 // A1 addresses: column letters and cell references.
 #include <gtest/gtest.h>
 
-#include "excel/ColumnName.h"
+#include "workbook/ColumnName.h"
 
 namespace quillo {
 namespace {

@@ -1,4 +1,4 @@
-// Lists built from small templates, checked in the workbook the engine held at the end.
+// Lists built from small templates, checked in the workbook model as it was delivered.
 #include <gtest/gtest.h>
 
 #include "support/PrivateConfigHome.h"
@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/Failure.h"
 #include "base/StringTable.h"
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 
 namespace quillo {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(GenerateListTest, BuildsCopiesAndFillsEveryPage) {
         EXPECT_EQ(run.StyleAt(top + 1, 1).interiorColorIndex, 15);
         EXPECT_EQ(run.StyleAt(top + 1, 1).verticalAlignment, xl::VAlignBottom);
         for (int i = 0; i < kRowsPerPage; ++i)
-            EXPECT_EQ(run.out.model.rowHeights.at(top + i), run.tpl.layout.rowHeight[i]) << "row " << i;
+            EXPECT_EQ(run.model.rowHeights.at(top + i), run.tpl.layout.rowHeight[i]) << "row " << i;
         for (int t = 0; t < 3; ++t) {
             const int r = top + 2 + 2 * t;
             SCOPED_TRACE("tier " + std::to_string(t));
@@ -100,10 +101,10 @@ TEST_F(GenerateListTest, BuildsCopiesAndFillsEveryPage) {
             for (int c = 0; c < 4; ++c) EXPECT_EQ(run.TextAt(RowOf(k, row), c), "") << k << "," << row << "," << c;
         EXPECT_EQ(run.StyleAt(RowOf(k, 2), 0).horizontalAlignment, xl::HAlignRight);
     }
-    EXPECT_EQ(run.out.model.merges.size(), 3u * (2 + 3 * 3));
+    EXPECT_EQ(run.model.merges.size(), 3u * (2 + 3 * 3));
 
     // Column widths in the sample's units, page setup, print area and one printed page per page.
-    const auto& m = run.out.model;
+    const auto& m = run.model;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(m.columnWidths.at(i), run.tpl.layout.columnWidth[i]);
     EXPECT_EQ(m.page.printArea, "A1:D24");
     EXPECT_EQ(m.page.rowBreaks, (std::vector<int>{7, 15}));
@@ -129,10 +130,8 @@ TEST_F(GenerateListTest, BuildsCopiesAndFillsEveryPage) {
 
     // Saved (the default method) and ended.
     EXPECT_TRUE(std::filesystem::exists(folder.path / "list.xlsx"));
-    EXPECT_TRUE(run.out.saved);
-    EXPECT_TRUE(run.out.quit);
-    EXPECT_FALSE(run.out.visible);
-    EXPECT_TRUE(run.out.released);
+    EXPECT_TRUE(run.delivery->prints.empty());
+    EXPECT_TRUE(run.delivery->shows.empty());
     EXPECT_TRUE(run.messenger.shown.empty());
 }
 
@@ -160,7 +159,7 @@ TEST_F(GenerateListTest, StopFlagIsReadBeforeEveryRecord) {
         }
         // A stopped list is delivered all the same.
         EXPECT_TRUE(std::filesystem::exists(f.path / "list.xlsx"));
-        EXPECT_EQ(run.out.model.page.printArea, "A1:D24");
+        EXPECT_EQ(run.model.page.printArea, "A1:D24");
     }
 }
 
@@ -177,8 +176,8 @@ TEST_F(GenerateListTest, OneTierPerPageAndOnePageLists) {
             EXPECT_EQ(run.StyleAt(p * 4 + 3, 2).borders[3].weight, xl::WeightThin);
             EXPECT_TRUE(run.HasMerge({p * 4 + 3, 1, p * 4 + 3, 3}));
         }
-        EXPECT_EQ(run.out.model.page.printArea, "A1:D12");
-        EXPECT_EQ(run.out.model.page.rowBreaks, (std::vector<int>{3, 7}));
+        EXPECT_EQ(run.model.page.printArea, "A1:D12");
+        EXPECT_EQ(run.model.page.rowBreaks, (std::vector<int>{3, 7}));
     }
     {
         // Fewer records than tiers: one page, no page breaks.
@@ -186,12 +185,12 @@ TEST_F(GenerateListTest, OneTierPerPageAndOnePageLists) {
         run.folder = folder.Folder();
         run.heading = "one";
         ASSERT_TRUE(run.Run());
-        EXPECT_EQ(run.out.model.page.printArea, "A1:D8");
-        EXPECT_TRUE(run.out.model.page.rowBreaks.empty());
+        EXPECT_EQ(run.model.page.printArea, "A1:D8");
+        EXPECT_TRUE(run.model.page.rowBreaks.empty());
         EXPECT_EQ(run.TextAt(2, 0), "1");
         EXPECT_EQ(run.TextAt(4, 0), "");
         EXPECT_EQ(run.StyleAt(7, 0).borders[3].weight, xl::WeightMedium);
-        EXPECT_EQ(run.out.model.rows.size(), 8u);
+        EXPECT_EQ(run.model.rows.size(), 8u);
         EXPECT_EQ(run.progress.ranges.front(), (std::pair<int, int>{0, 0}));
     }
 }
@@ -203,7 +202,7 @@ TEST_F(GenerateListTest, RowsTheSampleDidNotHaveKeepTheDefaultHeightOnEveryPage)
     ListRun run(tpl, 4);
     run.folder = folder.Folder();
     ASSERT_TRUE(run.Run());
-    const auto& h = run.out.model.rowHeights;
+    const auto& h = run.model.rowHeights;
     for (int p = 0; p < 2; ++p) {
         EXPECT_EQ(h.at(p * 8 + 5), tpl.layout.rowHeight[5]);
         EXPECT_TRUE(p * 8 + 6 >= static_cast<int>(h.size()) || std::isnan(h[p * 8 + 6])) << p;
@@ -234,7 +233,7 @@ TEST_F(GenerateListTest, ZoomZeroScalesEachPageOntoOneSheet) {
         ListRun run(tpl, 10);  // 4 pages
         run.folder = f.Folder();
         ASSERT_TRUE(run.Run());
-        const auto& page = run.out.model.page;
+        const auto& page = run.model.page;
         EXPECT_EQ(page.zoom, c.zoom);
         if (c.zoom == 0) {
             EXPECT_EQ(page.fitToWidth, c.fitWide);
@@ -280,77 +279,59 @@ TEST_F(GenerateListTest, HeaderAndFooterFollowTheSettings) {
         ListRun run(SmallTemplate(3), 2);
         run.folder = f.Folder();
         ASSERT_TRUE(run.Run());
-        EXPECT_EQ(run.out.model.page.headerFooter, c.expected);
+        EXPECT_EQ(run.model.page.headerFooter, c.expected);
         EXPECT_TRUE(run.messenger.shown.empty());
     }
 }
 
-// A session whose page setup fails at one member, in either way.
-template <class Error>
-class FailingSetup : public test::KeptEngine {
-public:
-    FailingSetup(test::Outcome& o, PageMember at) : KeptEngine(o, nullptr), at_(at) {}
-    void SetPageNumber(PageMember m, double v) override {
-        if (m == at_) throw Error("refused");
-        KeptEngine::SetPageNumber(m, v);
-    }
-
-private:
-    PageMember at_;
-};
-
-TEST_F(GenerateListTest, FailingPageSetupIsReportedAndTheRestOfTheBlockSkipped) {
+TEST_F(GenerateListTest, APageSetupValueTheSheetRefusesIsReportedAndTheRestOfTheBlockSkipped) {
     UseSettings({{"HeaderFooter", 1}});
     struct Case {
-        bool failed;  // the call could not be made (else: it was rejected)
-        const char* text;
+        const char* name;
+        void (*change)(TemplateLayout&);
+        bool printAreaSet, centringSet;  // before the refused value: done; after it: skipped
     };
-    for (const Case& c : {Case{true, "COleException"}, Case{false, "COleDispatchException"}}) {
-        SCOPED_TRACE(c.text);
+    const Case cases[] = {
+        {"zoom 5", [](TemplateLayout& t) { t.zoom = 5; }, true, false},
+        {"bottom margin 1000 points", [](TemplateLayout& t) { t.bottomMargin = 1000; }, false, false},
+        {"paper size 0", [](TemplateLayout& t) { t.paperSize = 0; }, false, false},
+        {"a header past its length",
+         [](TemplateLayout& t) {
+             for (auto* part : {&t.leftHeader, &t.centerHeader, &t.rightHeader}) SetFixedString(*part, std::string(99, 'x'));
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TempFolder f;
-        ListRun run(SmallTemplate(3), 4);
+        TemplateModel tpl = SmallTemplate(3);
+        c.change(tpl.layout);
+        ListRun run(tpl, 4);
         run.folder = f.Folder();
-        ListJob job{run.tpl, run.records, run.pageCount, run.heading, run.folder, run.progress, run.messenger,
-                    [&]() -> std::unique_ptr<ExcelSession> {
-                        if (c.failed) return std::make_unique<FailingSetup<ExcelCallFailed>>(run.out, PageMember::Zoom);
-                        return std::make_unique<FailingSetup<ExcelCallRejected>>(run.out, PageMember::Zoom);
-                    }, ReadListOutput()};
-        GenerateList(job);
-        ASSERT_NE(job.delivered, ListDelivered::NotBuilt);
-        ASSERT_EQ(run.messenger.shown.size(), 1u);
-        EXPECT_EQ(run.messenger.shown[0].text, c.text);
-        EXPECT_EQ(run.messenger.shown[0].caption, "クイロ");
+        ASSERT_TRUE(run.Run());
+        ASSERT_EQ(run.messenger.Ids(), std::vector<int>{34253});
         EXPECT_EQ(run.messenger.shown[0].style, 16);
-        const auto& page = run.out.model.page;
-        EXPECT_EQ(page.leftMargin, 20);          // before the failing call: done
-        EXPECT_EQ(page.printArea, "A1:D16");
-        EXPECT_FALSE(page.centerHorizontally);   // after it: skipped
-        EXPECT_EQ(page.headerFooter[0], "");
+        const auto& page = run.model.page;
+        EXPECT_EQ(page.orientation, 2);
+        EXPECT_EQ(page.printArea, c.printAreaSet ? "A1:D16" : "");
+        EXPECT_EQ(page.centerHorizontally, c.centringSet);
+        EXPECT_EQ(page.headerFooter[2], "");
         EXPECT_TRUE(std::filesystem::exists(f.path / "list.xlsx"));  // delivery goes on
     }
-
-    // A template zoom the spreadsheet refuses fails the same way in the engine itself.
-    TemplateModel tpl = SmallTemplate(3);
-    tpl.layout.zoom = 5;
-    ListRun run(tpl, 2);
-    run.folder = folder.Folder();
-    ASSERT_TRUE(run.Run());
-    ASSERT_EQ(run.messenger.shown.size(), 1u);
-    EXPECT_EQ(run.messenger.shown[0].text, "COleDispatchException");
 }
 
 TEST_F(GenerateListTest, DeliveryByOutputMethod) {
     struct Case {
         int method;  // -1: not set
-        bool visible, saved, quit, file;
+        bool file;
         size_t prints, shows;
     };
     const Case cases[] = {
-        {-1, false, true, true, true, 0, 0},
-        {1, false, true, true, true, 0, 0},
-        {0, true, true, true, false, 1, 0},
-        {2, true, false, false, false, 0, 1},
-        {5, true, true, true, false, 0, 0},
+        {-1, true, 0, 0},
+        {1, true, 0, 0},
+        {0, false, 1, 0},
+        {2, false, 0, 1},
+        {5, false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);
@@ -362,9 +343,6 @@ TEST_F(GenerateListTest, DeliveryByOutputMethod) {
         run.folder = f.Folder();
         run.heading = "名簿";
         ASSERT_TRUE(run.Run());
-        EXPECT_EQ(run.out.visible, c.visible);
-        EXPECT_EQ(run.out.saved, c.saved);
-        EXPECT_EQ(run.out.quit, c.quit);
         EXPECT_EQ(std::filesystem::exists(f.path / "名簿.xlsx"), c.file);
         ASSERT_EQ(run.delivery->prints.size(), c.prints);
         if (c.prints) {
@@ -388,34 +366,50 @@ TEST_F(GenerateListTest, PrintingOrShowingWithoutDeliveryIsNoSilentSuccess) {
         UseSettings({{"OutHouhou", method}});
         ListRun run(SmallTemplate(3), 2);
         run.delivery.reset();
-        EXPECT_THROW(run.Run(), ExcelCallFailed);
+        EXPECT_THROW(run.Run(), InternalFault);
     }
 }
 
-TEST_F(GenerateListTest, NoSessionIsReportedAndNothingBuilt) {
-    ListRun run(SmallTemplate(3), 2);
-    ListJob job{run.tpl, run.records, run.pageCount, run.heading, run.folder, run.progress, run.messenger,
-                []() -> std::unique_ptr<ExcelSession> { return nullptr; }, ReadListOutput()};
-    GenerateList(job);
-    EXPECT_EQ(job.delivered, ListDelivered::NotBuilt);
-    EXPECT_EQ(run.messenger.Ids(), std::vector<int>{34002});
-    EXPECT_EQ(run.messenger.shown[0].style, 16);
-    EXPECT_TRUE(run.progress.statuses.empty());
+TEST_F(GenerateListTest, AValueTheSheetCannotHoldIsReportedAndNothingBuilt) {
+    struct Case {
+        const char* name;
+        void (*change)(ListRun&);
+        int id;
+        const char* prefix;  // where the value is
+    };
+    const Case cases[] = {
+        {"font size 0", [](ListRun& r) { r.tpl.cells[0].fontSize = 0; }, 34251, "A1\n"},
+        {"no font name", [](ListRun& r) { SetFixedString(r.tpl.cells[1].fontName, ""); }, 34251, "A2\n"},
+        {"border weight 3", [](ListRun& r) { r.tpl.cells[5].border[0] = 3; }, 34251, "B3\n"},
+        {"column width 300", [](ListRun& r) { r.tpl.layout.columnWidth[2] = 300; }, 34251, "C\n"},
+        {"row height 410", [](ListRun& r) { r.tpl.layout.rowHeight[3] = 410; }, 34251, "4\n"},
+        {"a record past a cell's length", [](ListRun& r) { r.records.Slot(4, 1) = std::string(32768, 'a'); }, 34252, "B13\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder f;
+        ListRun run(SmallTemplate(3), 5);
+        run.folder = f.Folder();
+        c.change(run);
+        EXPECT_FALSE(run.Run());
+        ASSERT_EQ(run.messenger.Ids(), std::vector<int>{c.id});
+        EXPECT_EQ(run.messenger.shown[0].prefix, c.prefix);
+        EXPECT_EQ(run.messenger.shown[0].style, 16);
+        EXPECT_FALSE(std::filesystem::exists(f.path / "list.xlsx"));
+    }
 }
 
-TEST_F(GenerateListTest, AListPastTheSheetsLastRowIsRefusedBeforeASessionStarts) {
+TEST_F(GenerateListTest, AListPastTheSheetsLastRowIsRefusedBeforeAnythingIsBuilt) {
     // 2 heading rows + 34950 tiers of 30 rows: one page takes 1,048,502 rows, two do not fit.
     TemplateModel tpl = SmallTemplate(3);
     tpl.layout.tiersPerPage = 34950;
     tpl.layout.rowsPerTier = 30;
     ListRun run(tpl, 34951);
-    int sessions = 0;
     ListJob job{run.tpl, run.records, run.pageCount, run.heading, run.folder, run.progress, run.messenger,
-                [&]() -> std::unique_ptr<ExcelSession> { ++sessions; return nullptr; }, ReadListOutput()};
+                run.delivery, ReadListOutput()};
     ASSERT_EQ(job.pageCount, 2);
     GenerateList(job);
     EXPECT_EQ(job.delivered, ListDelivered::NotBuilt);
-    EXPECT_EQ(sessions, 0);
     ASSERT_EQ(run.messenger.Ids(), std::vector<int>{34131});
     EXPECT_EQ(run.messenger.shown[0].prefix, "34950件\n");
     EXPECT_EQ(run.messenger.shown[0].style, 16);

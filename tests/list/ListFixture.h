@@ -1,5 +1,5 @@
 #pragma once
-// Small templates, records, a kept engine and a recording delivery for the list tests.
+// Small templates, records, a kept model and a recording delivery for the list tests.
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,8 +10,9 @@
 #include "base/Cp932.h"
 #include "base/SettingsStore.h"
 #include "data/RecordTable.h"
-#include "excel/GenerateList.h"
-#include "workbook/WorkbookEngine.h"
+#include "list/GenerateList.h"
+#include "list/ListDelivery.h"
+#include "workbook/WorkbookModel.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
 #include "support/TempFolder.h"
@@ -128,34 +129,6 @@ inline RecordTable SmallRecords(int count) {
 
 inline int PageCount(int records, int tiersPerPage) { return (records - 1) / tiersPerPage + 1; }
 
-// What a session left behind when it ended.
-struct Outcome {
-    WorkbookModel model;
-    bool visible = false, saved = false, quit = false, released = false, ended = false;
-    std::string title;
-};
-
-class KeptEngine : public WorkbookEngine {
-public:
-    KeptEngine(Outcome& out, std::shared_ptr<WorkbookDelivery> delivery)
-        : WorkbookEngine(std::move(delivery)), out_(out) {}
-    ~KeptEngine() override {
-        out_.model = Model();
-        out_.visible = Visible();
-        out_.saved = Saved();
-        out_.quit = QuitCalled();
-        out_.title = Title();
-        out_.ended = true;
-    }
-    void Release() override {
-        out_.released = true;
-        WorkbookEngine::Release();
-    }
-
-private:
-    Outcome& out_;
-};
-
 struct RecordingDelivery : WorkbookDelivery {
     struct PrintCall {
         bool fileExisted;
@@ -190,7 +163,7 @@ struct ListRun {
     RecordingProgress progress;
     ScriptedMessenger messenger;
     std::shared_ptr<RecordingDelivery> delivery = std::make_shared<RecordingDelivery>();
-    Outcome out;
+    WorkbookModel model;  // the list as it was delivered
     std::string heading = "list";
     std::string folder;
     int pageCount = 0;
@@ -203,17 +176,17 @@ struct ListRun {
     }
 
     bool Run() {
-        ListJob job{tpl, records, pageCount, heading, folder, progress, messenger,
-                    [this]() -> std::unique_ptr<ExcelSession> { return std::make_unique<KeptEngine>(out, delivery); }, ReadListOutput()};
+        ListJob job{tpl, records, pageCount, heading, folder, progress, messenger, delivery, ReadListOutput()};
         job.chooseOtherFile = chooseOtherFile;
-        GenerateList(job);
+        // GenerateList's two steps, the model kept.
+        if (BuildList(job, model)) DeliverList(job, model);
         result = job.delivered != ListDelivered::NotBuilt;
         if (job.delivered == ListDelivered::Saved) saved.push_back(job.savedFile);
         return result;
     }
 
     const SheetCell* Cell(int row, int column) const {
-        const auto& rows = out.model.rows;
+        const auto& rows = model.rows;
         if (row < 0 || static_cast<size_t>(row) >= rows.size()) return nullptr;
         if (column < 0 || static_cast<size_t>(column) >= rows[row].size()) return nullptr;
         return &rows[row][column];
@@ -224,10 +197,10 @@ struct ListRun {
     }
     const CellStyle& StyleAt(int row, int column) const {
         const SheetCell* c = Cell(row, column);
-        return out.model.styles[c ? c->style : 0];
+        return model.styles[c ? c->style : 0];
     }
     bool HasMerge(const CellRange& r) const {
-        for (const auto& m : out.model.merges)
+        for (const auto& m : model.merges)
             if (m == r) return true;
         return false;
     }

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "bench/BenchCase.h"
-#include "tests/excel/ListFixture.h"
+#include "tests/list/ListFixture.h"
 #include "support/ShippedSamples.h"
 
 namespace quillo {
@@ -56,7 +56,7 @@ PartDigests DigestsOfFile(const std::string& path) {
 }
 
 std::filesystem::path RecordOf(const std::string& name) {
-    return std::filesystem::path(QUILLO_SOURCE_DIR) / "tests/excel/lists" / (name + ".parts");
+    return std::filesystem::path(QUILLO_SOURCE_DIR) / "tests/list/lists" / (name + ".parts");
 }
 
 // Compares the saved list with its record, or records it when asked to.
@@ -136,7 +136,7 @@ TEST(ListComparisonTest, TheTenThousandRecordListIsSavedAsBefore) {
     test::RecordingProgress progress;
     test::ScriptedMessenger messenger;
     ListJob job{tpl, records, test::PageCount(bench::RecordCount, tpl.layout.tiersPerPage), "bench", folder.Folder(),
-                progress, messenger, [] { return StartWorkbookEngine(); }, ReadListOutput()};
+                progress, messenger, nullptr, ReadListOutput()};
     GenerateList(job);
     ASSERT_EQ(job.delivered, ListDelivered::Saved);
     ExpectSameList("ten-thousand-records", job.savedFile);

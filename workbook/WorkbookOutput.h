@@ -1,0 +1,25 @@
+#pragma once
+// A finished workbook handed to a WorkbookDelivery: printed, made into a PDF or shown, each
+// time from a private temporary .xlsx of it. The copy that is printed or made a PDF carries the
+// date and time of its printing in its header and footer (PrintStamp.h); the model keeps the
+// codes, so that a later save prints the date of its own printing.
+#include <string>
+
+#include "workbook/WorkbookDelivery.h"
+#include "workbook/WorkbookModel.h"
+
+namespace quillo {
+
+// Pages fromPage..toPage, `copies` copies. Throws as the delivery does.
+void PrintWorkbook(WorkbookModel& model, WorkbookDelivery& delivery, int fromPage, int toPage, int copies, bool collate);
+
+// The PDF that printing would send, at `target`, replaced only by a complete new one. The place
+// is taken before the conversion starts: FileRefused (with errno) when the system refuses it; a
+// failed conversion throws as the delivery does.
+void ExportWorkbookPdf(WorkbookModel& model, WorkbookDelivery& delivery, const std::string& target);
+
+// Opens the workbook in the spreadsheet application under `title` (UTF-8; empty: "list"). The
+// copy it is shown from stays in its private folder for the application to read.
+void ShowWorkbook(const WorkbookModel& model, WorkbookDelivery& delivery, const std::string& title);
+
+}  // namespace quillo
