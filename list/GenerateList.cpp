@@ -83,6 +83,7 @@ public:
         CopyTiers();
         SetFirstPageHeights();
         CopyPages();
+        ProbeBrokenContract("the list's records");
         FillRecords();
     }
 
