@@ -27,7 +27,6 @@
 #include "base/StringTable.h"
 #include "base/Failure.h"
 #include "base/FileNames.h"
-#include "workbook/ExcelSession.h"
 #include "office/ChildProcess.h"
 #include "office/LibreOfficeRunner.h"
 

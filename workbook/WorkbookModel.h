@@ -1,5 +1,5 @@
 #pragma once
-// The in-memory workbook the engine works on: one sheet (the first) with cells, shared styles,
+// The in-memory workbook: one sheet (the first) with cells, shared styles,
 // merged areas, column widths, row heights and page setup. The xlsx reader fills it; the xlsx
 // writer saves it. Texts and font names are UTF-8 here.
 #include <array>
@@ -9,9 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "workbook/ExcelSession.h"
+#include "workbook/XlConstants.h"
 
 namespace quillo {
+
+// A rectangle of the first sheet, 0-based, inclusive.
+struct CellRange {
+    int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+    int RowCount() const { return lastRow - firstRow + 1; }
+    int ColumnCount() const { return lastColumn - firstColumn + 1; }
+    bool operator==(const CellRange&) const = default;
+};
 
 struct BorderLine {
     int lineStyle = xl::None;  // xl::None, or a line style (1 continuous, -4115 dash, ...)
@@ -29,7 +37,7 @@ struct CellStyle {
     bool wrapText = false;
     bool shrinkToFit = false;
     int interiorColorIndex = xl::None;  // 1-56, or xl::None
-    std::array<BorderLine, 6> borders{};  // index 1..6 of the automation surface at [0..5]
+    std::array<BorderLine, 6> borders{};  // border index 1..6 (xl::BorderLeft..) at [0..5]
     bool operator==(const CellStyle&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "base/Failure.h"
 #include "workbook/ColumnName.h"
 #include "workbook/ColumnUnits.h"
 #include "workbook/XlsxStyles.h"
@@ -87,13 +88,13 @@ void XlsxSheetPlan::CheckPageTexts() {
     footer_ = HeaderFooterText(hf[3], hf[4], hf[5]);
     for (const std::string* s : {&header_, &footer_})
         if (CharacterCount(*s) > static_cast<size_t>(xl::MaxHeaderFooterLength))
-            throw ExcelCallFailed("header or footer longer than a sheet can hold");
+            throw Failure(StringId::SaveError);  // a read file may carry one
     const std::string& area = model_.page.printArea;
     if (area.empty()) return;
     const auto colon = area.find(':');
     int r1, c1, r2, c2;
     if (colon == std::string::npos || !ParseA1(area.substr(0, colon), r1, c1) || !ParseA1(area.substr(colon + 1), r2, c2))
-        throw ExcelCallFailed("invalid print area " + area);
+        throw InternalFault("invalid print area " + area);
     XmlOut x;
     x.Char('$');
     x.Column(c1);

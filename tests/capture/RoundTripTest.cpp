@@ -10,7 +10,6 @@
 #include "data/RecordTable.h"
 #include "workbook/ColumnUnits.h"
 #include "list/GenerateList.h"
-#include "workbook/WorkbookEngine.h"
 #include "workbook/XlsxReader.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"

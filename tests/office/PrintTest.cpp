@@ -12,7 +12,6 @@
 #include "base/StringTable.h"
 #include "office/ListDelivery.h"
 #include "office/TestServices.h"
-#include "workbook/ExcelSession.h"
 #include "office/LibreOfficeDelivery.h"
 #include "office/LibreOfficeRunner.h"
 

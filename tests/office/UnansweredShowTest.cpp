@@ -12,7 +12,6 @@
 #include <string>
 
 #include "base/StringTable.h"
-#include "workbook/ExcelSession.h"
 #include "office/DeliveryTestSupport.h"
 #include "office/LibreOfficeDelivery.h"
 #include "support/HangingOffice.h"

@@ -16,7 +16,8 @@
 
 #include "workbook/ColumnName.h"
 #include "workbook/ColumnUnits.h"
-#include "workbook/WorkbookEngine.h"
+#include "workbook/SheetBuilder.h"
+#include "workbook/WorkbookWriter.h"
 #include "tests/list/ListFixture.h"
 
 namespace quillo {
@@ -203,7 +204,7 @@ QJsonObject ExpectedFormat(const CellStyle& s) {
     return f;
 }
 
-TEST_F(SavedFileTest, ThousandPageListReadsBackAsTheEngineHoldsIt) {
+TEST_F(SavedFileTest, ThousandPageListReadsBackAsTheModelHoldsIt) {
     UseSettings({{"OutHouhou", 1}, {"HeaderFooter", 1}});
     ListRun run(ThousandPageTemplate(), 10000);  // 1,000 pages of 10 tiers
     for (int k = 0; k < 10000; ++k)
@@ -299,15 +300,21 @@ TEST_F(SavedFileTest, ThousandPageListReadsBackAsTheEngineHoldsIt) {
 // cell the lines of the area's right column and last row, for readers that draw the area from
 // it alone. The cells that carry the lines in the model keep them.
 TEST_F(SavedFileTest, MergedAreaCornerCarriesTheAreasRightAndBottomLines) {
-    WorkbookEngine xl;
-    xl.AddWorkbook();
-    const CellRange area = xl.Range("B2", "D4");
-    xl.Merge(area);
-    xl.SetBorderWeight(area, xl::EdgeRight, xl::WeightMedium);
-    xl.SetBorderWeight(area, xl::EdgeBottom, xl::WeightThick);
-    ASSERT_EQ(xl.BorderLineStyle(xl.Range("B2", "B2"), xl::BorderRight), xl::None);
+    WorkbookModel model;
+    SheetBuilder sheet(model);
+    sheet.Merge(CellRange{1, 1, 3, 3});  // B2:D4
+    const BorderLine medium{xl::LineContinuous, xl::WeightMedium}, thick{xl::LineContinuous, xl::WeightThick};
+    CellStyle right, bottom, corner;
+    right.borders[xl::BorderRight - 1] = medium;
+    bottom.borders[xl::BorderBottom - 1] = thick;
+    corner.borders[xl::BorderRight - 1] = medium;
+    corner.borders[xl::BorderBottom - 1] = thick;
+    sheet.SetStyle(CellRange{1, 3, 2, 3}, sheet.AddStyle(right));
+    sheet.SetStyle(CellRange{3, 1, 3, 2}, sheet.AddStyle(bottom));
+    sheet.SetStyle(CellRange{3, 3, 3, 3}, sheet.AddStyle(corner));
+    ASSERT_EQ(sheet.Style(sheet.StyleAt(1, 1)).borders[xl::BorderRight - 1].lineStyle, xl::None);
     const std::string path = folder.Folder() + "corner.xlsx";
-    xl.SaveAs(path);
+    WriteWorkbookFile(model, path);
 
     const WorkbookModel read = ReadXlsxFile(path);
     auto style = [&](int row, int column) -> const CellStyle& { return read.styles[read.rows[row][column].style]; };
@@ -326,14 +333,11 @@ TEST_F(SavedFileTest, MergedAreaCornerCarriesTheAreasRightAndBottomLines) {
 TEST_F(SavedFileTest, TextsComeBackExactlyWhateverTheyHold) {
     const std::string texts[] = {"a<b>&\"c'",  "tab\there", "line\nbreak", "cr\rhere", "bell\x07",
                                  "_x0041_",      "__x00_",     "  both  ",     "\tlead",   "表①ｱ"};
-    WorkbookEngine xl;
-    xl.AddWorkbook();
-    for (int i = 0; i < 10; ++i) {
-        const std::string a = "A" + std::to_string(i + 1);
-        xl.SetValue(xl.Range(a, a), Sjis(texts[i]));
-    }
+    WorkbookModel model;
+    SheetBuilder sheet(model);
+    for (int i = 0; i < 10; ++i) sheet.SetText(i, 0, texts[i]);
     const std::string path = folder.Folder() + "texts.xlsx";
-    xl.SaveAs(path);
+    WriteWorkbookFile(model, path);
     const WorkbookModel read = ReadXlsxFile(path);
     for (int i = 0; i < 10; ++i) {
         ASSERT_LT(static_cast<size_t>(i), read.rows.size());
