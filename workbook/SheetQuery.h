@@ -22,7 +22,7 @@ public:
     CellRange MergeArea(int row, int column) const;
     bool IsMerged(int row, int column) const;
 
-    // The line shown at side `index` (xl::BorderLeft .. xl::BorderDiagonalUp) of the cell: its
+    // The line shown at side `index` (codes::BorderLeft .. codes::BorderDiagonalUp) of the cell: its
     // own, or the neighbour's on the same edge when the cell keeps none.
     BorderLine ShownBorder(int row, int column, int index) const;
 

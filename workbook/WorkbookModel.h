@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "workbook/XlConstants.h"
+#include "workbook/CellFormatCodes.h"
 
 namespace quillo {
 
@@ -22,8 +22,8 @@ struct CellRange {
 };
 
 struct BorderLine {
-    int lineStyle = xl::None;  // xl::None, or a line style (1 continuous, -4115 dash, ...)
-    int weight = xl::WeightThin;
+    int lineStyle = codes::None;  // codes::None, or a line style (1 continuous, -4115 dash, ...)
+    int weight = codes::WeightThin;
     bool operator==(const BorderLine&) const = default;
 };
 
@@ -31,13 +31,13 @@ struct CellStyle {
     std::string fontName = "Calibri";
     double fontSize = 11;
     bool bold = false;
-    int fontColorIndex = xl::ColorIndexAutomatic;  // nearest colour of the 56-colour palette, or automatic
-    int horizontalAlignment = xl::HAlignGeneral;
-    int verticalAlignment = xl::VAlignBottom;
+    int fontColorIndex = codes::ColorIndexAutomatic;  // nearest colour of the 56-colour palette, or automatic
+    int horizontalAlignment = codes::HAlignGeneral;
+    int verticalAlignment = codes::VAlignBottom;
     bool wrapText = false;
     bool shrinkToFit = false;
-    int interiorColorIndex = xl::None;  // 1-56, or xl::None
-    std::array<BorderLine, 6> borders{};  // border index 1..6 (xl::BorderLeft..) at [0..5]
+    int interiorColorIndex = codes::None;  // 1-56, or codes::None
+    std::array<BorderLine, 6> borders{};  // border index 1..6 (codes::BorderLeft..) at [0..5]
     bool operator==(const CellStyle&) const = default;
 };
 
@@ -47,8 +47,8 @@ struct SheetCell {
 };
 
 struct PageSetupModel {
-    int paperSize = xl::PaperA4;
-    int orientation = xl::OrientationPortrait;
+    int paperSize = codes::PaperA4;
+    int orientation = codes::OrientationPortrait;
     double leftMargin = 54, rightMargin = 54, topMargin = 72, bottomMargin = 72;  // points
     double headerMargin = 36, footerMargin = 36;
     int zoom = 100;        // 0: fitted to pages

@@ -30,7 +30,7 @@ std::vector<int> PagesWith(const std::string& pdf, int pages, const std::string&
     return found;
 }
 
-// Engine temporary folders ("quillo-" and six characters) and print folders.
+// Output temporary folders ("quillo-" and six characters) and print folders.
 std::set<std::string> DeliveryTemporaries() {
     std::set<std::string> out;
     for (const auto& e : TempEntries("quillo-"))
