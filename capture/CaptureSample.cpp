@@ -75,7 +75,7 @@ private:
 
     int BorderValue(int row, int column, int index) const {
         const BorderLine line = sheet_.ShownBorder(row, column, index);
-        return line.lineStyle == xl::None ? 0 : line.weight;
+        return line.lineStyle == codes::None ? 0 : line.weight;
     }
 
     // Paper, margins, zoom, centring, the print area's last row and the six header and footer
@@ -169,13 +169,13 @@ private:
         rec.wrapText = style.wrapText ? 1 : 0;
         rec.shrinkToFit = style.shrinkToFit ? 1 : 0;
         rec.interiorColor = static_cast<int16_t>(style.interiorColorIndex);
-        for (int n = xl::BorderLeft; n <= xl::BorderDiagonalUp; ++n)
-            rec.border[static_cast<size_t>(n - xl::BorderLeft)] = static_cast<int16_t>(BorderValue(r, c, n));
+        for (int n = codes::BorderLeft; n <= codes::BorderDiagonalUp; ++n)
+            rec.border[static_cast<size_t>(n - codes::BorderLeft)] = static_cast<int16_t>(BorderValue(r, c, n));
         rec.bold = style.bold ? 1 : 0;
         rec.fontSize = static_cast<uint16_t>(std::trunc(style.fontSize));
         SetFixedString(rec.fontName, Cp932(style.fontName));
 
-        if (style.fontColorIndex == xl::ColorIndexRed) {
+        if (style.fontColorIndex == codes::ColorIndexRed) {
             rec.isFieldCell = 1;
             ++walk_.redCount;
             if (!walk_.firstRed) walk_.firstRed = r;
@@ -192,8 +192,8 @@ private:
 
         const int h = style.horizontalAlignment;
         const int v = style.verticalAlignment;
-        uint16_t format = h == xl::HAlignCenter ? FormatCenter : h == xl::HAlignRight ? FormatRight : 0;
-        format |= v == xl::VAlignTop ? 0 : v == xl::VAlignBottom ? FormatBottom : FormatVCenter;
+        uint16_t format = h == codes::HAlignCenter ? FormatCenter : h == codes::HAlignRight ? FormatRight : 0;
+        format |= v == codes::VAlignTop ? 0 : v == codes::VAlignBottom ? FormatBottom : FormatVCenter;
         if (FixedString(rec.text).find('\n') == std::string::npos) format |= FormatSingleLine;
         rec.textFormat = format;
         return !text.empty();
@@ -207,8 +207,8 @@ private:
             columnSpan = std::max(1, area.ColumnCount());
             rowSpan = std::max(1, area.RowCount());
             // The bottom line of a merged area is the bottom-left cell's.
-            rec.border[static_cast<size_t>(xl::BorderBottom - xl::BorderLeft)] =
-                static_cast<int16_t>(BorderValue(r + rowSpan - 1, c, xl::BorderBottom));
+            rec.border[static_cast<size_t>(codes::BorderBottom - codes::BorderLeft)] =
+                static_cast<int16_t>(BorderValue(r + rowSpan - 1, c, codes::BorderBottom));
         }
         rec.columnSpan = columnSpan;
         rec.rowSpan = rowSpan;

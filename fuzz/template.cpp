@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "base/Failure.h"
 #include "batch/BatchRun.h"
 #include "data/RecordTable.h"
 #include "list/GenerateList.h"
@@ -11,7 +12,6 @@
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateFile.h"
-#include "workbook/WorkbookEngine.h"
 
 using namespace quillo;
 
@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 progress, messenger, nullptr, output};
     try {
         GenerateList(job);  // an empty heading is no file name: nothing is written
-    } catch (const ExcelCallFailed&) {
-    } catch (const ExcelCallRejected&) {
-        // The engine refusing a call is how the spreadsheet answers a value it cannot take.
+    } catch (const Failure&) {
+        // What the user would be told (a sheet too small for the list, a save refused) is an
+        // answer; an InternalFault is a bug and ends the run.
     }
     return 0;
 }

@@ -18,7 +18,7 @@ namespace quillo {
 namespace {
 
 bool IsBorderWeight(int w) {
-    return w == xl::WeightHairline || w == xl::WeightThin || w == xl::WeightMedium || w == xl::WeightThick;
+    return w == codes::WeightHairline || w == codes::WeightThin || w == codes::WeightMedium || w == codes::WeightThick;
 }
 
 // A template value the sheet cannot take; `where` names its cell, column or row.
@@ -26,7 +26,7 @@ bool IsBorderWeight(int w) {
 
 // A cell's text, within what one cell holds.
 std::string CellText(const std::string& cp932, int row, int column) {
-    if (cp932.size() > static_cast<size_t>(xl::MaxCellTextLength))
+    if (cp932.size() > static_cast<size_t>(codes::MaxCellTextLength))
         throw Failure(StringId::CellTextTooLong, CellAddress(column, row));
     return ModelText(cp932);
 }
@@ -37,21 +37,21 @@ class CellLook {
 public:
     explicit CellLook(const TemplateCell& c) : c_(c), fontName_(ModelText(FixedString(c.fontName))) {
         const std::string where = CellAddress(c.column, c.row);
-        if (c.fontSize < xl::MinFontSize || c.fontSize > xl::MaxFontSize || fontName_.empty()) Unusable(where);
+        if (c.fontSize < codes::MinFontSize || c.fontSize > codes::MaxFontSize || fontName_.empty()) Unusable(where);
         for (int16_t w : c.border)
             if (w != 0 && !IsBorderWeight(w)) Unusable(where);
     }
 
     CellStyle Over(CellStyle s) const {
-        s.horizontalAlignment = (c_.textFormat & FormatRight)    ? xl::HAlignRight
-                                : (c_.textFormat & FormatCenter) ? xl::HAlignCenter
-                                                                 : xl::HAlignLeft;
-        s.verticalAlignment = (c_.textFormat & FormatBottom) ? xl::VAlignBottom : xl::VAlignCenter;
+        s.horizontalAlignment = (c_.textFormat & FormatRight)    ? codes::HAlignRight
+                                : (c_.textFormat & FormatCenter) ? codes::HAlignCenter
+                                                                 : codes::HAlignLeft;
+        s.verticalAlignment = (c_.textFormat & FormatBottom) ? codes::VAlignBottom : codes::VAlignCenter;
         s.wrapText = c_.wrapText != 0;
         s.shrinkToFit = c_.shrinkToFit != 0;
         // Only the default palette fills; any other index means no fill.
         const int fill = c_.interiorColor;
-        s.interiorColorIndex = fill >= xl::ColorIndexFirst && fill <= xl::ColorIndexLast ? fill : xl::None;
+        s.interiorColorIndex = fill >= codes::ColorIndexFirst && fill <= codes::ColorIndexLast ? fill : codes::None;
         s.bold = c_.bold != 0;
         s.fontSize = c_.fontSize;
         s.fontName = fontName_;
@@ -62,7 +62,7 @@ public:
 
     static void DrawLine(BorderLine& b, int weight) {
         b.weight = weight;
-        if (b.lineStyle == xl::None) b.lineStyle = xl::LineContinuous;
+        if (b.lineStyle == codes::None) b.lineStyle = codes::LineContinuous;
     }
 
 private:
@@ -100,14 +100,14 @@ private:
             }
         }
         for (int i = 0; i < std::min(g_.columnCount, MaxGridSize); ++i) {
-            if (!(t.columnWidth[i] >= 0 && t.columnWidth[i] <= xl::MaxColumnWidth)) Unusable(ColumnName(i));
+            if (!(t.columnWidth[i] >= 0 && t.columnWidth[i] <= codes::MaxColumnWidth)) Unusable(ColumnName(i));
             sheet_.SetColumnWidth(i, t.columnWidth[i]);
         }
         for (int i = 0; i < cellCount_; ++i) FormatCell(tpl_.cells[i]);
     }
 
     static void CheckCell(int row, int column) {
-        if (row < 0 || row >= xl::MaxRows || column < 0 || column >= xl::MaxColumns)
+        if (row < 0 || row >= codes::MaxRows || column < 0 || column >= codes::MaxColumns)
             Unusable(std::to_string(row + 1) + ":" + std::to_string(column + 1));
     }
 
@@ -121,7 +121,7 @@ private:
         if (c.columnSpan != 1 || c.rowSpan != 1) sheet_.Merge(r);
         LayOver(r, [&](const CellStyle& s) { return look.Over(s); });
         // The first top line of the template closes the last tier of a page.
-        const int16_t top = c.border[xl::BorderTop - xl::BorderLeft];
+        const int16_t top = c.border[codes::BorderTop - codes::BorderLeft];
         if (closingWeight_ == 0 && top != 0) closingWeight_ = top;
     }
 
@@ -159,7 +159,7 @@ private:
         const int weight = closingWeight_;
         for (int col = 0; col < g_.columnCount; ++col)
             LayOver(CellRange{lastRow, col, lastRow, col}, [weight](CellStyle s) {
-                CellLook::DrawLine(s.borders[xl::BorderBottom - xl::BorderLeft], weight);
+                CellLook::DrawLine(s.borders[codes::BorderBottom - codes::BorderLeft], weight);
                 return s;
             });
     }
@@ -167,7 +167,7 @@ private:
     void SetFirstPageHeights() {
         const TemplateLayout& t = tpl_.layout;
         for (int j = 0; j < std::min<int>(t.rowCount, MaxGridSize); ++j) {
-            if (!(t.rowHeight[j] >= 0 && t.rowHeight[j] <= xl::MaxRowHeight)) Unusable(std::to_string(j + 1));
+            if (!(t.rowHeight[j] >= 0 && t.rowHeight[j] <= codes::MaxRowHeight)) Unusable(std::to_string(j + 1));
             sheet_.SetRowHeight(j, t.rowHeight[j]);
         }
     }
@@ -212,7 +212,7 @@ private:
             for (size_t l = 0; l < fields.size(); ++l) {
                 const std::string& slot = records.Slot(k, static_cast<int>(l));
                 const int64_t row = fields[l].row + offset;
-                CheckCell(static_cast<int>(std::min<int64_t>(row, xl::MaxRows)), fields[l].column);
+                CheckCell(static_cast<int>(std::min<int64_t>(row, codes::MaxRows)), fields[l].column);
                 const int r = static_cast<int>(row);
                 if (!placeholder.empty() && slot == placeholder)
                     sheet_.SetText(r, fields[l].column, std::to_string(k + 1));

@@ -9,7 +9,6 @@
 #include "base/StringTable.h"
 #include "base/WaitingProgress.h"
 #include "list/ModelText.h"
-#include "workbook/ExcelSession.h"
 #include "workbook/WorkbookOutput.h"
 #include "workbook/WorkbookWriter.h"
 
@@ -39,14 +38,11 @@ std::optional<StringId> Write(ListJob& job, WorkbookModel& model, SavedForm kind
             ExportWorkbookPdf(model, DeliveryOf(job), fileName);
         else
             WriteWorkbookFile(model, fileName);
-    } catch (const FileRefused& e) {
-        return SaveRefusal(e.error);
-    } catch (const ExcelCallRejected&) {
-        if (kind == SavedForm::Pdf) throw;
-        return StringId::SaveNoSpace;
-    } catch (const ExcelCallFailed&) {
-        if (kind == SavedForm::Pdf) throw;
-        return StringId::SaveError;
+    } catch (const Failure& e) {
+        // The save's own failures are answered here, where another place can be offered.
+        if (e.id == StringId::SaveNotPermitted || e.id == StringId::SaveNoSpace || e.id == StringId::SaveError)
+            return e.id;
+        throw;
     }
     return std::nullopt;
 }
@@ -120,10 +116,6 @@ void Deliver(ListJob& job, WorkbookModel& model) {
 }
 
 }  // namespace
-
-StringId SaveRefusal(int error) {
-    return error == EACCES || error == EPERM || error == EROFS ? StringId::SaveNotPermitted : StringId::SaveNoSpace;
-}
 
 bool UsableFileName(const std::string& heading) {
     return !heading.empty() && heading != "." && heading != ".." && heading.find('/') == std::string::npos &&

@@ -3,6 +3,7 @@
 // job's output method says.
 #include "list/GenerateList.h"
 #include "workbook/WorkbookModel.h"
+#include "workbook/WorkbookWriter.h"  // SaveRefusal
 
 namespace quillo {
 
@@ -18,9 +19,5 @@ std::string PdfFileName(const std::string& outputFolder, const std::string& head
 
 // True when the heading can name one file in the output folder.
 bool UsableFileName(const std::string& heading);
-
-// The message of a save the system refused with `error` (errno): no permission or a read-only
-// file system, or else (taken for a full disk or quota) no room.
-StringId SaveRefusal(int error);
 
 }  // namespace quillo

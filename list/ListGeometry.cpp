@@ -8,7 +8,7 @@ namespace quillo {
 
 bool ListFitsSheet(const TemplateLayout& t, int64_t pages, Messenger& messenger, QObject* owner) {
     const ListGeometry g = ListGeometry::Of(t);
-    if (g.RowsOf(pages) <= xl::MaxRows) return true;
+    if (g.RowsOf(pages) <= codes::MaxRows) return true;
     char prefix[48];
     std::snprintf(prefix, sizeof prefix, "%lld件\n", static_cast<long long>(g.RecordsThatFit()));
     messenger.ShowMessage(owner, prefix, StringId::ListTooLong, StyleStop);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "workbook/ColumnName.h"
-#include "workbook/XlConstants.h"
+#include "workbook/CellFormatCodes.h"
 #include "template/TemplateModel.h"
 
 class QObject;
@@ -38,7 +38,7 @@ struct ListGeometry {
     // fits.
     int64_t RecordsThatFit() const {
         if (rowsPerPage <= 0) return INT64_MAX;
-        return xl::MaxRows / rowsPerPage * tiersPerPage;
+        return codes::MaxRows / rowsPerPage * tiersPerPage;
     }
 };
 

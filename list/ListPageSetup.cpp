@@ -21,7 +21,7 @@ bool PaperPoints(int paperSize, double& width, double& height) {
     };
     static const Paper papers[] = {
         {1, 612, 792},          {3, 792, 1224},         {5, 612, 1008},         {8, 841.89, 1190.55},
-        {xl::PaperA4, 595.28, 841.89}, {11, 419.53, 595.28}, {12, 728.50, 1031.81}, {13, 515.91, 728.50},
+        {codes::PaperA4, 595.28, 841.89}, {11, 419.53, 595.28}, {12, 728.50, 1031.81}, {13, 515.91, 728.50},
         {70, 297.64, 419.53},
     };
     for (const auto& p : papers)
@@ -38,7 +38,7 @@ bool PaperPoints(int paperSize, double& width, double& height) {
 int FittedZoom(WorkbookModel& model, const TemplateLayout& t, const ListGeometry& g) {
     double paperWidth = 0, paperHeight = 0;
     if (!PaperPoints(t.paperSize, paperWidth, paperHeight)) return 0;
-    if (t.orientation == xl::OrientationLandscape) std::swap(paperWidth, paperHeight);
+    if (t.orientation == codes::OrientationLandscape) std::swap(paperWidth, paperHeight);
     const double width = paperWidth - t.leftMargin - t.rightMargin;
     const double height = paperHeight - t.topMargin - t.bottomMargin;
     const SheetBuilder sheet(model);
@@ -49,7 +49,7 @@ int FittedZoom(WorkbookModel& model, const TemplateLayout& t, const ListGeometry
     // LibreOffice, which prints and shows the list, spaces columns by the standard font's digit
     // width unrounded (about 7.4 px for 11 pt instead of 7), so its columns come out up to 6 %
     // wider than computed here: keep 7 % to spare.
-    return std::clamp(static_cast<int>(std::floor(ratio * 93)), xl::MinZoom, 100);
+    return std::clamp(static_cast<int>(std::floor(ratio * 93)), codes::MinZoom, 100);
 }
 
 // The header and footer parts in the model's order.
@@ -62,18 +62,18 @@ public:
     explicit PageSetter(PageSetupModel& page) : p_(page) {}
 
     void Paper(int orientation, int paperSize) {
-        Require(orientation == xl::OrientationPortrait || orientation == xl::OrientationLandscape);
+        Require(orientation == codes::OrientationPortrait || orientation == codes::OrientationLandscape);
         p_.orientation = orientation;
-        Require(paperSize >= xl::MinPaperSize && paperSize <= xl::MaxPaperSize);
+        Require(paperSize >= codes::MinPaperSize && paperSize <= codes::MaxPaperSize);
         p_.paperSize = paperSize;
     }
     void Margin(double& field, double value) {
-        Require(value >= 0 && value < xl::MaxMargin);
+        Require(value >= 0 && value < codes::MaxMargin);
         field = value;
     }
     void Zoom(double zoom) {
         // 0 stands for "fitted to pages" (fitToWidth / fitToHeight).
-        Require(zoom == 0 || (zoom >= xl::MinZoom && zoom <= xl::MaxZoom));
+        Require(zoom == 0 || (zoom >= codes::MinZoom && zoom <= codes::MaxZoom));
         p_.zoom = static_cast<int>(zoom);
     }
     // The three parts of a header (or footer) are stored as one text of limited length.
@@ -85,7 +85,7 @@ public:
             const std::string& s = k == part ? utf8 : p_.headerFooter[k];
             if (!s.empty()) total += 2 + CharacterCount(s);
         }
-        Require(total <= static_cast<size_t>(xl::MaxHeaderFooterLength));
+        Require(total <= static_cast<size_t>(codes::MaxHeaderFooterLength));
         p_.headerFooter[part] = std::move(utf8);
     }
 
@@ -125,7 +125,7 @@ void SetPrintAreaAndBreaks(PageSetupModel& p, const ListGeometry& g, int pageCou
     if (g.columnCount <= 0) throw Failure(StringId::PageSetupUnusable);
     p.printArea = "A1:" + g.lastColumn + std::to_string(g.RowsOf(pageCount));
     p.rowBreaks.clear();
-    for (int page = 1; page < pageCount && static_cast<int>(p.rowBreaks.size()) < xl::MaxRowBreaks; ++page)
+    for (int page = 1; page < pageCount && static_cast<int>(p.rowBreaks.size()) < codes::MaxRowBreaks; ++page)
         p.rowBreaks.push_back(static_cast<int>(g.RowsOf(page) - 1));
 }
 

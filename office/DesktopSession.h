@@ -4,13 +4,10 @@
 // samples converted by LibreOffice.)
 #include <memory>
 
-#include "workbook/ExcelSession.h"
 #include "workbook/WorkbookDelivery.h"
 
 namespace quillo {
 
 std::shared_ptr<WorkbookDelivery> DesktopDelivery();
-
-std::unique_ptr<ExcelSession> StartDesktopSession();
 
 }  // namespace quillo

@@ -27,7 +27,6 @@
 #include "base/StringTable.h"
 #include "base/Failure.h"
 #include "base/FileNames.h"
-#include "workbook/ExcelSession.h"
 #include "office/ChildProcess.h"
 #include "office/LibreOfficeRunner.h"
 
@@ -166,9 +165,9 @@ QString ShownFileName(const std::string& title) {
     return name + QStringLiteral(".xlsx");
 }
 
-// The engine's private folder of a list ("quillo-XXXXXX" in the temporary folder), once the
-// list has left it.
-void RemoveEngineFolder(const QString& list) {
+// The private folder WorkbookOutput wrote a list to ("quillo-XXXXXX" in the temporary folder),
+// once the list has left it.
+void RemoveOutputFolder(const QString& list) {
     const QFileInfo parent(QFileInfo(list).absolutePath());
     if (parent.fileName().startsWith(QLatin1String("quillo-")) && parent.absolutePath() == QDir(Q(TempFolder())).absolutePath())
         QDir().rmdir(parent.absoluteFilePath());
@@ -283,8 +282,8 @@ void LibreOfficeDelivery::Print(const std::string& xlsxPath, int fromPage, int t
 void LibreOfficeDelivery::Show(const std::string& xlsxPath, const std::string& title) {
     lastShownFile_.clear();
     lastShowPid_ = 0;
-    // A list that does not reach the screen leaves no copy behind: neither the engine's file nor
-    // the one made for the suite.
+    // A list that does not reach the screen leaves no copy behind: neither WorkbookOutput's file
+    // nor the one made for the suite.
     struct Leftovers {
         QString source, own;
         bool shown = false;
@@ -292,7 +291,7 @@ void LibreOfficeDelivery::Show(const std::string& xlsxPath, const std::string& t
             if (shown) return;
             if (!own.isEmpty()) QDir(own).removeRecursively();
             QFile::remove(source);
-            RemoveEngineFolder(source);
+            RemoveOutputFolder(source);
         }
     } leftovers{Q(xlsxPath), QString()};
 
@@ -314,7 +313,7 @@ void LibreOfficeDelivery::Show(const std::string& xlsxPath, const std::string& t
             throw Failure(StringId::CannotShow, DisplayName(S(target)), errno);
         QFile::remove(source);
     }
-    RemoveEngineFolder(source);
+    RemoveOutputFolder(source);
     lastShownFile_ = S(target);
 
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

@@ -49,7 +49,7 @@ public:
     // Whether the office suite that converts is installed.
     bool CanConvertToPdf() override;
 
-    // Takes over the file (moved into the show folder as "<title>.xlsx", the engine's emptied
+    // Takes over the file (moved into the show folder as "<title>.xlsx", WorkbookOutput's emptied
     // private folder removed), opens it in Calc as a new untitled document and returns once its
     // window is up. Without LibreOffice the desktop's default application for .xlsx opens it.
     // When the list cannot be shown (stopped, no window in time, no application) its copy is

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "workbook/XlConstants.h"
+#include "workbook/CellFormatCodes.h"
 
 namespace quillo {
 
@@ -34,7 +34,7 @@ bool ParseA1(const std::string& a1, int& row, int& column) {
         if (++digits > 7) return false;
         ++i;
     }
-    if (digits == 0 || i != a1.size() || r < 1 || r > xl::MaxRows || col > xl::MaxColumns) return false;
+    if (digits == 0 || i != a1.size() || r < 1 || r > codes::MaxRows || col > codes::MaxColumns) return false;
     row = static_cast<int>(r - 1);
     column = static_cast<int>(col - 1);
     return true;

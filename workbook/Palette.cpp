@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "workbook/XlConstants.h"
+#include "workbook/CellFormatCodes.h"
 
 namespace quillo::palette {
 
@@ -21,7 +21,7 @@ const Palette& DefaultPalette() {
 }
 
 int32_t Rgb(int colorIndex) {
-    if (colorIndex < xl::ColorIndexFirst || colorIndex > xl::ColorIndexLast) return -1;
+    if (colorIndex < codes::ColorIndexFirst || colorIndex > codes::ColorIndexLast) return -1;
     return static_cast<int32_t>(DefaultPalette()[colorIndex - 1]);
 }
 
@@ -29,7 +29,7 @@ int NearestIndex(uint32_t rgb, const Palette& palette) {
     const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     int best = 0;
     long bestDistance = -1;
-    for (int i = 0; i < xl::ColorIndexLast; ++i) {
+    for (int i = 0; i < codes::ColorIndexLast; ++i) {
         const int pr = (palette[i] >> 16) & 0xFF, pg = (palette[i] >> 8) & 0xFF, pb = palette[i] & 0xFF;
         const long d = long(r - pr) * (r - pr) + long(g - pg) * (g - pg) + long(b - pb) * (b - pb);
         if (bestDistance < 0 || d < bestDistance) {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "workbook/ExcelSession.h"
+#include "base/Failure.h"
 
 namespace quillo {
 
@@ -28,7 +28,7 @@ public:
     explicit PieceWorker(int level) {
         // Raw deflate (negative window bits): the zip entry carries the CRC and sizes itself.
         if (deflateInit2(&z_, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw ExcelCallFailed("the compressor cannot start");
+            throw Failure(StringId::SaveError);  // no memory for it
     }
     ~PieceWorker() { deflateEnd(&z_); }
     PieceWorker(const PieceWorker&) = delete;
@@ -41,7 +41,7 @@ public:
         PieceResult r;
         r.size = in.size();
         r.crc = static_cast<uint32_t>(crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(in.data()), in.size()));
-        if (deflateReset(&z_) != Z_OK) throw ExcelCallFailed("the compressor cannot restart");
+        if (deflateReset(&z_) != Z_OK) throw InternalFault("the compressor cannot restart");
         // The bound covers a closed stream; a sync flush adds an empty stored block. The
         // buffer is the worker's own and keeps its size from piece to piece.
         const size_t bound = deflateBound(&z_, static_cast<uLong>(in.size())) + 64;
@@ -55,7 +55,7 @@ public:
             z_.avail_out = static_cast<uInt>(compressed_.size() - produced);
             const int rc = deflate(&z_, flush);
             produced = compressed_.size() - z_.avail_out;
-            if (rc == Z_STREAM_ERROR) throw ExcelCallFailed("the compressor failed");
+            if (rc == Z_STREAM_ERROR) throw InternalFault("the compressor failed");
             const bool done = lastOfPart ? rc == Z_STREAM_END : (z_.avail_in == 0 && z_.avail_out != 0);
             if (done) break;
             compressed_.resize(compressed_.size() * 2);  // output was short: room for the rest

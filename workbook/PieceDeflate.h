@@ -31,7 +31,7 @@ struct DeflatedPart {
 
 // Prints and compresses every piece of every part on up to `threads` threads (the caller's
 // included) at zlib's compression `level`. An exception of a printer, or a failure of the
-// compressor (ExcelCallFailed), is passed on once every thread has stopped.
+// compressor (a Failure), is passed on once every thread has stopped.
 std::vector<DeflatedPart> DeflateParts(const std::vector<PartPlan>& parts, int level, int threads);
 
 // The number of threads worth using here: the machine's cores, at most four.

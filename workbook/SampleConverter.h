@@ -1,6 +1,6 @@
 #pragma once
 // Sample workbooks in other formats than .xlsx (.xls, .ods) are turned into .xlsx by the office
-// suite before the reader takes them. The engine is given a converter; without one it reads
+// suite before the reader takes them. The reader is given a converter; without one it reads
 // .xlsx only.
 #include <string>
 

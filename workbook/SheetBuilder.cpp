@@ -22,7 +22,7 @@ bool Inside(const CellRange& inner, const CellRange& outer) {
 }
 
 void CheckCell(int row, int column) {
-    if (row < 0 || row >= xl::MaxRows || column < 0 || column >= xl::MaxColumns)
+    if (row < 0 || row >= codes::MaxRows || column < 0 || column >= codes::MaxColumns)
         throw InternalFault("sheet builder: cell (" + std::to_string(row) + ", " + std::to_string(column) +
                             ") is outside the sheet");
 }
@@ -66,7 +66,7 @@ SheetBuilder::SheetBuilder(WorkbookModel& model) : model_(model) {
 // ---- styles ----
 
 StyleId SheetBuilder::AddStyle(const CellStyle& style) {
-    if (style.fontName.empty() || !(style.fontSize >= xl::MinFontSize && style.fontSize <= xl::MaxFontSize))
+    if (style.fontName.empty() || !(style.fontSize >= codes::MinFontSize && style.fontSize <= codes::MaxFontSize))
         throw InternalFault("sheet builder: a style without a usable font");
     const auto it = index_.find(style);
     if (it != index_.end()) return it->second;
@@ -159,14 +159,14 @@ const std::vector<CellRange>& SheetBuilder::MergesInside(const CellRange& block)
 
 void SheetBuilder::SetColumnWidth(int column, double width) {
     CheckCell(0, column);
-    if (!(width >= 0 && width <= xl::MaxColumnWidth)) throw InternalFault("sheet builder: column width out of range");
+    if (!(width >= 0 && width <= codes::MaxColumnWidth)) throw InternalFault("sheet builder: column width out of range");
     if (model_.columnWidths.size() <= static_cast<size_t>(column)) model_.columnWidths.resize(static_cast<size_t>(column) + 1, NAN);
     model_.columnWidths[column] = width;
 }
 
 void SheetBuilder::SetRowHeight(int row, double height) {
     CheckCell(row, 0);
-    if (!(height >= 0 && height <= xl::MaxRowHeight)) throw InternalFault("sheet builder: row height out of range");
+    if (!(height >= 0 && height <= codes::MaxRowHeight)) throw InternalFault("sheet builder: row height out of range");
     if (model_.rowHeights.size() <= static_cast<size_t>(row)) model_.rowHeights.resize(static_cast<size_t>(row) + 1, NAN);
     model_.rowHeights[row] = height;
 }
@@ -198,7 +198,7 @@ double SheetBuilder::HeightInPoints(int firstRow, int lastRow) const {
 // ---- copying a block of rows ----
 
 void SheetBuilder::Reserve(int rows, size_t merges) {
-    if (rows < 0 || rows > xl::MaxRows) throw InternalFault("sheet builder: room for rows outside the sheet");
+    if (rows < 0 || rows > codes::MaxRows) throw InternalFault("sheet builder: room for rows outside the sheet");
     model_.rows.reserve(static_cast<size_t>(rows));
     model_.rowHeights.reserve(static_cast<size_t>(rows));
     model_.merges.reserve(merges);
@@ -274,7 +274,7 @@ WorkbookModel NewWorkbookModel() {
     m.standardFontSize = 11;
     m.styles[0].fontName = m.standardFontName;
     m.styles[0].fontSize = m.standardFontSize;
-    m.styles[0].verticalAlignment = xl::VAlignCenter;
+    m.styles[0].verticalAlignment = codes::VAlignCenter;
     m.defaultColumnWidth = 8.38;
     m.defaultRowHeight = 13.5;
     m.page.leftMargin = m.page.rightMargin = 50.4;

@@ -55,20 +55,20 @@ bool SheetQuery::IsMerged(int row, int column) const {
 
 BorderLine SheetQuery::ShownBorder(int row, int column, int index) const {
     // The slot of the cell's own line, and the neighbour that shares the edge with its slot.
-    int slot = index - xl::BorderLeft, nRow = -1, nColumn = -1, nSlot = -1;
+    int slot = index - codes::BorderLeft, nRow = -1, nColumn = -1, nSlot = -1;
     switch (index) {
-    case xl::BorderLeft: nRow = row; nColumn = column - 1; nSlot = 1; break;
-    case xl::BorderRight: nRow = row; nColumn = column + 1; nSlot = 0; break;
-    case xl::BorderTop: nRow = row - 1; nColumn = column; nSlot = 3; break;
-    case xl::BorderBottom: nRow = row + 1; nColumn = column; nSlot = 2; break;
-    case xl::BorderDiagonalDown:
-    case xl::BorderDiagonalUp: break;  // the diagonals belong to the cell alone
+    case codes::BorderLeft: nRow = row; nColumn = column - 1; nSlot = 1; break;
+    case codes::BorderRight: nRow = row; nColumn = column + 1; nSlot = 0; break;
+    case codes::BorderTop: nRow = row - 1; nColumn = column; nSlot = 3; break;
+    case codes::BorderBottom: nRow = row + 1; nColumn = column; nSlot = 2; break;
+    case codes::BorderDiagonalDown:
+    case codes::BorderDiagonalUp: break;  // the diagonals belong to the cell alone
     default: throw InternalFault("SheetQuery::ShownBorder: not a side of a cell: " + std::to_string(index));
     }
     const BorderLine& own = Style(row, column).borders[static_cast<size_t>(slot)];
-    if (own.lineStyle != xl::None || nSlot < 0 || nRow < 0 || nColumn < 0) return own;
+    if (own.lineStyle != codes::None || nSlot < 0 || nRow < 0 || nColumn < 0) return own;
     const BorderLine& other = Style(nRow, nColumn).borders[static_cast<size_t>(nSlot)];
-    return other.lineStyle != xl::None ? other : own;
+    return other.lineStyle != codes::None ? other : own;
 }
 
 double SheetQuery::ColumnWidth(int column) const { return SizeAt(model_.columnWidths, column, model_.defaultColumnWidth); }
@@ -90,7 +90,7 @@ double SheetQuery::Height(int firstRow, int lastRow) const {
 }
 
 CellRange SheetQuery::UsedRange() const {
-    int top = -1, bottom = -1, left = xl::MaxColumns, right = -1;
+    int top = -1, bottom = -1, left = codes::MaxColumns, right = -1;
     for (size_t row = 0; row < model_.rows.size(); ++row) {
         const auto& cells = model_.rows[row];
         for (size_t col = 0; col < cells.size(); ++col) {

@@ -1,8 +1,8 @@
 #pragma once
 // Read-only questions about the first sheet of a WorkbookModel, by 0-based row and column: what a
 // cell shows, its format, the merged area it belongs to, the lines at its sides, the sizes of
-// columns and rows, and the used range. Sizes come out as WorkbookEngine gives them, so that a
-// sample reads the same whichever of the two asks. Texts and font names stay UTF-8.
+// columns and rows, and the used range. Sizes are those the list is laid out with (SheetBuilder),
+// so that a sample reads as the list will be printed. Texts and font names stay UTF-8.
 #include <string>
 
 #include "workbook/WorkbookModel.h"
@@ -22,7 +22,7 @@ public:
     CellRange MergeArea(int row, int column) const;
     bool IsMerged(int row, int column) const;
 
-    // The line shown at side `index` (xl::BorderLeft .. xl::BorderDiagonalUp) of the cell: its
+    // The line shown at side `index` (codes::BorderLeft .. codes::BorderDiagonalUp) of the cell: its
     // own, or the neighbour's on the same edge when the cell keeps none.
     BorderLine ShownBorder(int row, int column, int index) const;
 

@@ -1,5 +1,5 @@
 #pragma once
-// The in-memory workbook the engine works on: one sheet (the first) with cells, shared styles,
+// The in-memory workbook: one sheet (the first) with cells, shared styles,
 // merged areas, column widths, row heights and page setup. The xlsx reader fills it; the xlsx
 // writer saves it. Texts and font names are UTF-8 here.
 #include <array>
@@ -9,13 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "workbook/ExcelSession.h"
+#include "workbook/CellFormatCodes.h"
 
 namespace quillo {
 
+// A rectangle of the first sheet, 0-based, inclusive.
+struct CellRange {
+    int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+    int RowCount() const { return lastRow - firstRow + 1; }
+    int ColumnCount() const { return lastColumn - firstColumn + 1; }
+    bool operator==(const CellRange&) const = default;
+};
+
 struct BorderLine {
-    int lineStyle = xl::None;  // xl::None, or a line style (1 continuous, -4115 dash, ...)
-    int weight = xl::WeightThin;
+    int lineStyle = codes::None;  // codes::None, or a line style (1 continuous, -4115 dash, ...)
+    int weight = codes::WeightThin;
     bool operator==(const BorderLine&) const = default;
 };
 
@@ -23,13 +31,13 @@ struct CellStyle {
     std::string fontName = "Calibri";
     double fontSize = 11;
     bool bold = false;
-    int fontColorIndex = xl::ColorIndexAutomatic;  // nearest colour of the 56-colour palette, or automatic
-    int horizontalAlignment = xl::HAlignGeneral;
-    int verticalAlignment = xl::VAlignBottom;
+    int fontColorIndex = codes::ColorIndexAutomatic;  // nearest colour of the 56-colour palette, or automatic
+    int horizontalAlignment = codes::HAlignGeneral;
+    int verticalAlignment = codes::VAlignBottom;
     bool wrapText = false;
     bool shrinkToFit = false;
-    int interiorColorIndex = xl::None;  // 1-56, or xl::None
-    std::array<BorderLine, 6> borders{};  // index 1..6 of the automation surface at [0..5]
+    int interiorColorIndex = codes::None;  // 1-56, or codes::None
+    std::array<BorderLine, 6> borders{};  // border index 1..6 (codes::BorderLeft..) at [0..5]
     bool operator==(const CellStyle&) const = default;
 };
 
@@ -39,8 +47,8 @@ struct SheetCell {
 };
 
 struct PageSetupModel {
-    int paperSize = xl::PaperA4;
-    int orientation = xl::OrientationPortrait;
+    int paperSize = codes::PaperA4;
+    int orientation = codes::OrientationPortrait;
     double leftMargin = 54, rightMargin = 54, topMargin = 72, bottomMargin = 72;  // points
     double headerMargin = 36, footerMargin = 36;
     int zoom = 100;        // 0: fitted to pages

@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 
+#include "base/Failure.h"
+#include "base/FileNames.h"
 #include "base/FileReplacement.h"
 #include "base/RunFolder.h"
 #include "workbook/PrintStamp.h"
@@ -26,7 +28,7 @@ std::string SaveToPrivateTemp(const WorkbookModel& model, const std::string& bas
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data()))
-        throw ExcelCallRejected(std::string("cannot create a temporary folder: ") + std::strerror(errno));
+        throw Failure(StringId::NoTemporaryFolder, DisplayName(TempFolder()), errno);
     std::string name = baseName;
     for (char& c : name)
         if (c == '/' || c == '\0') c = '_';
@@ -87,7 +89,7 @@ bool CopyInto(const std::string& from, FileReplacement& to) {
 }
 
 [[noreturn]] void ThrowNotWritten(const std::string& path, int error) {
-    throw FileRefused("cannot write " + path + ": " + std::strerror(error), error);
+    throw Failure(SaveRefusal(error), DisplayName(path), error);
 }
 
 }  // namespace
@@ -108,7 +110,7 @@ void ExportWorkbookPdf(WorkbookModel& model, WorkbookDelivery& delivery, const s
     const std::string pdf = FolderOf(xlsx) + "/list.pdf";
     delivery.ConvertToPdf(xlsx, pdf);
     if (!CopyInto(pdf, out)) {
-        if (out.Error() == 0) throw ExcelCallRejected("cannot read the converted PDF " + pdf);
+        if (out.Error() == 0) throw Failure(StringId::ConversionFailed, DisplayName(pdf), errno);
         ThrowNotWritten(target, out.Error());
     }
     if (!out.Commit()) ThrowNotWritten(target, out.Error());

@@ -14,8 +14,8 @@ namespace quillo {
 void PrintWorkbook(WorkbookModel& model, WorkbookDelivery& delivery, int fromPage, int toPage, int copies, bool collate);
 
 // The PDF that printing would send, at `target`, replaced only by a complete new one. The place
-// is taken before the conversion starts: FileRefused (with errno) when the system refuses it; a
-// failed conversion throws as the delivery does.
+// is taken before the conversion starts: a Failure with the save's message and errno
+// (SaveRefusal) when the system refuses it; a failed conversion throws as the delivery does.
 void ExportWorkbookPdf(WorkbookModel& model, WorkbookDelivery& delivery, const std::string& target);
 
 // Opens the workbook in the spreadsheet application under `title` (UTF-8; empty: "list"). The

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Failure.h"
+#include "base/FileNames.h"
 #include "base/FileReplacement.h"
 #include "workbook/PieceDeflate.h"
 #include "workbook/XlsxSheetPlan.h"
@@ -89,25 +91,29 @@ bool WritePackage(const WorkbookModel& model, const std::function<bool(const cha
     return zip.Finish(write);
 }
 
-[[noreturn]] void Refused(const std::string& what, int err) {
-    throw FileRefused(what + ": " + std::strerror(err), err);
+[[noreturn]] void Refused(const std::string& path, int err) {
+    throw Failure(SaveRefusal(err), DisplayName(path), err);
 }
 
 }  // namespace
 
+StringId SaveRefusal(int error) {
+    return error == EACCES || error == EPERM || error == EROFS ? StringId::SaveNotPermitted : StringId::SaveNoSpace;
+}
+
 void WriteWorkbookFile(const WorkbookModel& model, const std::string& path) {
-    if (path.empty() || path.back() == '/') throw ExcelCallRejected("no file name");
+    if (path.empty() || path.back() == '/') throw Failure(StringId::SaveNoSpace, DisplayName(path));  // no name the system can hold
     // The new file takes shape under a temporary name beside the target; the target is
     // replaced only by a complete file.
     FileReplacement file(path);
-    if (!file.Created()) Refused("cannot create " + path, file.Error());
+    if (!file.Created()) Refused(path, file.Error());
     bool written = false;
     try {
         written = WritePackage(model, [&](const char* data, size_t size) { return file.WriteAll(data, size); });
     } catch (const std::bad_alloc&) {
-        throw ExcelCallFailed("not enough memory to write " + path);
+        throw Failure(StringId::SaveError, DisplayName(path));
     }
-    if (!written || !file.Commit()) Refused("cannot write " + path, file.Error());
+    if (!written || !file.Commit()) Refused(path, file.Error());
 }
 
 }  // namespace quillo

@@ -481,39 +481,39 @@ void ReadStyles(const std::string& bytes, Styles& st) {
 
 BorderLine LineOf(const std::string& style) {
     // line style, weight
-    if (style == "thin") return {xl::LineContinuous, xl::WeightThin};
-    if (style == "medium") return {xl::LineContinuous, xl::WeightMedium};
-    if (style == "thick") return {xl::LineContinuous, xl::WeightThick};
-    if (style == "hair") return {xl::LineContinuous, xl::WeightHairline};
-    if (style == "dashed") return {xl::LineDash, xl::WeightThin};
-    if (style == "dotted") return {xl::LineDot, xl::WeightThin};
-    if (style == "double") return {xl::LineDouble, xl::WeightThick};
-    if (style == "dashDot") return {xl::LineDashDot, xl::WeightThin};
-    if (style == "dashDotDot") return {xl::LineDashDotDot, xl::WeightThin};
-    if (style == "mediumDashed") return {xl::LineDash, xl::WeightMedium};
-    if (style == "mediumDashDot") return {xl::LineDashDot, xl::WeightMedium};
-    if (style == "mediumDashDotDot") return {xl::LineDashDotDot, xl::WeightMedium};
-    if (style == "slantDashDot") return {xl::LineSlantDashDot, xl::WeightMedium};
-    return {xl::None, xl::WeightThin};
+    if (style == "thin") return {codes::LineContinuous, codes::WeightThin};
+    if (style == "medium") return {codes::LineContinuous, codes::WeightMedium};
+    if (style == "thick") return {codes::LineContinuous, codes::WeightThick};
+    if (style == "hair") return {codes::LineContinuous, codes::WeightHairline};
+    if (style == "dashed") return {codes::LineDash, codes::WeightThin};
+    if (style == "dotted") return {codes::LineDot, codes::WeightThin};
+    if (style == "double") return {codes::LineDouble, codes::WeightThick};
+    if (style == "dashDot") return {codes::LineDashDot, codes::WeightThin};
+    if (style == "dashDotDot") return {codes::LineDashDotDot, codes::WeightThin};
+    if (style == "mediumDashed") return {codes::LineDash, codes::WeightMedium};
+    if (style == "mediumDashDot") return {codes::LineDashDot, codes::WeightMedium};
+    if (style == "mediumDashDotDot") return {codes::LineDashDotDot, codes::WeightMedium};
+    if (style == "slantDashDot") return {codes::LineSlantDashDot, codes::WeightMedium};
+    return {codes::None, codes::WeightThin};
 }
 
 int HorizontalOf(const std::string& h) {
-    if (h == "left") return xl::HAlignLeft;
-    if (h == "center") return xl::HAlignCenter;
-    if (h == "right") return xl::HAlignRight;
-    if (h == "fill") return xl::HAlignFill;
-    if (h == "justify") return xl::HAlignJustify;
-    if (h == "centerContinuous") return xl::HAlignCenterAcrossSelection;
-    if (h == "distributed") return xl::HAlignDistributed;
-    return xl::HAlignGeneral;
+    if (h == "left") return codes::HAlignLeft;
+    if (h == "center") return codes::HAlignCenter;
+    if (h == "right") return codes::HAlignRight;
+    if (h == "fill") return codes::HAlignFill;
+    if (h == "justify") return codes::HAlignJustify;
+    if (h == "centerContinuous") return codes::HAlignCenterAcrossSelection;
+    if (h == "distributed") return codes::HAlignDistributed;
+    return codes::HAlignGeneral;
 }
 
 int VerticalOf(const std::string& v) {
-    if (v == "top") return xl::VAlignTop;
-    if (v == "center") return xl::VAlignCenter;
-    if (v == "justify") return xl::VAlignJustify;
-    if (v == "distributed") return xl::VAlignDistributed;
-    return xl::VAlignBottom;
+    if (v == "top") return codes::VAlignTop;
+    if (v == "center") return codes::VAlignCenter;
+    if (v == "justify") return codes::VAlignJustify;
+    if (v == "distributed") return codes::VAlignDistributed;
+    return codes::VAlignBottom;
 }
 
 template <class T>
@@ -528,15 +528,15 @@ CellStyle ToCellStyle(const XfRec& xf, const Styles& st, const std::string& stan
     s.fontName = f.name.empty() ? standardFont : f.name;
     s.fontSize = f.size;
     s.bold = f.bold;
-    s.fontColorIndex = st.colors.Index(f.color, xl::ColorIndexAutomatic);
+    s.fontColorIndex = st.colors.Index(f.color, codes::ColorIndexAutomatic);
     s.horizontalAlignment = HorizontalOf(xf.horizontal);
     s.verticalAlignment = VerticalOf(xf.vertical);
     s.wrapText = xf.wrap;
     s.shrinkToFit = xf.shrink;
     const FillRec& fill = At(st.fills, xf.fill);
-    if (fill.pattern == "solid") s.interiorColorIndex = st.colors.Index(fill.fg, xl::None);
-    else if (fill.pattern != "none" && !fill.pattern.empty()) s.interiorColorIndex = st.colors.Index(fill.bg, xl::None);
-    else s.interiorColorIndex = xl::None;
+    if (fill.pattern == "solid") s.interiorColorIndex = st.colors.Index(fill.fg, codes::None);
+    else if (fill.pattern != "none" && !fill.pattern.empty()) s.interiorColorIndex = st.colors.Index(fill.bg, codes::None);
+    else s.interiorColorIndex = codes::None;
     const BorderRec& b = At(st.borders, xf.border);
     for (int i = 0; i < 6; ++i) s.borders[i] = LineOf(b.style[i]);
     return s;
@@ -799,7 +799,7 @@ private:
         std::optional<double> size;
         std::optional<std::string> name;
         for (const auto& r : runs) {
-            const int ci = r.color ? st_.colors.Index(*r.color, xl::ColorIndexAutomatic) : b.fontColorIndex;
+            const int ci = r.color ? st_.colors.Index(*r.color, codes::ColorIndexAutomatic) : b.fontColorIndex;
             if (color && *color != ci) colorMixed = true;
             color = ci;
             const bool bd = r.bold.value_or(b.bold);
@@ -812,7 +812,7 @@ private:
             if (name && *name != nm) nameMixed = true;
             name = nm;
         }
-        s.fontColorIndex = colorMixed ? xl::ColorIndexAutomatic : *color;
+        s.fontColorIndex = colorMixed ? codes::ColorIndexAutomatic : *color;
         s.bold = boldMixed ? false : *bold;
         if (!sizeMixed) s.fontSize = *size;
         if (!nameMixed) s.fontName = *name;

@@ -2,7 +2,7 @@
 // Reads the first sheet of a workbook into a WorkbookModel (displayed texts, styles with colours
 // resolved to the 56-colour palette, merges, column widths, row heights, page setup). .xlsx is
 // read in-process; .xls and .ods are converted to .xlsx by the office suite first. Used by
-// the capture of a sample and by WorkbookEngine::OpenWorkbook.
+// the capture of a sample.
 //
 // Hostile files are expected: every archive entry and the archive as a whole are read under size
 // limits, nothing from the archive is ever written to disk, and no XML entity is expanded.

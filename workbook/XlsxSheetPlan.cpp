@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "base/Failure.h"
 #include "workbook/ColumnName.h"
 #include "workbook/ColumnUnits.h"
 #include "workbook/XlsxStyles.h"
@@ -86,14 +87,14 @@ void XlsxSheetPlan::CheckPageTexts() {
     header_ = HeaderFooterText(hf[0], hf[1], hf[2]);
     footer_ = HeaderFooterText(hf[3], hf[4], hf[5]);
     for (const std::string* s : {&header_, &footer_})
-        if (CharacterCount(*s) > static_cast<size_t>(xl::MaxHeaderFooterLength))
-            throw ExcelCallFailed("header or footer longer than a sheet can hold");
+        if (CharacterCount(*s) > static_cast<size_t>(codes::MaxHeaderFooterLength))
+            throw Failure(StringId::SaveError);  // a read file may carry one
     const std::string& area = model_.page.printArea;
     if (area.empty()) return;
     const auto colon = area.find(':');
     int r1, c1, r2, c2;
     if (colon == std::string::npos || !ParseA1(area.substr(0, colon), r1, c1) || !ParseA1(area.substr(colon + 1), r2, c2))
-        throw ExcelCallFailed("invalid print area " + area);
+        throw InternalFault("invalid print area " + area);
     XmlOut x;
     x.Char('$');
     x.Column(c1);
@@ -354,7 +355,7 @@ void XlsxSheetPlan::PrintPageSetup(XmlOut& x) const {
     Inches(x, "header", p.headerMargin);
     Inches(x, "footer", p.footerMargin);
     x.Raw("/><pageSetup");
-    if (p.paperSize >= xl::MinPaperSize && p.paperSize <= xl::MaxPaperSize) {
+    if (p.paperSize >= codes::MinPaperSize && p.paperSize <= codes::MaxPaperSize) {
         x.Raw(" paperSize=\"");
         x.Int(p.paperSize);
         x.Char('"');
@@ -370,7 +371,7 @@ void XlsxSheetPlan::PrintPageSetup(XmlOut& x) const {
         x.Int(p.zoom);
         x.Char('"');
     }
-    x.Raw(p.orientation == xl::OrientationLandscape ? " orientation=\"landscape\"/>" : " orientation=\"portrait\"/>");
+    x.Raw(p.orientation == codes::OrientationLandscape ? " orientation=\"landscape\"/>" : " orientation=\"portrait\"/>");
 }
 
 void XlsxSheetPlan::PrintHeaderFooter(XmlOut& x) const {

@@ -15,8 +15,8 @@ namespace quillo {
 
 class XlsxSheetPlan {
 public:
-    // Throws ExcelCallFailed for a model the file cannot hold (a header or footer that is too
-    // long, a print area that is no range).
+    // Throws Failure(SaveError) for a model the file cannot hold (a header or footer that is too
+    // long), InternalFault for a print area that is no range.
     explicit XlsxSheetPlan(const WorkbookModel& model);
 
     // Formats 1.. of the styles part (format 0 is the file's default).

@@ -98,23 +98,23 @@ std::string BorderXml(const CellStyle& s) {
 
 const char* HorizontalName(int a) {
     switch (a) {
-    case xl::HAlignLeft: return "left";
-    case xl::HAlignCenter: return "center";
-    case xl::HAlignRight: return "right";
-    case xl::HAlignFill: return "fill";
-    case xl::HAlignJustify: return "justify";
-    case xl::HAlignCenterAcrossSelection: return "centerContinuous";
-    case xl::HAlignDistributed: return "distributed";
+    case codes::HAlignLeft: return "left";
+    case codes::HAlignCenter: return "center";
+    case codes::HAlignRight: return "right";
+    case codes::HAlignFill: return "fill";
+    case codes::HAlignJustify: return "justify";
+    case codes::HAlignCenterAcrossSelection: return "centerContinuous";
+    case codes::HAlignDistributed: return "distributed";
     default: return nullptr;  // general
     }
 }
 
 const char* VerticalName(int a) {
     switch (a) {
-    case xl::VAlignTop: return "top";
-    case xl::VAlignCenter: return "center";
-    case xl::VAlignJustify: return "justify";
-    case xl::VAlignDistributed: return "distributed";
+    case codes::VAlignTop: return "top";
+    case codes::VAlignCenter: return "center";
+    case codes::VAlignJustify: return "justify";
+    case codes::VAlignDistributed: return "distributed";
     default: return nullptr;  // bottom, the file's default
     }
 }
@@ -157,21 +157,21 @@ void Table(XmlOut& x, const char* element, const std::vector<std::string>& items
 }  // namespace
 
 const char* BorderStyleName(const BorderLine& b) {
-    if (b.lineStyle == xl::None) return nullptr;
-    const bool medium = b.weight == xl::WeightMedium || b.weight == xl::WeightThick;
+    if (b.lineStyle == codes::None) return nullptr;
+    const bool medium = b.weight == codes::WeightMedium || b.weight == codes::WeightThick;
     switch (b.lineStyle) {
-    case xl::LineDash: return medium ? "mediumDashed" : "dashed";
-    case xl::LineDot: return "dotted";
-    case xl::LineDouble: return "double";
-    case xl::LineDashDot: return medium ? "mediumDashDot" : "dashDot";
-    case xl::LineDashDotDot: return medium ? "mediumDashDotDot" : "dashDotDot";
-    case xl::LineSlantDashDot: return "slantDashDot";
+    case codes::LineDash: return medium ? "mediumDashed" : "dashed";
+    case codes::LineDot: return "dotted";
+    case codes::LineDouble: return "double";
+    case codes::LineDashDot: return medium ? "mediumDashDot" : "dashDot";
+    case codes::LineDashDotDot: return medium ? "mediumDashDotDot" : "dashDotDot";
+    case codes::LineSlantDashDot: return "slantDashDot";
     default: break;
     }
     switch (b.weight) {
-    case xl::WeightHairline: return "hair";
-    case xl::WeightMedium: return "medium";
-    case xl::WeightThick: return "thick";
+    case codes::WeightHairline: return "hair";
+    case codes::WeightMedium: return "medium";
+    case codes::WeightThick: return "thick";
     default: return "thin";
     }
 }

@@ -6,14 +6,17 @@
 #include <list>
 #include <vector>
 
-#include "workbook/ExcelSession.h"
+#include "base/Failure.h"
 
 namespace quillo {
 
 namespace {
 
+// libzip could not do its part: the workbook cannot be produced, whatever the file.
 [[noreturn]] void Failed(const std::string& what, zip_error_t* error) {
-    throw ExcelCallFailed(what + ": " + (error ? zip_error_strerror(error) : "libzip"));
+    (void)what;
+    (void)error;
+    throw Failure(StringId::SaveError);
 }
 
 // A part whose deflate stream is ready: libzip is told so through its stat (method, CRC and

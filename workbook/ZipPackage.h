@@ -12,12 +12,12 @@ namespace quillo {
 
 class ZipPackage {
 public:
-    ZipPackage();  // ExcelCallFailed when libzip cannot start
+    ZipPackage();  // Failure(SaveError) when libzip cannot start
     ~ZipPackage();
     ZipPackage(const ZipPackage&) = delete;
     ZipPackage& operator=(const ZipPackage&) = delete;
 
-    // Parts are stored in the order they are added. Failures: ExcelCallFailed.
+    // Parts are stored in the order they are added. Failures: Failure(SaveError).
     void AddText(const std::string& name, std::string text);
     void AddDeflated(DeflatedPart part);
 

@@ -13,7 +13,6 @@
 #include "batch/BatchFixture.h"
 #include "batch/RecordSelection.h"
 #include "data/RecordTable.h"
-#include "workbook/ExcelSession.h"
 #include "workbook/WorkbookDelivery.h"
 #include "support/RecordingProgress.h"
 

@@ -25,7 +25,6 @@
 #include "batch/ProgressWindowDlg.h"
 #include "batch/RecordSelectionDlg.h"
 #include "data/RecordTable.h"
-#include "workbook/ExcelSession.h"
 #include "workbook/WorkbookDelivery.h"
 
 namespace quillo::test {

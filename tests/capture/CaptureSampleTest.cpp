@@ -111,7 +111,7 @@ TEST(CaptureSample, StandardSampleFromAThirdPartyWriter) {
     EXPECT_EQ(a5.row, 4);
     EXPECT_EQ(a5.interiorColor, 6);
     EXPECT_EQ(a5.border, (std::array<int16_t, 6>{2, 2, -4138, 4, 0, 0}));
-    EXPECT_EQ(cells[7].interiorColor, xl::None);
+    EXPECT_EQ(cells[7].interiorColor, codes::None);
     EXPECT_EQ(cells[7].textFormat, FormatBottom | FormatSingleLine);
     // The first tier.
     EXPECT_EQ(cells[19].isFieldCell, 1);

@@ -10,7 +10,6 @@
 #include "data/RecordTable.h"
 #include "workbook/ColumnUnits.h"
 #include "list/GenerateList.h"
-#include "workbook/WorkbookEngine.h"
 #include "workbook/XlsxReader.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
@@ -30,7 +29,7 @@ WorkbookModel ReadMarked(const std::string& path, const TemplateModel& tpl) {
             for (int k = c.column; k < c.column + c.columnSpan; ++k) {
                 SheetCell& cell = m.rows.at(r).at(k);
                 CellStyle s = m.styles.at(cell.style);
-                s.fontColorIndex = xl::ColorIndexRed;
+                s.fontColorIndex = codes::ColorIndexRed;
                 m.styles.push_back(s);
                 cell.style = static_cast<uint32_t>(m.styles.size() - 1);
             }

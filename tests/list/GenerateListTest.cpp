@@ -55,7 +55,7 @@ TEST_F(GenerateListTest, BuildsCopiesAndFillsEveryPage) {
         EXPECT_TRUE(run.StyleAt(top, 0).bold);
         EXPECT_EQ(run.StyleAt(top, 0).fontSize, 14);
         EXPECT_EQ(run.StyleAt(top + 1, 1).interiorColorIndex, 15);
-        EXPECT_EQ(run.StyleAt(top + 1, 1).verticalAlignment, xl::VAlignBottom);
+        EXPECT_EQ(run.StyleAt(top + 1, 1).verticalAlignment, codes::VAlignBottom);
         for (int i = 0; i < kRowsPerPage; ++i)
             EXPECT_EQ(run.model.rowHeights.at(top + i), run.tpl.layout.rowHeight[i]) << "row " << i;
         for (int t = 0; t < 3; ++t) {
@@ -64,19 +64,19 @@ TEST_F(GenerateListTest, BuildsCopiesAndFillsEveryPage) {
             EXPECT_TRUE(run.HasMerge({r, 0, r + 1, 0}));
             EXPECT_TRUE(run.HasMerge({r, 2, r, 3}));
             EXPECT_TRUE(run.HasMerge({r + 1, 1, r + 1, 3}));
-            EXPECT_EQ(run.StyleAt(r, 0).horizontalAlignment, xl::HAlignRight);
-            EXPECT_EQ(run.StyleAt(r, 0).verticalAlignment, xl::VAlignCenter);  // captured top comes out centred
-            EXPECT_EQ(run.StyleAt(r, 1).horizontalAlignment, xl::HAlignLeft);
+            EXPECT_EQ(run.StyleAt(r, 0).horizontalAlignment, codes::HAlignRight);
+            EXPECT_EQ(run.StyleAt(r, 0).verticalAlignment, codes::VAlignCenter);  // captured top comes out centred
+            EXPECT_EQ(run.StyleAt(r, 1).horizontalAlignment, codes::HAlignLeft);
             EXPECT_TRUE(run.StyleAt(r, 2).wrapText);
             EXPECT_TRUE(run.StyleAt(r + 1, 2).shrinkToFit);
-            EXPECT_EQ(run.StyleAt(r, 3).borders[1].weight, xl::WeightThick);
-            EXPECT_EQ(run.StyleAt(r + 1, 1).borders[4].lineStyle, xl::LineContinuous);  // diagonals
-            EXPECT_EQ(run.StyleAt(r + 1, 1).borders[5].lineStyle, xl::LineContinuous);
+            EXPECT_EQ(run.StyleAt(r, 3).borders[1].weight, codes::WeightThick);
+            EXPECT_EQ(run.StyleAt(r + 1, 1).borders[4].lineStyle, codes::LineContinuous);  // diagonals
+            EXPECT_EQ(run.StyleAt(r + 1, 1).borders[5].lineStyle, codes::LineContinuous);
             EXPECT_EQ(run.StyleAt(r, 1).fontName, "ＭＳ Ｐゴシック");
             // Field cells take the default colour, not the sample's red.
-            EXPECT_EQ(run.StyleAt(r, 1).fontColorIndex, xl::ColorIndexAutomatic);
+            EXPECT_EQ(run.StyleAt(r, 1).fontColorIndex, codes::ColorIndexAutomatic);
             // The last tier of each page is closed with the first top line of the template.
-            const int bottom = t == 2 ? xl::WeightMedium : xl::WeightThin;
+            const int bottom = t == 2 ? codes::WeightMedium : codes::WeightThin;
             for (int c = 0; c < 4; ++c) EXPECT_EQ(run.StyleAt(r + 1, c).borders[3].weight, bottom) << c;
         }
     }
@@ -99,7 +99,7 @@ TEST_F(GenerateListTest, BuildsCopiesAndFillsEveryPage) {
     for (int k = 7; k < 9; ++k) {
         for (int row = 2; row < 4; ++row)
             for (int c = 0; c < 4; ++c) EXPECT_EQ(run.TextAt(RowOf(k, row), c), "") << k << "," << row << "," << c;
-        EXPECT_EQ(run.StyleAt(RowOf(k, 2), 0).horizontalAlignment, xl::HAlignRight);
+        EXPECT_EQ(run.StyleAt(RowOf(k, 2), 0).horizontalAlignment, codes::HAlignRight);
     }
     EXPECT_EQ(run.model.merges.size(), 3u * (2 + 3 * 3));
 
@@ -173,7 +173,7 @@ TEST_F(GenerateListTest, OneTierPerPageAndOnePageLists) {
         EXPECT_EQ(run.pageCount, 3);
         for (int p = 0; p < 3; ++p) {
             EXPECT_EQ(run.TextAt(p * 4 + 2, 0), std::to_string(p + 1));
-            EXPECT_EQ(run.StyleAt(p * 4 + 3, 2).borders[3].weight, xl::WeightThin);
+            EXPECT_EQ(run.StyleAt(p * 4 + 3, 2).borders[3].weight, codes::WeightThin);
             EXPECT_TRUE(run.HasMerge({p * 4 + 3, 1, p * 4 + 3, 3}));
         }
         EXPECT_EQ(run.model.page.printArea, "A1:D12");
@@ -189,7 +189,7 @@ TEST_F(GenerateListTest, OneTierPerPageAndOnePageLists) {
         EXPECT_TRUE(run.model.page.rowBreaks.empty());
         EXPECT_EQ(run.TextAt(2, 0), "1");
         EXPECT_EQ(run.TextAt(4, 0), "");
-        EXPECT_EQ(run.StyleAt(7, 0).borders[3].weight, xl::WeightMedium);
+        EXPECT_EQ(run.StyleAt(7, 0).borders[3].weight, codes::WeightMedium);
         EXPECT_EQ(run.model.rows.size(), 8u);
         EXPECT_EQ(run.progress.ranges.front(), (std::pair<int, int>{0, 0}));
     }

@@ -14,12 +14,12 @@ TEST(ListFitsSheet, UpToTheSheetsLastRowExactly) {
     t.headingRows = 4;
     t.tiersPerPage = 10;
     t.rowsPerTier = 6;  // 64 rows a page: the sheet holds whole pages exactly
-    ASSERT_EQ(xl::MaxRows % 64, 0);
+    ASSERT_EQ(codes::MaxRows % 64, 0);
     test::ScriptedMessenger fits;
-    EXPECT_TRUE(ListFitsSheet(t, xl::MaxRows / 64, fits, nullptr));
+    EXPECT_TRUE(ListFitsSheet(t, codes::MaxRows / 64, fits, nullptr));
     EXPECT_TRUE(fits.shown.empty());
     test::ScriptedMessenger tooLong;
-    EXPECT_FALSE(ListFitsSheet(t, xl::MaxRows / 64 + 1, tooLong, nullptr));
+    EXPECT_FALSE(ListFitsSheet(t, codes::MaxRows / 64 + 1, tooLong, nullptr));
     EXPECT_EQ(tooLong.Ids(), std::vector<int>{34131});
 }
 

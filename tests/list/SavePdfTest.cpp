@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/Failure.h"
 #include "base/StringTable.h"
 #include "support/ReadOnlyFolder.h"
 #include "tests/list/ListFixture.h"
@@ -27,7 +28,7 @@ struct PdfDelivery : test::RecordingDelivery {
     bool CanConvertToPdf() override { return installed; }
     void ConvertToPdf(const std::string& xlsx, const std::string& pdf) override {
         ++conversions;
-        if (fail) throw ExcelCallRejected("ＰＤＦへの変換に失敗しました");
+        if (fail) throw Failure(StringId::ConversionFailed);
         std::ofstream(pdf, std::ios::binary) << "%PDF-1.7 from " << std::filesystem::file_size(xlsx);
     }
 };
@@ -109,7 +110,12 @@ TEST_F(SavePdfTest, FailedConversionPassesOnAndLeavesNoFileBehind) {
     WriteAll(target, "old");
     delivery->fail = true;
     ListRun& run = NewRun();
-    EXPECT_THROW(run.Run(), ExcelCallRejected);
+    try {
+        run.Run();
+        ADD_FAILURE() << "the failed conversion did not pass on";
+    } catch (const Failure& e) {
+        EXPECT_EQ(e.id, StringId::ConversionFailed);
+    }
     EXPECT_EQ(ReadAll(target), "old");
     EXPECT_EQ(Entries(folder.path), std::vector<std::string>{"名簿.pdf"});
 }

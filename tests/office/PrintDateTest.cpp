@@ -12,7 +12,6 @@
 #include "office/TestServices.h"
 #include "support/ShippedSamples.h"
 #include "workbook/PrintStamp.h"
-#include "workbook/WorkbookEngine.h"
 
 namespace quillo::test {
 namespace {

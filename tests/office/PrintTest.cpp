@@ -12,7 +12,6 @@
 #include "base/StringTable.h"
 #include "office/ListDelivery.h"
 #include "office/TestServices.h"
-#include "workbook/ExcelSession.h"
 #include "office/LibreOfficeDelivery.h"
 #include "office/LibreOfficeRunner.h"
 
@@ -31,7 +30,7 @@ std::vector<int> PagesWith(const std::string& pdf, int pages, const std::string&
     return found;
 }
 
-// Engine temporary folders ("quillo-" and six characters) and print folders.
+// Output temporary folders ("quillo-" and six characters) and print folders.
 std::set<std::string> DeliveryTemporaries() {
     std::set<std::string> out;
     for (const auto& e : TempEntries("quillo-"))

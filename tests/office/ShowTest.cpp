@@ -1,5 +1,5 @@
-// Showing a list: GenerateList ends visible without quitting, the engine hands the saved copy to
-// the delivery, and Calc opens it as a new untitled document on a private Xvfb display.
+// Showing a list: WorkbookOutput hands the saved copy to the delivery, and Calc opens it as a
+// new untitled document on a private Xvfb display.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,7 +15,6 @@
 #include "base/StringTable.h"
 #include "office/ListDelivery.h"
 #include "office/TestServices.h"
-#include "workbook/ExcelSession.h"
 #include "office/LibreOfficeDelivery.h"
 #include "office/LibreOfficeRunner.h"
 
@@ -72,8 +71,8 @@ bool OfficeGoesQuiet(const std::string& marker, int timeoutMs) {
         timeoutMs);
 }
 
-// Engine temporary folders ("quillo-" and six characters).
-std::set<std::string> EngineTemporaries() {
+// Output temporary folders ("quillo-" and six characters).
+std::set<std::string> OutputTemporaries() {
     std::set<std::string> out;
     for (const auto& e : TempEntries("quillo-"))
         if (e.size() == 13) out.insert(e);
@@ -98,7 +97,7 @@ TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWaitForCalcToEnd)
 
     DeliveredList list(SmallTemplate(3), 5);
     list.heading = "受注一覧 12月";
-    const auto temps = EngineTemporaries();
+    const auto temps = OutputTemporaries();
     ASSERT_TRUE(list.Run(delivery, /*show*/ 2));
     const std::vector<std::string> shownAtReturn = WindowNames("LibreOffice Calc");
     // The generator returned while Calc runs: it does not wait for Calc.
@@ -108,13 +107,13 @@ TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWaitForCalcToEnd)
     EXPECT_EQ(list.delivered, ListDelivered::Shown);
     EXPECT_TRUE(std::filesystem::is_empty(list.outputFolder.path));
 
-    // The copy Calc reads carries the heading's name and sits in the show folder; the engine's
+    // The copy Calc reads carries the heading's name and sits in the show folder; WorkbookOutput's
     // own temporary folder is gone.
     const QFileInfo shown(QString::fromStdString(delivery->LastShownFile()));
     EXPECT_EQ(shown.fileName(), QStringLiteral("受注一覧 12月.xlsx"));
     EXPECT_TRUE(shown.isFile());
     EXPECT_TRUE(shown.absoluteFilePath().startsWith(QString::fromStdString(options.showFolder)));
-    EXPECT_EQ(EngineTemporaries(), temps);
+    EXPECT_EQ(OutputTemporaries(), temps);
     EXPECT_GT(delivery->LastShowPid(), 0);
 
     std::vector<std::string> windows;

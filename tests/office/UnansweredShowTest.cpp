@@ -12,7 +12,6 @@
 #include <string>
 
 #include "base/StringTable.h"
-#include "workbook/ExcelSession.h"
 #include "office/DeliveryTestSupport.h"
 #include "office/LibreOfficeDelivery.h"
 #include "support/HangingOffice.h"
@@ -47,7 +46,7 @@ TEST(UnansweredShow, FailedShowSaysWhyAndLeavesNoCopyNorProcess) {
         DeliveryOptions options;
         options.showTimeoutMs = 300;
         LibreOfficeDelivery delivery(options);
-        // The engine hands over a list saved in a private folder of its own.
+        // WorkbookOutput hands over a list saved in a private folder of its own.
         const QString engineFolder = office.TempFolder() + QStringLiteral("/quillo-a1b2c3");
         ASSERT_TRUE(QDir().mkpath(engineFolder));
         const QString list = engineFolder + QStringLiteral("/list.xlsx");

@@ -16,7 +16,8 @@
 
 #include "workbook/ColumnName.h"
 #include "workbook/ColumnUnits.h"
-#include "workbook/WorkbookEngine.h"
+#include "workbook/SheetBuilder.h"
+#include "workbook/WorkbookWriter.h"
 #include "tests/list/ListFixture.h"
 
 namespace quillo {
@@ -170,16 +171,16 @@ TEST_F(SavedFileTest, FittedSampleAndAutomaticHeaderTexts) {
 
 // The file's names of what the engine holds, as another reader reports them.
 const char* LineName(const BorderLine& b) {
-    if (b.lineStyle == xl::None) return nullptr;
+    if (b.lineStyle == codes::None) return nullptr;
     switch (b.weight) {
-    case xl::WeightHairline: return "hair";
-    case xl::WeightMedium: return "medium";
-    case xl::WeightThick: return "thick";
+    case codes::WeightHairline: return "hair";
+    case codes::WeightMedium: return "medium";
+    case codes::WeightThick: return "thick";
     default: return "thin";
     }
 }
 const char* HorizontalName(int a) {
-    return a == xl::HAlignLeft ? "left" : a == xl::HAlignCenter ? "center" : a == xl::HAlignRight ? "right" : nullptr;
+    return a == codes::HAlignLeft ? "left" : a == codes::HAlignCenter ? "center" : a == codes::HAlignRight ? "right" : nullptr;
 }
 
 // The format of a cell as the reader script reports it, made from the engine's style.
@@ -190,7 +191,7 @@ QJsonObject ExpectedFormat(const CellStyle& s) {
     f["size"] = s.fontSize;
     f["bold"] = s.bold;
     f["h"] = orNull(HorizontalName(s.horizontalAlignment));
-    f["v"] = orNull(s.verticalAlignment == xl::VAlignCenter ? "center" : s.verticalAlignment == xl::VAlignTop ? "top" : nullptr);
+    f["v"] = orNull(s.verticalAlignment == codes::VAlignCenter ? "center" : s.verticalAlignment == codes::VAlignTop ? "top" : nullptr);
     f["wrap"] = s.wrapText;
     f["shrink"] = s.shrinkToFit;
     const int32_t rgb = palette::Rgb(s.interiorColorIndex);
@@ -203,7 +204,7 @@ QJsonObject ExpectedFormat(const CellStyle& s) {
     return f;
 }
 
-TEST_F(SavedFileTest, ThousandPageListReadsBackAsTheEngineHoldsIt) {
+TEST_F(SavedFileTest, ThousandPageListReadsBackAsTheModelHoldsIt) {
     UseSettings({{"OutHouhou", 1}, {"HeaderFooter", 1}});
     ListRun run(ThousandPageTemplate(), 10000);  // 1,000 pages of 10 tiers
     for (int k = 0; k < 10000; ++k)
@@ -299,25 +300,31 @@ TEST_F(SavedFileTest, ThousandPageListReadsBackAsTheEngineHoldsIt) {
 // cell the lines of the area's right column and last row, for readers that draw the area from
 // it alone. The cells that carry the lines in the model keep them.
 TEST_F(SavedFileTest, MergedAreaCornerCarriesTheAreasRightAndBottomLines) {
-    WorkbookEngine xl;
-    xl.AddWorkbook();
-    const CellRange area = xl.Range("B2", "D4");
-    xl.Merge(area);
-    xl.SetBorderWeight(area, xl::EdgeRight, xl::WeightMedium);
-    xl.SetBorderWeight(area, xl::EdgeBottom, xl::WeightThick);
-    ASSERT_EQ(xl.BorderLineStyle(xl.Range("B2", "B2"), xl::BorderRight), xl::None);
+    WorkbookModel model;
+    SheetBuilder sheet(model);
+    sheet.Merge(CellRange{1, 1, 3, 3});  // B2:D4
+    const BorderLine medium{codes::LineContinuous, codes::WeightMedium}, thick{codes::LineContinuous, codes::WeightThick};
+    CellStyle right, bottom, corner;
+    right.borders[codes::BorderRight - 1] = medium;
+    bottom.borders[codes::BorderBottom - 1] = thick;
+    corner.borders[codes::BorderRight - 1] = medium;
+    corner.borders[codes::BorderBottom - 1] = thick;
+    sheet.SetStyle(CellRange{1, 3, 2, 3}, sheet.AddStyle(right));
+    sheet.SetStyle(CellRange{3, 1, 3, 2}, sheet.AddStyle(bottom));
+    sheet.SetStyle(CellRange{3, 3, 3, 3}, sheet.AddStyle(corner));
+    ASSERT_EQ(sheet.Style(sheet.StyleAt(1, 1)).borders[codes::BorderRight - 1].lineStyle, codes::None);
     const std::string path = folder.Folder() + "corner.xlsx";
-    xl.SaveAs(path);
+    WriteWorkbookFile(model, path);
 
     const WorkbookModel read = ReadXlsxFile(path);
     auto style = [&](int row, int column) -> const CellStyle& { return read.styles[read.rows[row][column].style]; };
-    EXPECT_EQ(style(1, 1).borders[1].weight, xl::WeightMedium);  // B2's right line
-    EXPECT_EQ(style(1, 1).borders[3].weight, xl::WeightThick);   // B2's bottom line
-    EXPECT_NE(style(1, 1).borders[1].lineStyle, xl::None);
-    EXPECT_NE(style(1, 1).borders[3].lineStyle, xl::None);
-    EXPECT_EQ(style(1, 3).borders[1].weight, xl::WeightMedium);  // D2
-    EXPECT_EQ(style(3, 1).borders[3].weight, xl::WeightThick);   // B4
-    EXPECT_EQ(style(2, 2).borders[1].lineStyle, xl::None);       // C3, inside the area
+    EXPECT_EQ(style(1, 1).borders[1].weight, codes::WeightMedium);  // B2's right line
+    EXPECT_EQ(style(1, 1).borders[3].weight, codes::WeightThick);   // B2's bottom line
+    EXPECT_NE(style(1, 1).borders[1].lineStyle, codes::None);
+    EXPECT_NE(style(1, 1).borders[3].lineStyle, codes::None);
+    EXPECT_EQ(style(1, 3).borders[1].weight, codes::WeightMedium);  // D2
+    EXPECT_EQ(style(3, 1).borders[3].weight, codes::WeightThick);   // B4
+    EXPECT_EQ(style(2, 2).borders[1].lineStyle, codes::None);       // C3, inside the area
 }
 
 // Texts the file's markup cannot hold as they stand (markup characters, control characters, a
@@ -326,14 +333,11 @@ TEST_F(SavedFileTest, MergedAreaCornerCarriesTheAreasRightAndBottomLines) {
 TEST_F(SavedFileTest, TextsComeBackExactlyWhateverTheyHold) {
     const std::string texts[] = {"a<b>&\"c'",  "tab\there", "line\nbreak", "cr\rhere", "bell\x07",
                                  "_x0041_",      "__x00_",     "  both  ",     "\tlead",   "表①ｱ"};
-    WorkbookEngine xl;
-    xl.AddWorkbook();
-    for (int i = 0; i < 10; ++i) {
-        const std::string a = "A" + std::to_string(i + 1);
-        xl.SetValue(xl.Range(a, a), Sjis(texts[i]));
-    }
+    WorkbookModel model;
+    SheetBuilder sheet(model);
+    for (int i = 0; i < 10; ++i) sheet.SetText(i, 0, texts[i]);
     const std::string path = folder.Folder() + "texts.xlsx";
-    xl.SaveAs(path);
+    WriteWorkbookFile(model, path);
     const WorkbookModel read = ReadXlsxFile(path);
     for (int i = 0; i < 10; ++i) {
         ASSERT_LT(static_cast<size_t>(i), read.rows.size());

@@ -112,14 +112,14 @@ TEST(SheetBuilder, CallsOutsideTheSheetAreBugs) {
     WorkbookModel m = NewWorkbookModel();
     SheetBuilder b(m);
     EXPECT_THROW(b.SetText(-1, 0, "x"), InternalFault);
-    EXPECT_THROW(b.SetText(0, xl::MaxColumns, "x"), InternalFault);
-    EXPECT_THROW(b.SetText(xl::MaxRows, 0, "x"), InternalFault);
+    EXPECT_THROW(b.SetText(0, codes::MaxColumns, "x"), InternalFault);
+    EXPECT_THROW(b.SetText(codes::MaxRows, 0, "x"), InternalFault);
     EXPECT_THROW(b.SetStyle({0, 0, 0, 0}, 7), InternalFault);
     EXPECT_THROW(b.Merge({2, 2, 1, 1}), InternalFault);
     EXPECT_THROW(b.SetColumnWidth(0, 256), InternalFault);
     EXPECT_THROW(b.SetRowHeight(0, -1), InternalFault);
     EXPECT_THROW(b.CopyRows(0, 3, 2, 4), InternalFault);  // onto itself
-    EXPECT_THROW(b.CopyRows(0, 2, xl::MaxRows - 1, 4), InternalFault);
+    EXPECT_THROW(b.CopyRows(0, 2, codes::MaxRows - 1, 4), InternalFault);
     CellStyle noFont = Bold();
     noFont.fontName.clear();
     EXPECT_THROW(b.AddStyle(noFont), InternalFault);

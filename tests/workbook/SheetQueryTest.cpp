@@ -18,11 +18,11 @@ BorderLine Line(int style, int weight) { return BorderLine{style, weight}; }
 WorkbookModel Sheet() {
     WorkbookModel m;
     CellStyle b2;
-    b2.borders[0] = Line(xl::LineContinuous, xl::WeightThick);
-    b2.borders[4] = Line(xl::LineContinuous, xl::WeightThin);
+    b2.borders[0] = Line(codes::LineContinuous, codes::WeightThick);
+    b2.borders[4] = Line(codes::LineContinuous, codes::WeightThin);
     CellStyle neighbour;
-    neighbour.borders[1] = Line(xl::LineContinuous, xl::WeightMedium);
-    neighbour.borders[3] = Line(xl::LineDash, xl::WeightThin);
+    neighbour.borders[1] = Line(codes::LineContinuous, codes::WeightMedium);
+    neighbour.borders[3] = Line(codes::LineDash, codes::WeightThin);
     m.styles = {CellStyle{}, b2, neighbour};
     m.rows.assign(3, std::vector<SheetCell>(3));
     m.rows[1][1] = SheetCell{"中", 1};
@@ -34,17 +34,17 @@ WorkbookModel Sheet() {
 TEST(SheetQuery, ALineIsTheCellsOwnOrItsNeighboursOnTheSameEdge) {
     const WorkbookModel m = Sheet();
     const SheetQuery q(m);
-    EXPECT_EQ(q.ShownBorder(1, 1, xl::BorderLeft), Line(xl::LineContinuous, xl::WeightThick));  // its own wins
-    EXPECT_EQ(q.ShownBorder(1, 1, xl::BorderTop), Line(xl::LineDash, xl::WeightThin));          // B1's bottom
-    EXPECT_EQ(q.ShownBorder(1, 1, xl::BorderRight).lineStyle, xl::None);
-    EXPECT_EQ(q.ShownBorder(1, 1, xl::BorderDiagonalDown), Line(xl::LineContinuous, xl::WeightThin));
-    EXPECT_EQ(q.ShownBorder(1, 0, xl::BorderRight), Line(xl::LineContinuous, xl::WeightMedium));
+    EXPECT_EQ(q.ShownBorder(1, 1, codes::BorderLeft), Line(codes::LineContinuous, codes::WeightThick));  // its own wins
+    EXPECT_EQ(q.ShownBorder(1, 1, codes::BorderTop), Line(codes::LineDash, codes::WeightThin));          // B1's bottom
+    EXPECT_EQ(q.ShownBorder(1, 1, codes::BorderRight).lineStyle, codes::None);
+    EXPECT_EQ(q.ShownBorder(1, 1, codes::BorderDiagonalDown), Line(codes::LineContinuous, codes::WeightThin));
+    EXPECT_EQ(q.ShownBorder(1, 0, codes::BorderRight), Line(codes::LineContinuous, codes::WeightMedium));
     // C2 keeps no left line, nor does B2 a right one.
-    EXPECT_EQ(q.ShownBorder(1, 2, xl::BorderLeft).lineStyle, xl::None);
+    EXPECT_EQ(q.ShownBorder(1, 2, codes::BorderLeft).lineStyle, codes::None);
     // Nothing lies above row 1 or left of column A; a diagonal is never a neighbour's.
-    EXPECT_EQ(q.ShownBorder(0, 0, xl::BorderTop).lineStyle, xl::None);
-    EXPECT_EQ(q.ShownBorder(0, 1, xl::BorderDiagonalUp).lineStyle, xl::None);
-    EXPECT_THROW(q.ShownBorder(1, 1, xl::EdgeLeft), InternalFault);
+    EXPECT_EQ(q.ShownBorder(0, 0, codes::BorderTop).lineStyle, codes::None);
+    EXPECT_EQ(q.ShownBorder(0, 1, codes::BorderDiagonalUp).lineStyle, codes::None);
+    EXPECT_THROW(q.ShownBorder(1, 1, codes::EdgeLeft), InternalFault);
 
     EXPECT_EQ(q.Text(1, 1), "中");
     EXPECT_EQ(q.Text(50, 50), "");

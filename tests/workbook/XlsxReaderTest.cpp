@@ -101,7 +101,7 @@ TEST_F(XlsxReaderTest, FontColourFormsResolveToThePalette) {
         "<color indexed=\"64\"/>",          // the system's text colour: automatic
         "<color indexed=\"53\"/>",          // palette 46
     };
-    const int expected[] = {3, 3, 3, 3, 3, 4, 1, 2, 16, xl::ColorIndexAutomatic, xl::ColorIndexAutomatic, 46};
+    const int expected[] = {3, 3, 3, 3, 3, 4, 1, 2, 16, codes::ColorIndexAutomatic, codes::ColorIndexAutomatic, 46};
     std::string fonts = "<font><sz val=\"11\"/><name val=\"ＭＳ Ｐゴシック\"/></font>";
     std::string xfs = "<xf/>";
     std::string cells;
@@ -137,10 +137,10 @@ TEST_F(XlsxReaderTest, RichTextFormattedAlikeIsTheCellsFormat) {
     const WorkbookModel m = ReadXlsxFile(Write(MinimalParts(sheet, "", sst)));
     EXPECT_EQ(m.rows[0][0].text, "全部赤");
     EXPECT_EQ(StyleOf(m, 0, 0).fontColorIndex, 3);
-    EXPECT_EQ(StyleOf(m, 0, 1).fontColorIndex, xl::ColorIndexAutomatic);
+    EXPECT_EQ(StyleOf(m, 0, 1).fontColorIndex, codes::ColorIndexAutomatic);
     EXPECT_FALSE(StyleOf(m, 0, 1).bold);
     EXPECT_TRUE(StyleOf(m, 0, 2).bold);
-    EXPECT_EQ(StyleOf(m, 0, 2).fontColorIndex, xl::ColorIndexAutomatic);
+    EXPECT_EQ(StyleOf(m, 0, 2).fontColorIndex, codes::ColorIndexAutomatic);
     EXPECT_EQ(m.rows[0][3].style, 0u);
     EXPECT_EQ(StyleOf(m, 0, 4).fontColorIndex, 3);
 }
@@ -187,26 +187,26 @@ TEST_F(XlsxReaderTest, FormatsBordersAndAbsentCellsOfStyledRowsAndColumns) {
     EXPECT_DOUBLE_EQ(a1.fontSize, 14.5);
     EXPECT_EQ(a1.fontName, "ＭＳ 明朝");
     EXPECT_EQ(a1.fontColorIndex, 3);
-    EXPECT_EQ(a1.horizontalAlignment, xl::HAlignCenter);
-    EXPECT_EQ(a1.verticalAlignment, xl::VAlignTop);
+    EXPECT_EQ(a1.horizontalAlignment, codes::HAlignCenter);
+    EXPECT_EQ(a1.verticalAlignment, codes::VAlignTop);
     EXPECT_TRUE(a1.wrapText);
     EXPECT_TRUE(a1.shrinkToFit);
     EXPECT_EQ(a1.interiorColorIndex, 5);  // accent1 of the test theme is blue
-    EXPECT_EQ(a1.borders[0], (BorderLine{xl::LineContinuous, xl::WeightThin}));
-    EXPECT_EQ(a1.borders[1], (BorderLine{xl::LineContinuous, xl::WeightMedium}));
-    EXPECT_EQ(a1.borders[2], (BorderLine{-4115, xl::WeightThin}));
-    EXPECT_EQ(a1.borders[3], (BorderLine{-4119, xl::WeightThick}));
-    EXPECT_EQ(a1.borders[4], (BorderLine{xl::LineContinuous, xl::WeightHairline}));
-    EXPECT_EQ(a1.borders[5].lineStyle, xl::None);
+    EXPECT_EQ(a1.borders[0], (BorderLine{codes::LineContinuous, codes::WeightThin}));
+    EXPECT_EQ(a1.borders[1], (BorderLine{codes::LineContinuous, codes::WeightMedium}));
+    EXPECT_EQ(a1.borders[2], (BorderLine{-4115, codes::WeightThin}));
+    EXPECT_EQ(a1.borders[3], (BorderLine{-4119, codes::WeightThick}));
+    EXPECT_EQ(a1.borders[4], (BorderLine{codes::LineContinuous, codes::WeightHairline}));
+    EXPECT_EQ(a1.borders[5].lineStyle, codes::None);
     // A cell without alignment: general / bottom; without fill: none.
     const CellStyle& b1 = StyleOf(m, 0, 1);
-    EXPECT_EQ(b1.horizontalAlignment, xl::HAlignGeneral);
-    EXPECT_EQ(b1.verticalAlignment, xl::VAlignBottom);
-    EXPECT_EQ(b1.interiorColorIndex, xl::None);
-    EXPECT_EQ(b1.fontColorIndex, xl::ColorIndexAutomatic);
+    EXPECT_EQ(b1.horizontalAlignment, codes::HAlignGeneral);
+    EXPECT_EQ(b1.verticalAlignment, codes::VAlignBottom);
+    EXPECT_EQ(b1.interiorColorIndex, codes::None);
+    EXPECT_EQ(b1.fontColorIndex, codes::ColorIndexAutomatic);
     // Cells the file does not hold take their row's format, else their column's.
     EXPECT_EQ(StyleOf(m, 1, 0).fontColorIndex, 3);
-    EXPECT_EQ(StyleOf(m, 0, 2).horizontalAlignment, xl::HAlignRight);
+    EXPECT_EQ(StyleOf(m, 0, 2).horizontalAlignment, codes::HAlignRight);
     ASSERT_TRUE(m.readUsedRange.has_value());
     EXPECT_EQ(*m.readUsedRange, (CellRange{0, 0, 1, 3}));
 }
@@ -348,7 +348,7 @@ TEST_F(XlsxReaderTest, ThirdPartyWriterSample) {
     EXPECT_EQ(StyleOf(m, 5, 5).interiorColorIndex, 35);  // CCFFCC
     EXPECT_EQ(StyleOf(m, 5, 0).fontColorIndex, 3);
     EXPECT_EQ(StyleOf(m, 2, 4).fontColorIndex, 1);       // the Normal font's theme text colour: black
-    EXPECT_EQ(StyleOf(m, 0, 0).fontColorIndex, xl::ColorIndexAutomatic);
+    EXPECT_EQ(StyleOf(m, 0, 0).fontColorIndex, codes::ColorIndexAutomatic);
     EXPECT_EQ(m.page.printArea, "$A$1:$F$40");
     EXPECT_EQ(m.page.headerFooter[0], "左ヘッダー");
     EXPECT_EQ(m.page.headerFooter[1], "&&社外秘");

@@ -1,9 +1,10 @@
 #pragma once
-// The spreadsheet's own constants, named once: the values the automation surface takes and
-// answers for alignments, border lines and weights, border indexes, colours and page setup.
-// The engine, its file writer and reader compare and write these names, never the numbers.
+// The numeric codes a cell's format and the page setup are kept in, named once: alignments,
+// border lines and weights, border indexes, colours and page setup. The template file stores
+// these very values and the workbook model holds them, so they never change; the .xlsx writer
+// and reader translate them, comparing and writing these names, never the numbers.
 
-namespace quillo::xl {
+namespace quillo::codes {
 
 // No fill, no line (xlNone).
 inline constexpr int None = -4142;
@@ -51,4 +52,4 @@ inline constexpr double MaxColumnWidth = 255, MaxRowHeight = 409.5;
 inline constexpr int MinFontSize = 1, MaxFontSize = 409;
 inline constexpr int MinZoom = 10, MaxZoom = 400;
 
-}  // namespace quillo::xl
+}  // namespace quillo::codes
