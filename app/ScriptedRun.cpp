@@ -189,11 +189,6 @@ int StreamMessenger::ShowMessage(QObject*, const std::string& prefix, StringId i
     return AnswerYes;
 }
 
-int StreamMessenger::ShowText(QObject*, const std::string& text, const std::string&, int style) {
-    err_ << ErrorLines(text) << std::flush;
-    return style == StyleYesNoQuestion ? AnswerYes : AnswerOk;
-}
-
 int RunCommandLine(const CommandLine& cmd, std::ostream& out, std::ostream& err) {
     StreamMessenger messenger(err);
     switch (cmd.kind) {

@@ -29,7 +29,6 @@ class StreamMessenger : public Messenger {
 public:
     explicit StreamMessenger(std::ostream& err) : err_(err) {}
     int ShowMessage(QObject* owner, const std::string& prefix, StringId id, int style) override;
-    int ShowText(QObject* owner, const std::string& text, const std::string& caption, int style) override;
 
 private:
     std::ostream& err_;

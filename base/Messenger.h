@@ -21,10 +21,6 @@ public:
     // the application name. Returns 1, 6 or 7; an unknown id shows nothing and returns 0.
     // `owner` is the window that owns the box, or null. prefix is UTF-8.
     virtual int ShowMessage(QObject* owner, const std::string& prefix, StringId id, int style) = 0;
-
-    // A literal text with its own caption, for the few boxes that do not come from the string
-    // table (the automation failures "COleException" / "COleDispatchException").
-    virtual int ShowText(QObject* owner, const std::string& text, const std::string& caption, int style) = 0;
 };
 
 }  // namespace quillo

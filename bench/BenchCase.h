@@ -125,10 +125,6 @@ public:
         std::fprintf(stderr, "message %d: %s%s\n", static_cast<int>(id), prefix.c_str(), StringText(id).c_str());
         return ++count, AnswerYes;
     }
-    int ShowText(QObject*, const std::string& text, const std::string&, int) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-        return ++count, AnswerYes;
-    }
 };
 
 // The case of a whole run under `folder`: tpl/bench.TLT and data/list01.csv ... list20.csv

@@ -39,7 +39,6 @@ class SilentMessenger : public Messenger {
 public:
     int count = 0;
     int ShowMessage(QObject*, const std::string&, StringId, int) override { return ++count, AnswerYes; }
-    int ShowText(QObject*, const std::string&, const std::string&, int) override { return ++count, AnswerYes; }
 };
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {

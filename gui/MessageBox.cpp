@@ -109,13 +109,6 @@ int MessageBoxMessenger::ShowMessage(QObject* owner, const std::string& prefix, 
     return ShowBox(owner, text, ApplicationName(), style);
 }
 
-int MessageBoxMessenger::ShowText(QObject* owner, const std::string& text, const std::string& caption, int style) {
-    const QString t = QString::fromStdString(text);
-    const QString log = LogPath();
-    if (!log.isEmpty()) return LogMessage(log, 0, style, t);
-    return ShowBox(owner, t, QString::fromStdString(caption), style);
-}
-
 Messenger& AppMessenger() {
     static MessageBoxMessenger messenger;
     return messenger;

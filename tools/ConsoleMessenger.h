@@ -19,10 +19,6 @@ public:
         std::fprintf(stderr, "%s: %s%s\n", tool_, prefix.c_str(), text);
         return Answer(style);
     }
-    int ShowText(QObject*, const std::string& text, const std::string&, int style) override {
-        std::fprintf(stderr, "%s: %s\n", tool_, text.c_str());
-        return Answer(style);
-    }
 
 private:
     static int Answer(int style) { return style == StyleYesNoQuestion ? AnswerNo : AnswerOk; }

@@ -35,10 +35,6 @@ public:
         last = prefix + StringText(id);
         return AnswerYes;
     }
-    int ShowText(QObject*, const std::string& text, const std::string&, int) override {
-        last = text;
-        return AnswerYes;
-    }
 };
 
 const QColor kCallout(220, 0, 0);

@@ -145,13 +145,11 @@ TEST(MessageBox, LogHookRecordsAndAnswersFromTheScript) {
     EXPECT_EQ(m.ShowMessage(nullptr, "", StringId{34027}, 36), 6);  // script used up: yes
     EXPECT_EQ(m.ShowMessage(nullptr, "C:\\a\n", StringId{34022}, 64), 1);
     EXPECT_EQ(m.ShowMessage(nullptr, "", StringId{1}, 16), 0);
-    EXPECT_EQ(m.ShowText(nullptr, "COleException", "Quillo", 16), 1);
     unsetenv("QUILLO_MESSAGE_LOG");
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 5);
+    ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], "34027|36|[5 ～ 7] フィールド件数がすべて同じではありませんが、よろしいですか");
     EXPECT_EQ(lines[3], "34022|64|C:\\\\a\\nドラッグ＆ドロップ可能なファイルの最大数は、20個までです\\nそれ以上のファイルは無視します");
-    EXPECT_EQ(lines[4], "0|16|COleException");
 }

@@ -11,9 +11,9 @@ namespace quillo::test {
 struct ShownMessage {
     QObject* owner = nullptr;
     std::string prefix;
-    int id = 0;        // 0 for ShowText
+    int id = 0;
     int style = 0;
-    std::string text;  // prefix + table text, or the literal text
+    std::string text;  // prefix + table text
     std::string caption;
 };
 
@@ -27,10 +27,6 @@ public:
         const char* t = LoadStringText(id);
         if (!t) return AnswerNone;
         shown.push_back({owner, prefix, static_cast<int>(id), style, prefix + t, "Quillo"});
-        return Answer(style);
-    }
-    int ShowText(QObject* owner, const std::string& text, const std::string& caption, int style) override {
-        shown.push_back({owner, "", 0, style, text, caption});
         return Answer(style);
     }
 
