@@ -79,6 +79,10 @@ inline constexpr IntSetting TemplateEditorPX{SectionLast, "TemplateDlgPX", 0};
 inline constexpr IntSetting TemplateEditorPY{SectionLast, "TemplateDlgPY", 0};
 inline constexpr IntSetting TemplateEditorSX{SectionLast, "TemplateDlgSX", 640};
 inline constexpr IntSetting TemplateEditorSY{SectionLast, "TemplateDlgSY", 480};
+inline constexpr IntSetting PreviewPX{SectionLast, "PreviewDlgPX", 0};
+inline constexpr IntSetting PreviewPY{SectionLast, "PreviewDlgPY", 0};
+inline constexpr IntSetting PreviewSX{SectionLast, "PreviewDlgSX", 640};
+inline constexpr IntSetting PreviewSY{SectionLast, "PreviewDlgSY", 480};
 
 }  // namespace settings
 }  // namespace quillo

@@ -176,6 +176,27 @@ enum class StringId : int {
     NoPrintClient = 34297,          // the CUPS client (lp) is not installed
     NoDisplayToShow = 34298,
     NoApplicationToShow = 34299,    // neither the office suite nor another program opens .xlsx files
+    // The preview of the printed pages.
+    PreviewButton = 34320,  // the heading dialog's and the editor's button
+    PreviewTitle = 34321,
+    PreviewPrint = 34322,
+    PreviewSavePdf = 34323,
+    PreviewClose = 34324,
+    PreviewFitPage = 34325,
+    PreviewFitWidth = 34326,
+    PreviewPageOf = 34327,  // %1 the page shown, %2 the list's pages
+    PreviewMakingFirst = 34328,
+    PreviewMakingRest = 34329,  // %1 the pages ready
+    PreviewStopRest = 34330,
+    PreviewStopped = 34331,  // %1 the pages ready
+    PreviewPagesName = 34332,  // accessible names of the preview's controls
+    PreviewPrintName = 34333,
+    PreviewSavePdfName = 34334,
+    PreviewCloseName = 34335,
+    PreviewButtonName = 34336,
+    PreviewFitPageName = 34337,
+    PreviewFitWidthName = 34338,
+    PreviewStopRestName = 34339,
 };
 
 // One text of the table, as res/StringTable.cpp lists them.

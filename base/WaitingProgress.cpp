@@ -4,8 +4,9 @@ namespace quillo {
 
 namespace {
 
-// Everything runs on the user-interface thread; the scopes nest like the calls that make them.
-Progress* g_waiting = nullptr;
+// The scopes nest like the calls that make them, each thread its own: a conversion a worker
+// thread waits on answers the worker's stop flag, never the window of the user-interface thread.
+thread_local Progress* g_waiting = nullptr;
 
 }  // namespace
 

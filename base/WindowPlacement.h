@@ -19,6 +19,7 @@ struct PlacementSettings {
 namespace settings {
 inline constexpr PlacementSettings RecordSelectionPlacement{RecordSelectionPX, RecordSelectionPY, RecordSelectionSX, RecordSelectionSY};
 inline constexpr PlacementSettings TemplateEditorPlacement{TemplateEditorPX, TemplateEditorPY, TemplateEditorSX, TemplateEditorSY};
+inline constexpr PlacementSettings PreviewPlacement{PreviewPX, PreviewPY, PreviewSX, PreviewSY};
 }  // namespace settings
 
 // A stored placement after the off-screen rule; `apply` is false when left and top are then

@@ -7,6 +7,7 @@
 
 #include "base/Messenger.h"
 #include "base/Progress.h"
+#include "base/QuietProgress.h"
 #include "base/Settings.h"
 #include "base/WaitCursor.h"
 #include "base/StringTable.h"
@@ -71,7 +72,7 @@ BatchEnd BatchRun::Run() {
 BatchEnd BatchRun::RunSteps() {
     const TemplateModel& tpl = request_.tpl;
 
-    InputEncodings encodings;
+    InputEncodings& encodings = encodings_;
     if (!CountRecords(request_.input.files, request_.choices.recordLimit, messenger_, progress_.Owner(), recordCount_, encodings))
         return BatchEnd::CountFailed;
     // A list longer than the sheet is refused now, before anything is read or built; the
@@ -116,7 +117,8 @@ BatchEnd BatchRun::BuildList(const InputEncodings& encodings, bool select) {
     if (!read) return BatchEnd::ReadFailed;
     progress_.SetStatus(StringText(StringId::StatusReadDone));
     if (sort && !Sort(tpl)) return BatchEnd::SortFailed;
-    if (select) {
+    // What the preview showed is what leaves: a list printed or saved from it is not selected.
+    if (select && !previewedMethod_) {
         if (!hooks_.selectRecords || !hooks_.selectRecords(*table_)) return BatchEnd::SelectionCancelled;
         recordCount_ = table_->RecordCount();
     }
@@ -126,13 +128,57 @@ BatchEnd BatchRun::BuildList(const InputEncodings& encodings, bool select) {
     if (hooks_.setCountLine) hooks_.setCountLine(countText);
     settings::LastCountAndPages.Write(countText);
 
-    ListJob job{tpl, *table_, pageCount_, heading_, request_.input.outputFolder, progress_, messenger_, hooks_.delivery, request_.choices.output};
+    ListOutput output = request_.choices.output;
+    if (previewedMethod_) output.method = *previewedMethod_;
+    ListJob job{tpl, *table_, pageCount_, heading_, request_.input.outputFolder, progress_, messenger_, hooks_.delivery, output};
     job.chooseOtherFile = hooks_.chooseSaveFile;
+    job.printTime = previewedPrintTime_;
     GenerateList(job);
     delivered_ = job.delivered;
     savedFile_ = job.savedFile;
     if (delivered_ == ListDelivered::Saved && hooks_.listSaved) hooks_.listSaved(savedFile_);
     return BatchEnd::Generated;
+}
+
+namespace {
+
+// The progress of a preview's building, under the heading dialog: its messages are owned by the
+// run's window, but it paints nothing there and pumps nothing, so the dialog's own events wait.
+class PreviewBuildProgress : public QuietProgress {
+public:
+    explicit PreviewBuildProgress(QObject* owner) : owner_(owner) {}
+    QObject* Owner() override { return owner_; }
+
+private:
+    QObject* owner_;
+};
+
+}  // namespace
+
+bool BatchRun::BuildPreview(const std::string& heading, PreviewLists& lists) {
+    const TemplateModel& tpl = request_.tpl;
+    PreviewBuildProgress quiet(progress_.Owner());
+    std::unique_ptr<RecordTable> table;
+    try {
+        table = std::make_unique<RecordTable>(recordCount_);
+    } catch (const std::bad_alloc&) {
+        messenger_.ShowMessage(progress_.Owner(), "", StringId::OutOfMemory, StyleStop);
+        return false;
+    }
+    ReadState state;
+    if (!ReadRecords(request_.input.files, encodings_, tpl, *table, quiet, messenger_, request_.templateFolder, state))
+        return false;
+    const SortChoice& c = request_.choices.sort;
+    if (c.on && !SortStep(*table, tpl.FieldHeadings(), c.key1Cmb, c.key2Cmb, c.sortJun, quiet, messenger_)) return false;
+    const int records = table->RecordCount();
+    ListJob job{tpl, *table, PageCountFor(records, tpl.layout.tiersPerPage), heading, request_.input.outputFolder,
+                quiet, messenger_, hooks_.delivery, request_.choices.output};
+    return BuildPreviewLists(job, lists);
+}
+
+void BatchRun::DeliverAsPreviewed(OutputMethod method, const QDateTime& printTime) {
+    previewedMethod_ = method;
+    previewedPrintTime_ = printTime;
 }
 
 }  // namespace quillo

@@ -5,10 +5,14 @@
 // of the run as callbacks.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <QDateTime>
 
 #include "data/CsvReader.h"
 #include "list/GenerateList.h"
+#include "list/ListPreview.h"
 
 namespace quillo {
 
@@ -96,6 +100,14 @@ public:
     // Present from the allocation until the run releases it (kept after a cancelled selection).
     const RecordTable* Table() const { return table_.get(); }
 
+    // While the heading is confirmed: the lists a preview shows, built as the run would build
+    // them with `heading` (the records read and sorted; a selection is not made). False, after
+    // the message, when there is none.
+    bool BuildPreview(const std::string& heading, PreviewLists& lists);
+    // The user chose to print the previewed list or save it as a PDF: the run delivers it that
+    // way, its pages carrying the preview's print time.
+    void DeliverAsPreviewed(OutputMethod method, const QDateTime& printTime);
+
 private:
     long long Now() const;
     // The steps of Run: count, check, confirm, allocate; then read, sort, select, build.
@@ -114,6 +126,9 @@ private:
     int pageCount_ = 0;
     int recordsRead_ = 0;
     int codeFileWarning_ = 1;
+    InputEncodings encodings_;  // of the counted files, for a preview's reading
+    std::optional<OutputMethod> previewedMethod_;
+    QDateTime previewedPrintTime_;
     std::unique_ptr<RecordTable> table_;
     ListDelivered delivered_ = ListDelivered::Nothing;
     std::string savedFile_;

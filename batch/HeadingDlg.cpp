@@ -6,7 +6,9 @@
 
 #include "gui/DialogUnits.h"
 #include "base/Messenger.h"
+#include "base/StringTable.h"
 #include "batch/BatchRun.h"
+#include "list/PreviewWindowDlg.h"
 
 namespace quillo {
 
@@ -32,6 +34,11 @@ HeadingDialog::HeadingDialog(Messenger& messenger, std::string heading, int reco
     countEdit_->setAlignment(Qt::AlignCenter);
     countEdit_->setFocusPolicy(Qt::NoFocus);
     Place(new QLabel(QStringLiteral("件"), this), du, 120, 12, 12, 10);
+    previewButton_ = Place(new QPushButton(QString::fromUtf8(StringText(StringId::PreviewButton)), this), du, 230, 8, 65, 16);
+    previewButton_->setObjectName(QString::number(IdPreview));
+    previewButton_->setAccessibleName(QString::fromUtf8(StringText(StringId::PreviewButtonName)));
+    previewButton_->setAutoDefault(false);
+    previewButton_->setEnabled(false);
 
     Place(new QLabel(QStringLiteral("一覧表の見出し："), this), du, 10, 32, 90, 10);
     headingEdit_ = Place(new QLineEdit(this), du, 10, 44, 280, 14);
@@ -56,6 +63,21 @@ HeadingDialog::HeadingDialog(Messenger& messenger, std::string heading, int reco
     connect(ok, &QPushButton::clicked, this, [this] { Finish(HeadingSelectRecords); });
     connect(goOn, &QPushButton::clicked, this, [this] { Finish(HeadingGoOn); });
     connect(cancel, &QPushButton::clicked, this, &HeadingDialog::reject);
+    connect(previewButton_, &QPushButton::clicked, this, [this] {
+        const std::string text = headingEdit_->text().toStdString();
+        if (text.empty()) {
+            messenger_.ShowMessage(this, "", StringId::NoHeading, StyleStop);
+            headingEdit_->setFocus();
+            return;
+        }
+        // The preview's two outputs are the run's own, already seen: the run goes on.
+        if (preview_ && preview_(this, text) != PreviewWindow::Closed) Finish(HeadingGoOn);
+    });
+}
+
+void HeadingDialog::SetPreview(std::function<int(QWidget* owner, const std::string& heading)> preview) {
+    preview_ = std::move(preview);
+    previewButton_->setEnabled(static_cast<bool>(preview_));
 }
 
 void HeadingDialog::Finish(int result) {

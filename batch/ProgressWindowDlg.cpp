@@ -20,9 +20,11 @@
 #include "gui/DialogUnits.h"
 #include "base/Messenger.h"
 #include "base/StringTable.h"
+#include "base/WaitCursor.h"
 #include "batch/HeadingDlg.h"
 #include "batch/RecordSelectionDlg.h"
 #include "gui/Images.h"
+#include "list/PreviewWindowDlg.h"
 #include "office/DesktopSession.h"
 #include "office/NoticeLaunch.h"
 
@@ -105,6 +107,23 @@ std::string ProgressWindow::AskSaveFile(const std::string& refusedFile) {
     return QFile::encodeName(chosen).toStdString();
 }
 
+int ProgressWindow::ShowPreview(QWidget* owner, const std::string& heading) {
+    if (!run_ || !request_) return PreviewWindow::Closed;
+    PreviewLists lists;
+    {
+        // Reading and building pump no messages: a second or so for the longest lists.
+        WaitCursor wait;
+        if (!run_->BuildPreview(heading, lists)) return PreviewWindow::Closed;
+    }
+    auto preview = std::make_unique<ListPreview>(request_->hooks.delivery, std::move(lists));
+    const QDateTime printTime = preview->PrintTime();
+    PreviewWindow window(messenger_, std::move(preview), PreviewWindow::Offer::Output, owner);
+    const int choice = window.exec();
+    if (choice == PreviewWindow::PrintChosen) run_->DeliverAsPreviewed(OutputMethod::PrintOnly, printTime);
+    if (choice == PreviewWindow::SavePdfChosen) run_->DeliverAsPreviewed(OutputMethod::SaveAsPdf, printTime);
+    return choice;
+}
+
 void ProgressWindow::timerEvent(QTimerEvent* e) {
     if (e->timerId() != timerId_) {
         QDialog::timerEvent(e);
@@ -126,6 +145,7 @@ BatchHooks ProgressWindow::RunHooks() {
         } else {
             hooks.confirmHeading = [this](std::string& heading, int count) {
                 HeadingDialog dlg(messenger_, heading, count, this);
+                dlg.SetPreview([this](QWidget* owner, const std::string& h) { return ShowPreview(owner, h); });
                 const int r = dlg.exec();
                 if (r != HeadingCancel) heading = dlg.heading();
                 return r;
@@ -186,6 +206,11 @@ void ProgressWindow::Run() {
         return;
     }
     BatchRun run(messenger_, *this, *request_);
+    run_ = &run;
+    struct Forget {
+        BatchRun*& run;
+        ~Forget() { run = nullptr; }
+    } forget{run_};
     try {
         run.Run();
     } catch (...) {

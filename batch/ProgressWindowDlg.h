@@ -78,12 +78,16 @@ private:
     void RepaintNow();  // paints the whole window at once
     // The file dialog that saves a refused list elsewhere (empty: cancelled).
     std::string AskSaveFile(const std::string& refusedFile);
+    // The preview offered by the heading dialog (`owner`): the list of the run going on, with
+    // `heading`; returns the preview window's choice, which the run then follows.
+    int ShowPreview(QWidget* owner, const std::string& heading);
 
     Messenger& messenger_;
     SettingsWriteWatch settingsWatch_;
     RunInput input_;
     std::string programFolder_;
     std::optional<ListRequest> request_;  // made when the run starts
+    BatchRun* run_ = nullptr;             // the run going on
     std::string heading_;
     int timerId_ = 0;
     bool stopRequested_ = false;

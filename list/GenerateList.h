@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <QDateTime>
+
 #include "base/Messenger.h"
 #include "base/Progress.h"
 #include "data/RecordTable.h"
@@ -50,6 +52,9 @@ struct ListJob {
     // After a refused save: the file to save the list as instead (UTF-8), chosen by the user from
     // the refused one; empty when they chose none. Unset: nothing is offered (the command line).
     std::function<std::string(const std::string& refusedFile)> chooseOtherFile;
+    // The date and time the printed pages carry; invalid: the time they are printed. A list
+    // delivered after its preview carries the preview's, so that its pages are the ones seen.
+    QDateTime printTime;
     ListDelivered delivered = ListDelivered::NotBuilt;  // set as the list is built and delivered
     std::string savedFile;          // UTF-8: the file the list was saved as
 };

@@ -35,7 +35,7 @@ WorkbookDelivery& DeliveryOf(ListJob& job) {
 std::optional<StringId> Write(ListJob& job, WorkbookModel& model, SavedForm kind, const std::string& fileName) {
     try {
         if (kind == SavedForm::Pdf)
-            ExportWorkbookPdf(model, DeliveryOf(job), fileName);
+            ExportWorkbookPdf(model, DeliveryOf(job), fileName, job.printTime);
         else
             WriteWorkbookFile(model, fileName);
     } catch (const Failure& e) {
@@ -102,7 +102,7 @@ void Deliver(ListJob& job, WorkbookModel& model) {
     // A value outside the four methods neither prints, saves nor shows the list.
     switch (job.output.method) {
     case OutputMethod::PrintOnly:
-        PrintWorkbook(model, DeliveryOf(job), 1, job.pageCount, job.output.copies, false);
+        PrintWorkbook(model, DeliveryOf(job), 1, job.pageCount, job.output.copies, false, job.printTime);
         job.delivered = ListDelivered::Printed;
         break;
     case OutputMethod::SaveAsFile: Save(job, model, SavedForm::Workbook); break;

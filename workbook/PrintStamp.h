@@ -24,4 +24,9 @@ std::string StampPrintTime(const std::string& text, const QDateTime& when);
 // The same for all six header and footer texts of a page setup.
 void StampPrintTime(PageSetupModel& page, const QDateTime& when);
 
+// One header or footer text with every "&N" (the number of pages) replaced by `pages`: the first
+// pages of a long list, converted on their own, then number their pages of the whole list.
+std::string StampPageTotal(const std::string& text, int pages);
+void StampPageTotal(PageSetupModel& page, int pages);
+
 }  // namespace quillo

@@ -46,11 +46,13 @@ std::string SaveToPrivateTemp(const WorkbookModel& model, const std::string& bas
     return path;
 }
 
-// The copy printing and the PDF hand to the delivery: the time of printing written into the
-// header and footer in place of their codes; the model itself keeps the codes.
-std::string SaveCopyForPrinting(WorkbookModel& model) {
+// The copy printing and the PDF hand to the delivery: the time of printing (invalid: now) written
+// into the header and footer in place of their codes, and the number of pages when it is given;
+// the model itself keeps the codes.
+std::string SaveCopyForPrinting(WorkbookModel& model, const QDateTime& printTime, int pageTotal = 0) {
     const PageSetupModel kept = model.page;
-    StampPrintTime(model.page, QDateTime::currentDateTime());
+    StampPrintTime(model.page, printTime.isValid() ? printTime : QDateTime::currentDateTime());
+    if (pageTotal > 0) StampPageTotal(model.page, pageTotal);
     struct Restore {
         PageSetupModel& page;
         const PageSetupModel& kept;
@@ -94,18 +96,20 @@ bool CopyInto(const std::string& from, FileReplacement& to) {
 
 }  // namespace
 
-void PrintWorkbook(WorkbookModel& model, WorkbookDelivery& delivery, int fromPage, int toPage, int copies, bool collate) {
-    const std::string path = SaveCopyForPrinting(model);
+void PrintWorkbook(WorkbookModel& model, WorkbookDelivery& delivery, int fromPage, int toPage, int copies, bool collate,
+                   const QDateTime& printTime) {
+    const std::string path = SaveCopyForPrinting(model, printTime);
     PrivateFolderCleanup cleanup{FolderOf(path)};
     delivery.Print(path, fromPage, toPage, copies, collate);
 }
 
-void ExportWorkbookPdf(WorkbookModel& model, WorkbookDelivery& delivery, const std::string& target) {
+void ExportWorkbookPdf(WorkbookModel& model, WorkbookDelivery& delivery, const std::string& target,
+                       const QDateTime& printTime) {
     // The place is taken first: a folder that cannot hold the file is known before the slow
     // conversion, and the old file stays until the new one is whole.
     FileReplacement out(target);
     if (!out.Created()) ThrowNotWritten(target, out.Error());
-    const std::string xlsx = SaveCopyForPrinting(model);
+    const std::string xlsx = SaveCopyForPrinting(model, printTime);
     PrivateFolderCleanup cleanup{FolderOf(xlsx)};
     const std::string pdf = FolderOf(xlsx) + "/list.pdf";
     delivery.ConvertToPdf(xlsx, pdf);
@@ -114,6 +118,13 @@ void ExportWorkbookPdf(WorkbookModel& model, WorkbookDelivery& delivery, const s
         ThrowNotWritten(target, out.Error());
     }
     if (!out.Commit()) ThrowNotWritten(target, out.Error());
+}
+
+void ConvertWorkbookPdf(WorkbookModel& model, WorkbookDelivery& delivery, const QDateTime& printTime, int pageTotal,
+                        const std::string& pdfPath) {
+    const std::string xlsx = SaveCopyForPrinting(model, printTime, pageTotal);
+    PrivateFolderCleanup cleanup{FolderOf(xlsx)};
+    delivery.ConvertToPdf(xlsx, pdfPath);
 }
 
 void ShowWorkbook(const WorkbookModel& model, WorkbookDelivery& delivery, const std::string& title) {
