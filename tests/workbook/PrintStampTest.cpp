@@ -38,6 +38,20 @@ TEST(PrintStamp, CodesOfDateAndTimeBecomeTheJapaneseForm) {
     for (const auto& c : cases) EXPECT_EQ(StampPrintTime(c.text, c.when), c.stamped) << c.text;
 }
 
+TEST(PrintStamp, PageTotalCodeBecomesTheNumber) {
+    const struct {
+        const char* text;
+        const char* stamped;
+    } cases[] = {
+        {"&P / &N", "&P / 2000"},
+        {"&N&N", "20002000"},
+        {"A&&N", "A&&N"},  // an escaped ampersand, not a code
+        {"&D &T &n", "&D &T &n"},
+        {"end&", "end&"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StampPageTotal(c.text, 2000), c.stamped) << c.text;
+}
+
 // A delivery that keeps the page setup of what it was given to print or to turn into a PDF.
 class KeepingDelivery : public WorkbookDelivery {
 public:
