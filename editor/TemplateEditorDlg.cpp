@@ -19,6 +19,9 @@
 #include <cstdlib>
 
 #include "base/Messenger.h"
+#include "base/QuietProgress.h"
+#include "base/StringTable.h"
+#include "base/WaitCursor.h"
 #include "base/SettingsWriteWatch.h"
 #include "base/WaitingProgress.h"
 #include "base/WindowPlacement.h"
@@ -26,6 +29,7 @@
 #include "capture/CaptureSample.h"
 #include "editor/CanvasView.h"
 #include "editor/CsvSample.h"
+#include "editor/EditorPreview.h"
 #include "editor/FieldAssignment.h"
 #include "editor/SheetPicture.h"
 #include "editor/TemplateSave.h"
@@ -34,6 +38,11 @@
 #include "gui/Images.h"
 #include "gui/WaitWindow.h"
 #include "gui/WindowPlacement.h"
+#include "list/GenerateList.h"
+#include "list/ListOutput.h"
+#include "list/ListPreview.h"
+#include "list/PreviewWindowDlg.h"
+#include "office/DesktopSession.h"
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
 #include "template/TemplatePath.h"
@@ -154,17 +163,23 @@ TemplateEditor::~TemplateEditor() {
 void TemplateEditor::BuildControls() {
     const DialogBaseUnits du = BaseUnitsOf(font());
     PlaceControl(new QLabel(QStringLiteral("テンプレート名："), this), du, 5, 8, 54, 10);
-    nameEdit_ = PlaceControl(new QLineEdit(this), du, 60, 6, 150, 13, IdTemplateName);
+    nameEdit_ = PlaceControl(new QLineEdit(this), du, 60, 6, 96, 13, IdTemplateName);
 
-    handButton_ = PlaceControl(new QPushButton(this), du, 216, 5, 18, 15, IdHandMode);
+    handButton_ = PlaceControl(new QPushButton(this), du, 160, 5, 18, 15, IdHandMode);
     handButton_->setCheckable(true);
     handButton_->setIcon(QIcon(QPixmap::fromImage(images::HandModeImage())));
     handButton_->setIconSize(QSize(16, 16));
     handButton_->setAutoDefault(false);
     connect(handButton_, &QPushButton::toggled, this, &TemplateEditor::SetHandMode);
 
-    offsetLabel_ = PlaceControl(new QLabel(QStringLiteral("(0,0)"), this), du, 238, 8, 46, 10, IdScrollOffset);
+    offsetLabel_ = PlaceControl(new QLabel(QStringLiteral("(0,0)"), this), du, 182, 8, 46, 10, IdScrollOffset);
     offsetLabel_->installEventFilter(this);
+
+    auto* preview = PlaceControl(new QPushButton(QString::fromUtf8(StringText(StringId::PreviewButton)), this), du, 230, 5,
+                                 55, 15, IdPreview);
+    preview->setAccessibleName(QString::fromUtf8(StringText(StringId::PreviewButtonName)));
+    preview->setAutoDefault(false);
+    connect(preview, &QPushButton::clicked, this, &TemplateEditor::Preview);
 
     auto* contents = PlaceControl(new QPushButton(QStringLiteral("読取り内容(&P)"), this), du, 288, 5, 54, 15, IdReadContents);
     contents->setAutoDefault(false);
@@ -298,8 +313,31 @@ void TemplateEditor::DropUrls(const QList<QUrl>& urls) {
     // the picture never offers boxes that can no longer be dragged.
     const CsvSampleResult read = ReadCsvSample(dropped.path, palette_, messenger_, this);
     if (read == CsvSampleResult::OpenFailed || read == CsvSampleResult::Utf16) return;
+    // The preview fills page 1 from the file last read.
+    csvPath_ = read == CsvSampleResult::Read ? dropped.path : std::string();
     DrawPalette(picture_, palette_, sheetBottom_);
     canvas_->repaint();
+}
+
+void TemplateEditor::Preview() {
+    if (model_.layout.tiersPerPage < 1) {
+        messenger_.ShowMessage(this, "", StringId::NoTiersPerPage, StyleStop);
+        return;
+    }
+    std::unique_ptr<RecordTable> records;
+    PreviewLists lists;
+    {
+        WaitCursor wait;
+        records = PageOneRecords(model_, csvPath_, templateFolder_, messenger_, this);
+        if (!records) return;
+        QuietProgress quiet;
+        ListJob job{model_, *records, 1, templateName, "", quiet, messenger_, nullptr, ReadListOutput()};
+        if (!BuildPreviewLists(job, lists)) return;
+    }
+    const std::shared_ptr<WorkbookDelivery> delivery = previewDelivery ? previewDelivery : DesktopDelivery();
+    PreviewWindow window(messenger_, std::make_unique<ListPreview>(delivery, std::move(lists)),
+                         PreviewWindow::Offer::ShowOnly, this);
+    window.exec();
 }
 
 // ---- pointer ----

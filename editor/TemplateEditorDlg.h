@@ -24,6 +24,7 @@
 
 #include "editor/FieldPalette.h"
 #include "office/SampleConversion.h"
+#include "workbook/WorkbookDelivery.h"
 #include "base/SettingsWriteWatch.h"
 #include "template/TemplateModel.h"
 
@@ -50,6 +51,7 @@ public:
         IdCanvas = 1003,
         IdScrollOffset = 1004,
         IdHandMode = 1005,
+        IdPreview = 1006,
     };
 
     // templateFolder: where the template is loaded from and saved to (ends with '/').
@@ -67,6 +69,8 @@ public:
     std::shared_ptr<SampleConverter> converter = std::make_shared<LibreOfficeConverter>();
     std::function<std::optional<std::string>(QWidget* parent)> chooseCodeFile;  // UTF-8 path or nullopt
     std::function<void(const TemplateModel& model)> showReadContents;
+    // Converts page 1 for the preview (null: the desktop's office suite).
+    std::shared_ptr<WorkbookDelivery> previewDelivery;
 
     // Accepted after a save; Rejected after "中止(&C)", the close box or Esc; 0 as well when
     // opening failed (the capture's or the loader's message has been shown; OpeningFailed()
@@ -84,6 +88,9 @@ public:
     void ReadContents();
     void ResetOffset();
     void DropUrls(const QList<QUrl>& urls);
+    // Shows page 1 as the list would print it, filled from the CSV last dropped.
+    void Preview();
+    const std::string& DroppedCsv() const { return csvPath_; }
 
     // Pointer events in client coordinates; the canvas hands over its own.
     void PointerMoved(QPoint client);
@@ -152,6 +159,7 @@ private:
     QPoint panStart_;
 
     FieldPalette palette_;
+    std::string csvPath_;  // the CSV last read into the palette; empty: none
     bool dragging_ = false;
     uint16_t dragCode_ = NoField;
     QPoint dragStart_;
