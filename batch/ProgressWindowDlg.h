@@ -65,6 +65,11 @@ public:
     QProgressBar* Bar() const { return bar_; }
     QPushButton* StopButton() const { return stopButton_; }
 
+    // The preview offered by the heading dialog (`owner`): the list of the run going on, with
+    // `heading`; returns the preview window's choice (PreviewWindow::Choice), which the run then
+    // follows. Only while the heading is confirmed.
+    int ShowPreview(QWidget* owner, const std::string& heading);
+
     void reject() override;
 
 protected:
@@ -78,9 +83,6 @@ private:
     void RepaintNow();  // paints the whole window at once
     // The file dialog that saves a refused list elsewhere (empty: cancelled).
     std::string AskSaveFile(const std::string& refusedFile);
-    // The preview offered by the heading dialog (`owner`): the list of the run going on, with
-    // `heading`; returns the preview window's choice, which the run then follows.
-    int ShowPreview(QWidget* owner, const std::string& heading);
 
     Messenger& messenger_;
     SettingsWriteWatch settingsWatch_;
