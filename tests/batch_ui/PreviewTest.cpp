@@ -1,0 +1,170 @@
+// The heading dialog's preview through the real dialogs offscreen: the pages the office suite
+// would print are shown as soon as the first ones are made, turned and zoomed by keys; 閉じる goes
+// back to the heading dialog and the run saves the list as without a preview; 印刷 prints that
+// list at once, its pages carrying the preview's print time, whatever the settings' method.
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPdfView>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "batch/BatchFixture.h"
+#include "batch/HeadingDlg.h"
+#include "batch/ProgressWindowDlg.h"
+#include "list/PreviewWindowDlg.h"
+#include "office/DesktopSession.h"
+#include "support/HangingOffice.h"
+#include "support/PagedPdfDelivery.h"
+
+namespace quillo::test {
+namespace {
+
+// Calls `act` with the first visible top-level widget of type T, once.
+template <class T>
+void WhenShown(std::function<void(T*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                act(t);
+                return;
+            }
+        }
+    });
+    poll->start();
+}
+
+QPushButton* Button(QWidget* w, StringId text) { return w->findChild<QPushButton*>(QStringLiteral("Preview%1").arg(static_cast<int>(text))); }
+
+class PreviewTest : public BatchWorld {
+public:
+    void SetUp() override {
+        BatchWorld::SetUp();
+        SettingsStore::WriteInt("Setting", "HeaderFooter", 1);
+        SettingsStore::WriteInt("Setting", "InsatuNichijiSet", 1);
+        SettingsStore::WriteInt("Setting", "InsatuPageSet", 1);
+        // 13 records, two a page: seven pages, of which the first ones are converted alone.
+        std::string text;
+        for (int i = 0; i < 13; ++i) text += "会員" + std::to_string(i + 1) + ",0" + std::to_string(i % 3 + 1) + "\r\n";
+        AddCsv("data/会員.csv", text);
+    }
+    static constexpr int Pages = 7;
+    std::shared_ptr<PagedPdfDelivery> delivery = std::make_shared<PagedPdfDelivery>(3);
+
+    // Waits until the window can show `pages` pages.
+    static bool WaitForPages(PreviewWindow* w, int pages) {
+        QElapsedTimer clock;
+        clock.start();
+        return WaitFor([&] { return w->PagesReady() >= pages; }, clock, 20000);
+    }
+};
+
+TEST_F(PreviewTest, PagesTurnByKeysAndCloseGoesBackToTheHeading) {
+    ProgressWindow dlg(messenger, Dropped("会員一覧"), {});
+    dlg.delivery = delivery;
+    bool previewed = false;
+    WhenShown<HeadingDialog>([&](HeadingDialog* heading) {
+        EXPECT_TRUE(heading->PreviewButton()->isEnabled());
+        WhenShown<PreviewWindow>([&, heading](PreviewWindow* w) {
+            previewed = true;
+            ASSERT_TRUE(WaitForPages(w, Pages));
+            EXPECT_EQ(w->PageCount(), Pages);
+            EXPECT_EQ(w->PageLabel()->text(), "1 / 7 ページ");
+            const struct {
+                int key;
+                int page;
+            } steps[] = {{Qt::Key_PageDown, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_End, 6}, {Qt::Key_PageDown, 6},
+                         {Qt::Key_PageUp, 5},   {Qt::Key_Home, 0},     {Qt::Key_PageUp, 0}};
+            for (const auto& s : steps) {
+                QTest::keyClick(w->View(), static_cast<Qt::Key>(s.key));
+                EXPECT_EQ(w->CurrentPage(), s.page) << s.key;
+            }
+            QTest::keyClick(w->View(), Qt::Key_End);
+            EXPECT_EQ(w->PageLabel()->text(), "7 / 7 ページ");
+            QTest::keyClick(w->View(), Qt::Key_Plus, Qt::ControlModifier);
+            EXPECT_EQ(w->View()->zoomMode(), QPdfView::ZoomMode::Custom);
+            Button(w, StringId::PreviewFitWidth)->click();
+            EXPECT_EQ(w->View()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+            // Alt+C is 閉じる: back to the heading dialog, which then goes on.
+            QTest::keyClick(w, Qt::Key_C, Qt::AltModifier);
+            EXPECT_FALSE(w->isVisible());
+            QTimer::singleShot(0, heading, [heading] {
+                heading->findChild<QPushButton*>(QString::number(HeadingDialog::IdGoOn))->click();
+            });
+        });
+        heading->PreviewButton()->click();
+    });
+    EXPECT_EQ(dlg.exec(), BatchResultOk);
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(dlg.End(), BatchEnd::Generated);
+    // The list as without a preview: saved by the settings' method, nothing printed.
+    EXPECT_TRUE(delivery->Printed().empty());
+    const auto rows = ReadList("data/会員一覧.xlsx");
+    ASSERT_EQ(rows.size(), 20u);
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "会員1", "青森市"}));
+    EXPECT_EQ(rows[19], (std::vector<std::string>{"13", "会員13", "青森市"}));
+    // The first pages and the whole list were converted with one time, the first pages
+    // numbered as pages of the whole list.
+    const auto converted = delivery->Converted();
+    ASSERT_EQ(converted.size(), 2u);
+    EXPECT_EQ(converted[0].headerFooter, converted[1].headerFooter);
+    EXPECT_EQ(SettingsStore::ReadInt("Last", "PreviewDlgSX", 0) > 0, true);
+}
+
+TEST_F(PreviewTest, PrintFromThePreviewPrintsThatListAtOnce) {
+    ProgressWindow dlg(messenger, Dropped("会員一覧"), {});
+    dlg.delivery = delivery;
+    WhenShown<HeadingDialog>([&](HeadingDialog* heading) {
+        WhenShown<PreviewWindow>([&](PreviewWindow* w) {
+            ASSERT_TRUE(WaitForPages(w, 1));
+            Button(w, StringId::PreviewPrint)->click();
+        });
+        heading->PreviewButton()->click();
+    });
+    EXPECT_EQ(dlg.exec(), BatchResultOk);
+    EXPECT_EQ(dlg.End(), BatchEnd::Generated);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("data/会員一覧.xlsx"))));
+    const auto printed = delivery->Printed();
+    ASSERT_EQ(printed.size(), 1u);
+    const auto converted = delivery->Converted();
+    ASSERT_FALSE(converted.empty());
+    // The printed pages carry the preview's date and time (its header and footer as converted).
+    for (int i : {0, 1, 2, 3, 4, 5})
+        if (converted[0].headerFooter[i].find('/') != std::string::npos)
+            EXPECT_EQ(printed[0].headerFooter[i], converted[0].headerFooter[i]) << i;
+}
+
+TEST_F(PreviewTest, ClosingWhileTheSuiteWorksEndsItAndLeavesNothing) {
+    HangingOffice office;
+    ProgressWindow dlg(messenger, Dropped("会員一覧"), {});
+    dlg.delivery = DesktopDelivery();
+    WhenShown<HeadingDialog>([&](HeadingDialog* heading) {
+        WhenShown<PreviewWindow>([&, heading](PreviewWindow* w) {
+            QElapsedTimer clock;
+            clock.start();
+            ASSERT_TRUE(WaitFor([&] { return office.AnyStarted(); }, clock, 20000));
+            EXPECT_TRUE(w->StopButton()->isVisible());
+            QTest::keyClick(w, Qt::Key_Escape);
+            EXPECT_FALSE(w->isVisible());
+            QTimer::singleShot(0, heading, [heading] { heading->reject(); });
+        });
+        heading->PreviewButton()->click();
+    });
+    dlg.exec();
+    EXPECT_EQ(dlg.End(), BatchEnd::HeadingCancelled);
+    EXPECT_TRUE(office.AllGone());
+    EXPECT_TRUE(office.TempFolderEmpty());
+}
+
+}  // namespace
+}  // namespace quillo::test
