@@ -4,6 +4,7 @@
 // (unsaved assignments and code files included), or without a CSV one record a tier whose cells
 // show their field names (F1, F2, ...; "No" cells their running number), so that a template maker
 // sees whether the texts fit their cells before saving.
+#include <cstdint>
 #include <memory>
 #include <string>
 

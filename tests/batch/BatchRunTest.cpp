@@ -14,6 +14,7 @@
 #include "batch/RecordSelection.h"
 #include "data/RecordTable.h"
 #include "workbook/WorkbookDelivery.h"
+#include "support/PagedPdfDelivery.h"
 #include "support/RecordingProgress.h"
 
 namespace quillo::test {
@@ -359,6 +360,48 @@ TEST(BatchTexts, ElapsedPagesAndMethod) {
     EXPECT_EQ(OutputMethodLine(0), "【 出力方法 】自動で印刷のみをする");
     EXPECT_EQ(OutputMethodLine(2), "【 出力方法 】Ｅｘｃｅｌを起動して表示する");
     EXPECT_EQ(OutputMethodLine(7), "【 出力方法 】自動で印刷のみをする");
+}
+
+TEST_F(BatchRunTest, PreviewIsTheRunsListAndItsPrintCarriesThePreviewsTime) {
+    SettingsStore::WriteInt("Setting", "Sort", 1);
+    SettingsStore::WriteInt("Setting", "Key1Cmb", 2);  // 市町村
+    SettingsStore::WriteInt("Setting", "Key2Cmb", 2);  // then 氏名
+    SettingsStore::WriteInt("Setting", "HeaderFooter", 1);
+    SettingsStore::WriteInt("Setting", "InsatuNichijiSet", 1);
+    Members5();
+    BatchHooks hooks = Hooks();
+    hooks.delivery = std::make_shared<PagedPdfDelivery>(3);
+    BatchRun* running = nullptr;
+    PreviewLists lists;
+    const QDateTime previewed(QDate(2020, 1, 2), QTime(3, 4));
+    hooks.confirmHeading = [&](std::string& heading, int) {
+        heading = "会員一覧";
+        EXPECT_TRUE(running->BuildPreview(heading, lists));
+        running->DeliverAsPreviewed(OutputMethod::PrintOnly, previewed);
+        return static_cast<int>(HeadingSelectRecords);  // a printed preview is not selected again
+    };
+    bool selected = false;
+    select = [&](RecordTable&) { return selected = true; };
+    const std::optional<ListRequest> request = Request(hooks, "会員");
+    ASSERT_TRUE(request);
+    BatchRun run(messenger, progress, *request);
+    running = &run;
+    run.Run();
+    EXPECT_EQ(run.End(), BatchEnd::Generated);
+    EXPECT_EQ(run.Delivered(), ListDelivered::Printed);
+    EXPECT_FALSE(selected);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("data/会員一覧.xlsx"))));
+    // The list printed is the list previewed (sorted, three pages, the first pages not split off),
+    // its pages dated with the preview's time.
+    const auto printed = static_cast<PagedPdfDelivery&>(*request->hooks.delivery).Printed();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(lists.pageCount, 3);
+    EXPECT_FALSE(lists.firstPages);
+    EXPECT_EQ(CellTexts(lists.whole), CellTexts(printed[0]));
+    EXPECT_EQ(CellTexts(lists.whole).size(), 8u);
+    bool dated = false;
+    for (const std::string& text : printed[0].page.headerFooter) dated = dated || text.find("2020/1/2 3:04") != std::string::npos;
+    EXPECT_TRUE(dated);
 }
 
 }  // namespace

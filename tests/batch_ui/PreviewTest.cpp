@@ -117,7 +117,7 @@ TEST_F(PreviewTest, PagesTurnByKeysAndCloseGoesBackToTheHeading) {
     // numbered as pages of the whole list.
     const auto converted = delivery->Converted();
     ASSERT_EQ(converted.size(), 2u);
-    EXPECT_EQ(converted[0].headerFooter, converted[1].headerFooter);
+    EXPECT_EQ(converted[0].page.headerFooter, converted[1].page.headerFooter);
     EXPECT_EQ(SettingsStore::ReadInt("Last", "PreviewDlgSX", 0) > 0, true);
 }
 
@@ -138,10 +138,16 @@ TEST_F(PreviewTest, PrintFromThePreviewPrintsThatListAtOnce) {
     ASSERT_EQ(printed.size(), 1u);
     const auto converted = delivery->Converted();
     ASSERT_FALSE(converted.empty());
-    // The printed pages carry the preview's date and time (its header and footer as converted).
-    for (int i : {0, 1, 2, 3, 4, 5})
-        if (converted[0].headerFooter[i].find('/') != std::string::npos)
-            EXPECT_EQ(printed[0].headerFooter[i], converted[0].headerFooter[i]) << i;
+    // The printed pages carry the preview's date and time: the place of the print date reads
+    // as it did in the preview.
+    int dates = 0;
+    for (size_t i = 0; i < printed[0].page.headerFooter.size(); ++i) {
+        const std::string& text = printed[0].page.headerFooter[i];
+        if (text.find('/') == std::string::npos || text.find("&P") != std::string::npos) continue;
+        ++dates;
+        EXPECT_EQ(text, converted[0].page.headerFooter[i]) << i;
+    }
+    EXPECT_EQ(dates, 1);
 }
 
 TEST_F(PreviewTest, ClosingWhileTheSuiteWorksEndsItAndLeavesNothing) {
