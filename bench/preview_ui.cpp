@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QPdfView>
 #include <QTimer>
 
 #include <cstdio>

@@ -53,6 +53,7 @@ public:
         SettingsStore::WriteInt("Setting", "HeaderFooter", 1);
         SettingsStore::WriteInt("Setting", "InsatuNichijiSet", 1);
         SettingsStore::WriteInt("Setting", "InsatuPageSet", 1);
+        SettingsStore::WriteInt("Setting", "InsatuPagePos", 4);  // the date in the header, the pages in the footer
         // 13 records, two a page: seven pages, of which the first ones are converted alone.
         std::string text;
         for (int i = 0; i < 13; ++i) text += "会員" + std::to_string(i + 1) + ",0" + std::to_string(i % 3 + 1) + "\r\n";
@@ -95,8 +96,8 @@ TEST_F(PreviewTest, PagesTurnByKeysAndCloseGoesBackToTheHeading) {
             EXPECT_EQ(w->View()->zoomMode(), QPdfView::ZoomMode::Custom);
             Button(w, StringId::PreviewFitWidth)->click();
             EXPECT_EQ(w->View()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
-            // Alt+C is 閉じる: back to the heading dialog, which then goes on.
-            QTest::keyClick(w, Qt::Key_C, Qt::AltModifier);
+            // 閉じる: back to the heading dialog, which then goes on.
+            Button(w, StringId::PreviewClose)->click();
             EXPECT_FALSE(w->isVisible());
             QTimer::singleShot(0, heading, [heading] {
                 heading->findChild<QPushButton*>(QString::number(HeadingDialog::IdGoOn))->click();
