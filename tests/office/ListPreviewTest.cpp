@@ -17,7 +17,7 @@
 namespace quillo::test {
 namespace {
 
-// The small list of `records` records, three a page, numbered "&P / &N" and stamped with the
+// The small list of `records` records, three a page, numbered "// The small list of `records` records, three a page, numbered "&P / &N" and stamped with theP/// The small list of `records` records, three a page, numbered "&P / &N" and stamped with theN" and stamped with the
 // print time in its header, built for a preview.
 PreviewLists SmallPreviewLists(int records) {
     static TemplateModel tpl = [] {
@@ -60,7 +60,7 @@ TEST(ListPreview, FirstPagesAloneReadAsThoseOfTheWholeList) {
     for (int page = 1; page <= PreviewFirstPages; ++page) {
         const std::string first = PdfText(s.firstPagesPdf, page, page);
         EXPECT_EQ(first, PdfText(s.wholePdf, page, page)) << "page " << page;
-        EXPECT_NE(first.find(std::to_string(page) + " / " + std::to_string(PreviewFirstPages + 2)), std::string::npos)
+        EXPECT_NE(first.find(std::to_string(page) + "/" + std::to_string(PreviewFirstPages + 2)), std::string::npos)
             << first;
         EXPECT_NE(first.find("2026/12/17 9:05"), std::string::npos) << first;
     }
