@@ -96,10 +96,25 @@ int Once(Case c, Ending ending) {
                 (void)preview->View()->grab();  // page 1 painted
                 shownAt = Clock::now();
                 firstPage = Seconds(click, shownAt);
+                std::fprintf(stderr, "first page on screen after %.3f s (%d of %d pages)\n", firstPage,
+                             preview->PagesReady(), preview->PageCount());
                 return;
             }
             if (ending == Ending::Whole) {
-                if (preview->Preview().Poll().wholePdf.empty() || preview->PagesReady() < preview->PageCount()) return;
+                const ListPreview::Status s = preview->Preview().Poll();
+                if (s.failure || (!s.working && s.wholePdf.empty())) {
+                    std::fprintf(stderr, "the whole list was not made\n");
+                    poll.stop();
+                    preview->reject();
+                    return;
+                }
+                if (s.wholePdf.empty()) return;
+                if (preview->PagesReady() < preview->PageCount()) {
+                    static bool told = false;
+                    if (!told) std::fprintf(stderr, "whole list made: %s, %d pages shown\n", s.wholePdf.c_str(), preview->PagesReady());
+                    told = true;
+                    return;
+                }
                 second = Seconds(click, Clock::now());
             } else {
                 if (Seconds(shownAt, Clock::now()) < 1.0) return;  // a second into the rest
