@@ -26,7 +26,10 @@
 #include "editor/CanvasView.h"
 #include "editor/SheetPicture.h"
 #include "editor/TemplateEditorDlg.h"
+#include "list/PreviewWindowDlg.h"
+#include "office/DesktopSession.h"
 #include "support/Controls.h"
+#include "support/PagedPdfDelivery.h"
 #include "support/PrivateConfigHome.h"
 #include "support/ScriptedMessenger.h"
 #include "template/TemplateFile.h"
@@ -585,6 +588,48 @@ TEST_F(EditorTest, EditModeShowsTheSavedLabelsAndCancelKeepsTheEdits) {
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
     EXPECT_EQ(Current().cells[FieldCell(2)].fieldNumber, 1);  // the model keeps the unsaved edit
+}
+
+TEST_F(EditorTest, PreviewShowsPageOneFilledFromTheDroppedCsvOrWithTheFieldNames) {
+    auto dlg = Captured();
+    // Pictures for the eye come from the office suite; otherwise the pages are counted only.
+    const bool pictures = !qEnvironmentVariableIsEmpty("QUILLO_SHOT_DIR");
+    auto paged = std::make_shared<PagedPdfDelivery>(1000);
+    dlg->previewDelivery = pictures ? DesktopDelivery() : paged;
+    const auto preview = [&](const char* shot) {
+        int pages = 0;
+        auto* poll = new QTimer(dlg.get());
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [&, poll, shot] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible() && p->PagesReady() > 0) {
+                    poll->stop();
+                    pages = p->PagesReady();
+                    SaveShot(p, shot);
+                    p->reject();
+                }
+        });
+        poll->start();
+        Control(dlg.get(), TemplateEditor::IdPreview)->click();
+        delete poll;
+        return pages;
+    };
+    EXPECT_EQ(preview("EditorPreviewFieldNames"), 1);
+    Drop(*dlg, {Csv("members.csv", Sjis("山田,090-1111\r\n鈴木,080-2222\r\n佐藤,070-3333\r\n"))});
+    DragBox(*dlg, BoxCentre(*dlg, 1), Centre(FieldCell(0)));
+    EXPECT_EQ(preview("EditorPreview"), 1);
+    if (pictures) return;
+    const auto converted = paged->Converted();
+    ASSERT_EQ(converted.size(), 2u);
+    const auto texts = [](const WorkbookModel& m) {
+        std::string all;
+        for (const auto& row : CellTexts(m))
+            for (const auto& t : row) all += t + "|";
+        return all;
+    };
+    EXPECT_EQ(texts(converted[0]).find("山田"), std::string::npos);
+    EXPECT_NE(texts(converted[1]).find("山田|"), std::string::npos) << texts(converted[1]);
+    EXPECT_NE(texts(converted[1]).find("佐藤|"), std::string::npos) << texts(converted[1]);
 }
 
 }  // namespace
