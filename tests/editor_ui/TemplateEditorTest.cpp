@@ -605,8 +605,11 @@ TEST_F(EditorTest, PreviewShowsPageOneFilledFromTheDroppedCsvOrWithTheFieldNames
                 if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible() && p->PagesReady() > 0) {
                     poll->stop();
                     pages = p->PagesReady();
-                    SaveShot(p, shot);
-                    p->reject();
+                    // The view draws its pages on a thread of its own: a picture waits for them.
+                    QTimer::singleShot(pictures ? 2000 : 0, p, [p, shot] {
+                        SaveShot(p, shot);
+                        p->reject();
+                    });
                 }
         });
         poll->start();
