@@ -176,6 +176,7 @@ enum class StringId : int {
     NoPrintClient = 34297,          // the CUPS client (lp) is not installed
     NoDisplayToShow = 34298,
     NoApplicationToShow = 34299,    // neither the office suite nor another program opens .xlsx files
+    CliGroupNeedsSort = 34300,      // command line: --group on a run that does not sort
 };
 
 // One text of the table, as res/StringTable.cpp lists them.

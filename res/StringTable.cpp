@@ -212,6 +212,7 @@ const StringTableEntry StringTableTexts[] = {
     {34297, "印刷に使うCUPSのクライアント(lp)が見つかりません\ncups-clientをインストールしてから、もう一度実行してください"},
     {34298, "一覧表を表示する画面(ディスプレイ)がありません\n保存または印刷で出力してください"},
     {34299, "一覧表を表示するLibreOffice Calcが見つかりません\nLibreOffice Calcをインストールしてから、もう一度実行してください"},
+    {34300, "グループごとの改ページは、並べ替えの第１キーの値で区切ります\n並べ替えをする設定にするか、--sort で第１キーを指定してください"},
 };
 
 const size_t StringTableTextCount = std::size(StringTableTexts);
