@@ -22,6 +22,7 @@
 #include "base/Cp932.h"
 #include "base/ProgramPaths.h"
 #include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "gui/BalloonTips.h"
 #include "gui/DigitSpinBox.h"
 #include "settings/SettingsWindowDlg.h"
