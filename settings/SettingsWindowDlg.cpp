@@ -260,7 +260,7 @@ void SettingsWindow::BuildControls() {
     radio(methodGroup_, "Ｅｘｃｅｌを起動して表示する(&E)", IdShowList, 11, 131, 107, 10);
     // Placed by hand: it is the row that moves the controls below it.
     auto* pdf = new QRadioButton(QStringLiteral("PDFファイルとして保存する(&R)"), this);
-    PlaceControl(pdf, du, 11, ShiftedY(kPdfRowY), 107, 10, IdSaveAsPdf);
+    PlaceControl(pdf, du, 11, kPdfRowY + kGroupRowDu, 107, 10, IdSaveAsPdf);
     methodGroup_->addButton(pdf, IdSaveAsPdf);
     label("印刷部数：", 134, 108, 35, 8, true);
     // The edit and its arrows are one box, at the edit's place (the arrows sit on its right end).

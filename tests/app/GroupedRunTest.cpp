@@ -23,7 +23,12 @@ protected:
         const std::string codes = tpl.toStdString() + "/classes.csv";
         WriteBytes(codes, Sjis("01,1組\r\n02,2組\r\n03,3組\r\n"));
         ScriptedMessenger messenger;
-        ASSERT_TRUE(WriteTemplate(tpl.toStdString() + "/名簿.TLT", ListTemplate(5, Sjis(codes)), messenger));
+        TemplateModel model = ListTemplate(5, Sjis(codes));
+        auto& L = model.layout;  // room for the footer's page numbers
+        L.leftMargin = L.rightMargin = 54;
+        L.topMargin = L.bottomMargin = 72;
+        L.headerMargin = L.footerMargin = 36;
+        ASSERT_TRUE(WriteTemplate(tpl.toStdString() + "/名簿.TLT", model, messenger));
         Settings({{"TemplateFolder", tpl + "/"}, {"TemplateName", QStringLiteral("名簿")}});
         std::string csv;
         const char* classOf[] = {"01", "03", "03", "02", "01", "03"};
@@ -72,7 +77,7 @@ TEST_F(GroupedRun, EachClassOnItsOwnPagesNumberedFromOne) {
             EXPECT_EQ(text(row, 0), std::to_string(inClass + 1));
             EXPECT_EQ(text(row, 2), std::to_string(pageClass[p] + 1) + "組");
         }
-    EXPECT_EQ(list.page.printArea, "A1:C36");
+    EXPECT_EQ(list.page.printArea, "$A$1:$C$36");
 
     // As a PDF: six pages, numbered over the whole list.
     const ExeResult pdf = Run({"--run", "--output=pdf", "--sort", "市町村", "--group", Data("全校.csv")});
