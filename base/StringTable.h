@@ -176,6 +176,7 @@ enum class StringId : int {
     NoPrintClient = 34297,          // the CUPS client (lp) is not installed
     NoDisplayToShow = 34298,
     NoApplicationToShow = 34299,    // neither the office suite nor another program opens .xlsx files
+    CliNoTemplateFolder = 34380,    // command line: no template folder set and no template file given
 };
 
 // One text of the table, as res/StringTable.cpp lists them.
