@@ -3,6 +3,7 @@
 // touches QSettings (the test entry point calls this first) and the folder is removed at exit.
 // The temporary folder likewise: TMPDIR names a folder of the process's own.
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -16,7 +17,10 @@ inline const std::string& PrivateTempFolder() {
         Folder() {
             std::string buf = (std::filesystem::temp_directory_path() / "quillo-tmp-XXXXXX").string();
             if (const char* d = mkdtemp(buf.data())) dir = d;
-            if (!dir.empty()) setenv("TMPDIR", dir.c_str(), 1);
+            if (dir.empty()) return;
+            // Open to every user like the system's own, for the tests that drop their rights.
+            ::chmod(dir.c_str(), 01777);
+            setenv("TMPDIR", dir.c_str(), 1);
         }
         ~Folder() {
             std::error_code ec;
