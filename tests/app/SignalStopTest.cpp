@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::OfficeSockets;
+using test::OfficeSocketsLeftSince;
 
 bool OthersMayRead(const fs::path& path) {
     struct stat st;
