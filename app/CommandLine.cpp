@@ -41,7 +41,8 @@ int KeyIndex(const std::string& key, const std::vector<std::string>& headings) {
     if (key.empty()) return -1;
     const auto named = std::find(headings.begin(), headings.end(), key);
     if (named != headings.end()) return static_cast<int>(named - headings.begin());
-    if (!AllDigits(key)) return -1;
+    // More digits than any key list has numbers: no key, and no overflow.
+    if (!AllDigits(key) || key.size() > 6) return -1;
     const int number = std::atoi(key.c_str());
     return number >= 1 && number <= static_cast<int>(headings.size()) ? number - 1 : -1;
 }
@@ -163,7 +164,9 @@ std::string HelpText() {
   quillo --version    バージョンを表示します
 
 --run のオプション (指定しないものは設定画面で保存した設定に従います):
-  --template 名前   使うテンプレート (設定画面のテンプレートの一覧にある名前)
+  --template 名前   使うテンプレート (設定画面のテンプレートの一覧にある名前)。
+                    テンプレートファイル(.TLT)のパスも指定できます (その隣のコード
+                    ファイルを使います。テンプレートの保存場所が未設定のときも使えます)
   --output 方法     print (印刷のみ)、save (Excelファイルとして保存)、pdf (PDFファイルとして保存)
                     のどれか。show (表示) はデスクトップが必要なため使えません
   --title 見出し    一覧表の見出し。保存するファイルの名前になります

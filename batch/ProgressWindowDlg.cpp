@@ -67,8 +67,24 @@ ProgressWindow::ProgressWindow(Messenger& messenger, RunInput input, std::string
 
 ProgressWindow::~ProgressWindow() = default;
 
-void ProgressWindow::SetRange(int low, int high) { bar_->setRange(low, std::max(low, high)); }
-void ProgressWindow::SetPosition(int pos) { bar_->setValue(pos); }
+void ProgressWindow::SetRange(int low, int high) {
+    bar_->setRange(low, std::max(low, high));
+    position_ = bar_->value();
+}
+
+// The steps report every record, ten thousand times a run; each painting of the bar goes to the
+// display server. The bar follows a few times a second, and at the ends of its range.
+void ProgressWindow::SetPosition(int pos) {
+    position_ = pos;
+    if (pos <= bar_->minimum() || pos >= bar_->maximum() || !barClock_.isValid() || barClock_.elapsed() >= kRepaintIntervalMs)
+        ShowPosition();
+}
+
+void ProgressWindow::ShowPosition() {
+    bar_->setValue(position_);
+    barClock_.start();
+}
+
 void ProgressWindow::SetStatus(const std::string& text) {
     statusLine_->setText(QString::fromStdString(text));
     statusLine_->repaint();  // the step it names may run without pumping messages
@@ -78,8 +94,20 @@ void ProgressWindow::RepaintNow() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     repaint();
 }
-void ProgressWindow::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-void ProgressWindow::EnableStopButton(bool enable) { stopButton_->setEnabled(enable); }
+// Called before every record while the list is filled: the window's events (its painting, the stop
+// button) are taken at once the first time, then a few times a second, which keeps a stop well
+// within its second without spending the run on event handling.
+void ProgressWindow::PumpMessages() {
+    if (pumpClock_.isValid() && pumpClock_.elapsed() < kRepaintIntervalMs) return;
+    ShowPosition();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    pumpClock_.start();
+}
+
+void ProgressWindow::EnableStopButton(bool enable) {
+    stopButton_->setEnabled(enable);
+    pumpClock_.invalidate();
+}
 
 void ProgressWindow::reject() {
     // Esc and the close box would end the dialog under a run that is still working: while the

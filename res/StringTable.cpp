@@ -213,6 +213,7 @@ const StringTableEntry StringTableTexts[] = {
     {34298, "一覧表を表示する画面(ディスプレイ)がありません\n保存または印刷で出力してください"},
     {34299, "一覧表を表示するLibreOffice Calcが見つかりません\nLibreOffice Calcをインストールしてから、もう一度実行してください"},
     {34300, "グループごとの改ページは、並べ替えの第１キーの値で区切ります\n並べ替えをする設定にするか、--sort で第１キーを指定してください"},
+    {34380, "テンプレートの保存場所が設定されていません\n設定画面(quillo をファイルを指定せずに起動)の「変更」ボタンで保存場所を選ぶか、\n--template にテンプレートファイル(.TLT)のパスを指定してください"},
 };
 
 const size_t StringTableTextCount = std::size(StringTableTexts);

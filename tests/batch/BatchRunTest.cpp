@@ -292,6 +292,12 @@ TEST_F(BatchRunTest, EarlyEndsWriteNothing) {
          false, BatchEnd::NoTemplateName, 34036},
         {"missing template file", [](BatchWorld&) { SettingsStore::WriteString("Setting", "TemplateName", "無い"); },
          false, BatchEnd::TemplateNotLoaded, 34008},
+        // The folder is named as the cause, not the template file it would hold.
+        {"no template folder", [](BatchWorld&) { SettingsStore::WriteString("Setting", "TemplateFolder", ""); },
+         false, BatchEnd::TemplateNotLoaded, 34075},
+        {"template folder moved away",
+         [](BatchWorld& w) { SettingsStore::WriteString("Setting", "TemplateFolder", w.Path("移動済み") + "/"); },
+         false, BatchEnd::TemplateNotLoaded, 34212},
         {"no tiers per page", [](BatchWorld& w) { w.WriteListTemplate(0); },
          false, BatchEnd::NoTiersPerPage, 34097},
         {"nothing to read", [](BatchWorld& w) { w.AddCsv("data/空.csv", "no comma\n"); },
@@ -300,6 +306,7 @@ TEST_F(BatchRunTest, EarlyEndsWriteNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SettingsStore::WriteString("Setting", "TemplateName", "名簿");
+        SettingsStore::WriteString("Setting", "TemplateFolder", Path("tpl") + "/");
         WriteListTemplate(2);
         input.files.clear();
         messenger.shown.clear();

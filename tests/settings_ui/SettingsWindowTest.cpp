@@ -702,8 +702,8 @@ TEST_F(SettingsWindowTest, KeysChosenForATemplateDoNotFollowItsNameIntoAnotherFo
 // for the window; the window goes on as before.
 TEST_F(SettingsWindowTest, SettingsThatCannotBeWrittenAreToldOncePerWindow) {
     StoreTemplates({"A.TLT"}, "A");
-    test::ReadOnlyFolder readOnly(QFileInfo(ConfigFile()).absolutePath().toStdString());
-    if (!readOnly.Usable()) GTEST_SKIP() << "this machine cannot make a folder refuse changes";
+    auto readOnly = std::make_unique<test::ReadOnlyFolder>(QFileInfo(ConfigFile()).absolutePath().toStdString());
+    if (!readOnly->Usable()) GTEST_SKIP() << "this machine cannot make a folder refuse changes";
     for (int window = 0; window < 2; ++window) {
         SCOPED_TRACE(window);
         messenger.shown.clear();
@@ -717,6 +717,13 @@ TEST_F(SettingsWindowTest, SettingsThatCannotBeWrittenAreToldOncePerWindow) {
         EXPECT_EQ(messenger.shown.at(0).style, StyleStop);
         EXPECT_TRUE(dlg->isVisible());
     }
+    // What the test broke is mended before it ends: the next write reaches the file, and no
+    // failure is left for a later window to tell.
+    readOnly.reset();
+    const int failures = SettingsStore::WriteFailures();
+    settings::TemplateName.Write("A");
+    EXPECT_EQ(SettingsStore::WriteFailures(), failures);
+    EXPECT_TRUE(ReadFile(ConfigFile()).contains("TemplateName=A"));
 }
 
 // A save that cannot write keeps the window open with the user's choices, says so at every try,
