@@ -71,6 +71,8 @@ void ProgressWindow::SetRange(int low, int high) { bar_->setRange(low, std::max(
 void ProgressWindow::SetPosition(int pos) { bar_->setValue(pos); }
 void ProgressWindow::SetStatus(const std::string& text) {
     statusLine_->setText(QString::fromStdString(text));
+    // A screen reader tells the progress bar's changes with its name: the step under way.
+    bar_->setAccessibleName(statusLine_->text());
     statusLine_->repaint();  // the step it names may run without pumping messages
 }
 void ProgressWindow::RepaintNow() {
@@ -152,8 +154,14 @@ BatchHooks ProgressWindow::RunHooks() {
         RepaintNow();
         return chosen;
     };
-    hooks.setMethodLine = [this](const std::string& t) { methodLine_->setText(QString::fromStdString(t)); };
-    hooks.setCountLine = [this](const std::string& t) { countLine_->setText(QString::fromStdString(t)); };
+    hooks.setMethodLine = [this](const std::string& t) {
+        methodLine_->setText(QString::fromStdString(t));
+        setAccessibleDescription(methodLine_->text());
+    };
+    hooks.setCountLine = [this](const std::string& t) {
+        countLine_->setText(QString::fromStdString(t));
+        bar_->setAccessibleDescription(countLine_->text());
+    };
     hooks.setWaitCursor = [this](bool on) {
         if (on)
             setCursor(Qt::WaitCursor);
