@@ -67,9 +67,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        if (name == "--run" || name == "--help" || name == "--version") {
+        bool* flag = name == "--run"               ? &run
+                     : name == "--help"            ? &help
+                     : name == "--version"         ? &version
+                     : name == "--group"           ? &cmd.group
+                     : name == "--group-numbering" ? &cmd.groupNumbering
+                                                   : nullptr;
+        if (flag) {
             if (equals != std::string::npos) return Refuse(cmd, StringId::CliUnknownOption, arg);
-            (name == "--run" ? run : name == "--help" ? help : version) = true;
+            *flag = true;
             continue;
         }
         std::optional<std::string>* target = name == "--template" ? &cmd.templateName
@@ -95,6 +101,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (known == std::end(kOutputs)) return Refuse(cmd, StringId::CliBadOutput, value);
         cmd.output = known->method;
     }
+    if (cmd.groupNumbering) cmd.group = true;
     if (help) {
         cmd.kind = CommandKind::Help;
     } else if (version) {
@@ -164,6 +171,9 @@ std::string HelpText() {
   --sort 指定       none で並べ替えをしません。または キー1[,キー2][:asc|:desc]
                     キーはテンプレートの項目名 (設定画面の第１キーの一覧にある名前) か、
                     その一覧での番号 (1から)。asc は昇順 (省略時)、desc は降順
+  --group           第１キーの値が変わるたびに改ページし、グループごとに新しいページから
+                    出力します (並べ替えをするときだけ指定できます)
+  --group-numbering --group に加えて、番号 (No) をグループごとに1から振ります
   --                これ以降の引数はすべてファイルとして扱います
   オプションは --名前=値 の形でも指定できます。
 

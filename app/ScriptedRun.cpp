@@ -137,6 +137,15 @@ int Run(const CommandLine& cmd, std::ostream& out, Messenger& messenger) {
     }
 
     if (!TakeTemplate(cmd, *request, messenger)) return ExitInputRefused;
+    // The groups are the first key's runs of equal values: without a sort there are none.
+    if (cmd.group) {
+        if (!choices.sort.on) {
+            messenger.ShowMessage(nullptr, "", StringId::CliGroupNeedsSort, StyleStop);
+            return ExitInputRefused;
+        }
+        choices.group.newPagePerGroup = true;
+        choices.group.numberPerGroup = choices.group.numberPerGroup || cmd.groupNumbering;
+    }
 
     request->hooks.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
     request->hooks.delivery = DesktopDelivery();

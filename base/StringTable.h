@@ -176,6 +176,7 @@ enum class StringId : int {
     NoPrintClient = 34297,          // the CUPS client (lp) is not installed
     NoDisplayToShow = 34298,
     NoApplicationToShow = 34299,    // neither the office suite nor another program opens .xlsx files
+    CliGroupNeedsSort = 34300,      // command line: --group on a run that does not sort
     // What a screen reader says of the controls: their names, and the editor's cell cursor.
     AccManualButton = 34340,
     AccVersionButton = 34341,

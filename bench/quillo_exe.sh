@@ -13,6 +13,11 @@
 #   bench/quillo_exe.sh [RUNS]              (QUILLO_BUILD_DIR: the build folder, default build/)
 #   bench/quillo_exe.sh --perf              one confirmed run under perf, then its profile
 #   bench/quillo_exe.sh --perf-run          one command-line run under perf: the share of each step
+#   bench/quillo_exe.sh --groups [RUNS]     the command line on the case whose last field names 500
+#                                           groups of 20 records, sorted by it (--sort 30), without
+#                                           and with a new page for each group numbered per group
+#                                           (--group-numbering), runs alternating; the ratio of the
+#                                           medians
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,9 +27,11 @@ exe="$build/Quillo"
 
 profile=0
 runs=5
+groups=0
 case "${1:-}" in
   --perf) profile=1 ;;
   --perf-run) profile=2 ;;
+  --groups) groups=1; runs="${2:-5}" ;;
   *) runs="${1:-5}" ;;
 esac
 
@@ -33,7 +40,7 @@ trap 'rm -rf "$case_dir"' EXIT
 mkdir -p "$case_dir/config" "$case_dir/run"
 chmod 700 "$case_dir/run"
 export XDG_CONFIG_HOME="$case_dir/config" XDG_RUNTIME_DIR="$case_dir/run" QT_QPA_PLATFORM=offscreen
-"$build/bench_batch" --make-case "$case_dir"
+if [ "$groups" = 1 ]; then "$build/bench_batch" --make-case "$case_dir" --groups; else "$build/bench_batch" --make-case "$case_dir"; fi
 files=("$case_dir"/data/list*.csv)
 list="$case_dir/data/list01.xlsx"   # the heading defaults to the first file's name
 log="$case_dir/messages.log"
@@ -53,12 +60,13 @@ run_once() {
 spread() { sort -n | awk '{v[NR]=$1} END {printf "%.3f / %.3f / %.3f", v[1], v[int((NR+1)/2)], v[NR]}'; }
 median() { sort -n | awk '{v[NR]=$1} END {printf "%.3f", v[int((NR+1)/2)]}'; }
 
-# One command-line run without a display; prints "wall-seconds peak-MB".
+# One command-line run without a display; prints "wall-seconds peak-MB". Arguments: further
+# options of the run.
 run_cli_once() {
   rm -f "$list"
   local t0=$EPOCHREALTIME
   env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORM \
-    /usr/bin/time -f '%M' -o "$case_dir/rss" "$exe" --run --output save "${files[@]}" >/dev/null 2>"$case_dir/err" ||
+    /usr/bin/time -f '%M' -o "$case_dir/rss" "$exe" --run --output save "$@" "${files[@]}" >/dev/null 2>"$case_dir/err" ||
     { echo "the command-line run failed: $(cat "$case_dir/err")" >&2; exit 1; }
   local t1=$EPOCHREALTIME
   if [ -s "$case_dir/err" ]; then echo "unexpected message: $(cat "$case_dir/err")" >&2; exit 1; fi
@@ -73,6 +81,24 @@ run_version_once() {
   local t1=$EPOCHREALTIME
   echo "$t0 $t1" | awk '{printf "%.3f\n", $2 - $1}'
 }
+
+if [ "$groups" = 1 ]; then
+  run_cli_once --sort 30 >/dev/null  # warms the caches
+  plain=() grouped=()
+  for ((i = 0; i < runs; i++)); do
+    read -r wall _ < <(run_cli_once --sort 30)
+    plain+=("$wall")
+    read -r wall _ < <(run_cli_once --sort 30 --group-numbering)
+    grouped+=("$wall")
+  done
+  p=$(printf '%s\n' "${plain[@]}" | median)
+  g=$(printf '%s\n' "${grouped[@]}" | median)
+  echo "Quillo --run --output save --sort 30, 10000 records, $runs runs each (min / median / max, seconds)"
+  echo "  without groups:                       $(printf '%s\n' "${plain[@]}" | spread)"
+  echo "  500 groups (--group-numbering):       $(printf '%s\n' "${grouped[@]}" | spread)"
+  echo "  grouped / without, medians:           $(echo "$g $p" | awk '{printf "%.3f", $1 / $2}')"
+  exit 0
+fi
 
 if [ "$profile" = 2 ]; then
   rm -f "$list"

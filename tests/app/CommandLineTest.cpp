@@ -36,6 +36,14 @@ TEST(CommandLine, RunOptionsInBothFormsAndTheEndOfOptions) {
     EXPECT_FALSE(b.templateName.has_value());
     EXPECT_EQ(ParseCommandLine({"--run", "--output", "print", "x.csv"}).output, OutputMethod::PrintOnly);
 
+    EXPECT_FALSE(a.group);
+    const CommandLine grouped = ParseCommandLine({"--run", "--group", "x.csv"});
+    EXPECT_TRUE(grouped.group);
+    EXPECT_FALSE(grouped.groupNumbering);
+    const CommandLine numbered = ParseCommandLine({"--group-numbering", "--run", "x.csv"});
+    EXPECT_TRUE(numbered.group);  // numbering per group implies the groups
+    EXPECT_TRUE(numbered.groupNumbering);
+
     EXPECT_EQ(ParseCommandLine({"--help", "--run"}).kind, CommandKind::Help);
     EXPECT_EQ(ParseCommandLine({"--version"}).kind, CommandKind::Version);
 }
@@ -50,6 +58,7 @@ TEST(CommandLine, Refusals) {
         {{"--run", "--output=fax", "a.csv"}, StringId::CliBadOutput, "fax"},
         {{"--run", "--colour", "a.csv"}, StringId::CliUnknownOption, "--colour"},
         {{"--run=yes", "a.csv"}, StringId::CliUnknownOption, "--run=yes"},
+        {{"--run", "--group=yes", "a.csv"}, StringId::CliUnknownOption, "--group=yes"},
         {{"--run", "a.csv", "--template"}, StringId::CliMissingValue, "--template"},
         {{"--run"}, StringId::CliNoFiles, ""},
         {{"--run", "--"}, StringId::CliNoFiles, ""},

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include "base/Cp932.h"
 #include "base/ProgramPaths.h"
 #include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "gui/AccessibleNames.h"
 #include "gui/BalloonTips.h"
 #include "gui/DigitSpinBox.h"
@@ -223,7 +225,7 @@ TEST_F(SettingsWindowTest, EveryControlIsReadByANameOfItsOwn) {
         names << name(w);
         EXPECT_FALSE(names.back().isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
-    EXPECT_EQ(names.size(), 40);
+    EXPECT_EQ(names.size(), 42);
     EXPECT_EQ(names.removeDuplicates(), 0) << names.join(QLatin1Char('|')).toStdString();
 
     EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdSortKey1)), QStringLiteral("ソートの第１キー"));
@@ -831,6 +833,50 @@ TEST_F(SettingsWindowTest, PdfMethodIsTheFourthButtonUnderTheOthersAndIsStoredAs
     Click(*dlg, IdSaveAndClose);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(settings::ListOutputMethod.Read(), 3);
+}
+
+// The group boxes sit under the sort keys, take part only while a first key sorts the list (the
+// numbering only with the page breaks), keep their checks when disabled, and are stored and read
+// back; settings saved before they existed open them unchecked.
+TEST_F(SettingsWindowTest, GroupBoxesFollowTheSortAndAreStored) {
+    StoreTemplates({"A.TLT"}, "A");
+    settings::Sort.Write(0);
+    {
+        auto dlg = Window();
+        ASSERT_TRUE(dlg->Open());
+        dlg->show();
+        auto* breaks = C<QCheckBox>(*dlg, IdNewPagePerGroup);
+        auto* numbers = C<QCheckBox>(*dlg, IdNumberPerGroup);
+        ASSERT_TRUE(breaks && numbers);
+        EXPECT_EQ(breaks->text(), "第１キーが変わるたびに改ページする(&N)");
+        EXPECT_EQ(numbers->text(), "番号をグループごとに1から振る(&C)");
+        EXPECT_FALSE(breaks->isChecked());
+        EXPECT_FALSE(numbers->isChecked());
+        EXPECT_GT(breaks->geometry().top(), C<QWidget>(*dlg, IdSortKey1)->geometry().bottom());
+        EXPECT_LT(numbers->geometry().bottom(), C<QWidget>(*dlg, IdPrintOnly)->geometry().top());
+        EXPECT_FALSE(breaks->isEnabled()) << "not sorting";
+
+        Click(*dlg, IdSort);
+        EXPECT_TRUE(breaks->isEnabled());
+        EXPECT_FALSE(numbers->isEnabled()) << "numbering per group needs the groups";
+        Click(*dlg, IdNewPagePerGroup);
+        EXPECT_TRUE(numbers->isEnabled());
+        Click(*dlg, IdNumberPerGroup);
+        C<QComboBox>(*dlg, IdSortKey1)->setCurrentIndex(-1);
+        EXPECT_FALSE(breaks->isEnabled()) << "no first key";
+        EXPECT_TRUE(breaks->isChecked());
+        C<QComboBox>(*dlg, IdSortKey1)->setCurrentIndex(0);
+        EXPECT_TRUE(numbers->isEnabled());
+        Click(*dlg, IdSaveAndClose);
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(SettingsStore::ReadInt("Setting", "Key1KaiPage", -1), 1);
+    EXPECT_EQ(SettingsStore::ReadInt("Setting", "GroupRenban", -1), 1);
+    auto again = Window();
+    ASSERT_TRUE(again->Open());
+    EXPECT_TRUE(Checked(*again, IdNewPagePerGroup));
+    EXPECT_TRUE(Checked(*again, IdNumberPerGroup));
+    EXPECT_TRUE(C<QWidget>(*again, IdNumberPerGroup)->isEnabled());
 }
 
 // The notes panel's check box lies outside the narrow window: neither Tab nor its mnemonic may
