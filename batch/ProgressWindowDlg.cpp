@@ -87,6 +87,8 @@ void ProgressWindow::ShowPosition() {
 
 void ProgressWindow::SetStatus(const std::string& text) {
     statusLine_->setText(QString::fromStdString(text));
+    // A screen reader tells the progress bar's changes with its name: the step under way.
+    bar_->setAccessibleName(statusLine_->text());
     statusLine_->repaint();  // the step it names may run without pumping messages
 }
 void ProgressWindow::RepaintNow() {
@@ -180,8 +182,14 @@ BatchHooks ProgressWindow::RunHooks() {
         RepaintNow();
         return chosen;
     };
-    hooks.setMethodLine = [this](const std::string& t) { methodLine_->setText(QString::fromStdString(t)); };
-    hooks.setCountLine = [this](const std::string& t) { countLine_->setText(QString::fromStdString(t)); };
+    hooks.setMethodLine = [this](const std::string& t) {
+        methodLine_->setText(QString::fromStdString(t));
+        setAccessibleDescription(methodLine_->text());
+    };
+    hooks.setCountLine = [this](const std::string& t) {
+        countLine_->setText(QString::fromStdString(t));
+        bar_->setAccessibleDescription(countLine_->text());
+    };
     hooks.setWaitCursor = [this](bool on) {
         if (on)
             setCursor(Qt::WaitCursor);

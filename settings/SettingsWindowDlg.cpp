@@ -21,6 +21,7 @@
 #include "base/Messenger.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
+#include "gui/AccessibleNames.h"
 #include "gui/BalloonTips.h"
 #include "gui/DialogUnits.h"
 #include "gui/DigitSpinBox.h"
@@ -245,9 +246,9 @@ void SettingsWindow::BuildControls() {
     button("テンプレート管理(&T)", IdManageTemplates, 89, 3, 76, 19);
     radio(sortGroup_, "ソートしない(&X)", IdNoSort, 47, 61, 62, 8);
     radio(sortGroup_, "ソートする(&W)", IdSort, 113, 61, 56, 8);
-    label("第１キー：", 8, 77, 32, 8, true);
+    auto* key1Label = label("第１キー：", 8, 77, 32, 8, true);
     key1_ = combo(IdSortKey1, 42, 75, 102);
-    label("第２キー：", 153, 77, 32, 8, true);
+    auto* key2Label = label("第２キー：", 153, 77, 32, 8, true);
     key2_ = combo(IdSortKey2, 187, 75, 102);
     // Placed by hand: they are the rows that move the controls below them.
     newPagePerGroup_ = new QCheckBox(QStringLiteral("第１キーが変わるたびに改ページする(&N)"), this);
@@ -262,15 +263,15 @@ void SettingsWindow::BuildControls() {
     auto* pdf = new QRadioButton(QStringLiteral("PDFファイルとして保存する(&R)"), this);
     PlaceControl(pdf, du, 11, kPdfRowY + kGroupRowDu, 107, 10, IdSaveAsPdf);
     methodGroup_->addButton(pdf, IdSaveAsPdf);
-    label("印刷部数：", 134, 108, 35, 8, true);
+    auto* copiesLabel = label("印刷部数：", 134, 108, 35, 8, true);
     // The edit and its arrows are one box, at the edit's place (the arrows sit on its right end).
     copies_ = spin(IdCopies, IdCopiesEdit, CopiesMin, CopiesMax, 172, 106, 31, 12);
     label("(max=999)", 205, 108, 42, 8);
     label("※ 保存場所：ドラッグ＆ドロップしたファイルと同じ", 134, 121, 155, 8);
     label(kNotesLimits, 301, 90, 109, 122)->setObjectName("notesLimits");
-    label("前回の処理情報：", 7, 245, 58, 8);
+    auto* lastRunLabel = label("前回の処理情報：", 7, 245, 58, 8);
     lastRun_ = line(IdLastRun, 68, 245, 222, 12);
-    label("1 テンプレート", 5, 16, 45, 8, true);
+    auto* templateLabel = label("1 テンプレート", 5, 16, 45, 8, true);
     templates_ = combo(IdTemplateList, 11, 27, 279);
     label(kNotesCaution, 301, 30, 109, 52)->setObjectName("notesCaution");
     label("4 ヘッダー・フッター情報のセット", 4, 149, 102, 8, true);
@@ -292,14 +293,14 @@ void SettingsWindow::BuildControls() {
     radio(headerFooterGroup_, "しない(&G)", IdNoHeaderFooter, 110, 149, 40, 8);
     radio(headerFooterGroup_, "する(&F)", IdHeaderFooter, 152, 149, 40, 8);
     label("[ このソフトによる自動セット ]", 7, 161, 95, 8);
-    label("5 最大データ件数", 4, 229, 57, 8, true);
+    auto* limitLabel = label("5 最大データ件数", 4, 229, 57, 8, true);
     recordLimit_ = spin(IdRecordLimit, IdRecordLimitEdit, RecordLimitMin, RecordLimitMax, 73, 228, 43, 12);
     label("(1,000 - 10,000)", 118, 229, 65, 8);
     pushLike(orderGroup_, "昇順(&U)", IdAscending, 175, 60, 42, 13);
     pushLike(orderGroup_, "降順(&D)", IdDescending, 218, 60, 42, 13);
     button("", IdManual, 165, 3, 19, 19);
     button("", IdVersion, 203, 3, 19, 19);
-    label("保存場所 :", 7, 43, 35, 8, true);
+    auto* folderLabel = label("保存場所 :", 7, 43, 35, 8, true);
     button("保存場所を開く(&A)", IdOpenFolder, 225, 41, 65, 13);
     button("変更(&H)", IdChangeFolder, 191, 41, 34, 13);
     folderLine_ = line(IdTemplateFolder, 45, 43, 145, 12);
@@ -313,6 +314,28 @@ void SettingsWindow::BuildControls() {
     auto* tips = new WrappingCheckBox(QStringLiteral("ツールチップ(各部の説明)を表示する(&O)"), this);
     place(tips, IdShowTooltips, 307, 236, 96, 20);
     tipsBox_ = tips;
+
+    // What a screen reader says of each control in its place.
+    access::Link(folderLabel, folderLine_, StringId::AccTemplateFolder);
+    access::Link(templateLabel, templates_, StringId::AccTemplate);
+    access::Link(key1Label, key1_, StringId::AccSortKey1);
+    access::Link(key2Label, key2_, StringId::AccSortKey2);
+    access::Link(copiesLabel, copies_, StringId::AccCopies);
+    access::Link(limitLabel, recordLimit_, StringId::AccRecordLimit);
+    access::Link(lastRunLabel, lastRun_, StringId::AccLastRun);
+    access::Name(Control(IdManual), StringId::AccManualButton);
+    access::Name(Control(IdVersion), StringId::AccVersionButton);
+    access::Name(notesToggle_, StringId::AccNotesToggle);
+    for (int id : {IdAscending, IdDescending}) access::NameInRow(Control(id), StringId::AccSortOrder);
+    for (int id : {IdNoHeaderFooter, IdHeaderFooter}) access::NameInRow(Control(id), StringId::AccHeaderFooterRow);
+    for (int id : {IdNoPrintDate, IdPrintDate}) access::NameInRow(Control(id), StringId::AccPrintDateRow);
+    for (int id : {IdNoPageNumbers, IdPageNumbers}) access::NameInRow(Control(id), StringId::AccPageNumbersRow);
+    for (int c = 0; c < PositionCount; ++c) {
+        const QString where = access::Text(c < PositionCount / 2 ? StringId::AccHeader : StringId::AccFooter);
+        const QString side = QString::fromUtf8(kPositionText[c]);
+        access::Name(Control(IdDateHeaderLeft + c), access::Format(StringId::AccPlaceOf, {where, side, access::Text(StringId::AccPrintDate)}));
+        access::Name(Control(IdPageHeaderLeft + c), access::Format(StringId::AccPlaceOf, {where, side, access::Text(StringId::AccPageNumbers)}));
+    }
 }
 
 void SettingsWindow::Connect() {

@@ -2,6 +2,8 @@
 // dialog and the file manager answered by the test.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include "base/ProgramPaths.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
+#include "gui/AccessibleNames.h"
 #include "gui/BalloonTips.h"
 #include "gui/DigitSpinBox.h"
 #include "settings/SettingsWindowDlg.h"
@@ -203,6 +206,36 @@ TEST_F(SettingsWindowTest, FirstStartTakesAWritableProgramFolderAndShowsTheWindo
 
 // Management could not save into a folder that is not set: the first start says so and leaves the
 // user in this window, whose "変更(&H)" is the way out.
+// A screen reader reads every control that takes the focus by a name of its own, which no other
+// control of the window has; a combo box by what it is for, its item being its value.
+TEST_F(SettingsWindowTest, EveryControlIsReadByANameOfItsOwn) {
+    access::InstallComboBoxNames();
+    StoreTemplates({"A.TLT"}, "A");
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    const auto name = [](QWidget* w, QAccessible::Text t = QAccessible::Name) {
+        return QAccessible::queryAccessibleInterface(w)->text(t);
+    };
+    QStringList names;
+    for (QWidget* w : dlg->findChildren<QWidget*>()) {
+        // The edit of a number box is read as the box.
+        if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        names << name(w);
+        EXPECT_FALSE(names.back().isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    EXPECT_EQ(names.size(), 42);
+    EXPECT_EQ(names.removeDuplicates(), 0) << names.join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdSortKey1)), QStringLiteral("ソートの第１キー"));
+    EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdSortKey1), QAccessible::Value), QStringLiteral("氏名"));
+    EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdNoPrintDate)), QStringLiteral("印刷日時を印刷する: しない"));
+    EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdPageFooterCentre)), QStringLiteral("フッターの中に現在頁と総頁数"));
+    EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdCopies)), QStringLiteral("印刷部数"));
+    EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdCopies), QAccessible::Description).left(8), QStringLiteral("自動印刷で、印刷"));
+}
+
 TEST_F(SettingsWindowTest, FirstStartWithAReadOnlyProgramFolderSaysChooseOneAndStaysInTheWindow) {
     test::ReadOnlyFolder readOnly(program.path().toStdString());
     if (!readOnly.Usable()) GTEST_SKIP() << "this machine cannot make a folder refuse new files";
