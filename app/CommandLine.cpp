@@ -41,7 +41,8 @@ int KeyIndex(const std::string& key, const std::vector<std::string>& headings) {
     if (key.empty()) return -1;
     const auto named = std::find(headings.begin(), headings.end(), key);
     if (named != headings.end()) return static_cast<int>(named - headings.begin());
-    if (!AllDigits(key)) return -1;
+    // More digits than any key list has numbers: no key, and no overflow.
+    if (!AllDigits(key) || key.size() > 6) return -1;
     const int number = std::atoi(key.c_str());
     return number >= 1 && number <= static_cast<int>(headings.size()) ? number - 1 : -1;
 }
@@ -67,9 +68,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        if (name == "--run" || name == "--help" || name == "--version") {
+        bool* flag = name == "--run"               ? &run
+                     : name == "--help"            ? &help
+                     : name == "--version"         ? &version
+                     : name == "--group"           ? &cmd.group
+                     : name == "--group-numbering" ? &cmd.groupNumbering
+                                                   : nullptr;
+        if (flag) {
             if (equals != std::string::npos) return Refuse(cmd, StringId::CliUnknownOption, arg);
-            (name == "--run" ? run : name == "--help" ? help : version) = true;
+            *flag = true;
             continue;
         }
         std::optional<std::string>* target = name == "--template" ? &cmd.templateName
@@ -95,6 +102,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (known == std::end(kOutputs)) return Refuse(cmd, StringId::CliBadOutput, value);
         cmd.output = known->method;
     }
+    if (cmd.groupNumbering) cmd.group = true;
     if (help) {
         cmd.kind = CommandKind::Help;
     } else if (version) {
@@ -156,7 +164,9 @@ std::string HelpText() {
   quillo --version    バージョンを表示します
 
 --run のオプション (指定しないものは設定画面で保存した設定に従います):
-  --template 名前   使うテンプレート (設定画面のテンプレートの一覧にある名前)
+  --template 名前   使うテンプレート (設定画面のテンプレートの一覧にある名前)。
+                    テンプレートファイル(.TLT)のパスも指定できます (その隣のコード
+                    ファイルを使います。テンプレートの保存場所が未設定のときも使えます)
   --output 方法     print (印刷のみ)、save (Excelファイルとして保存)、pdf (PDFファイルとして保存)
                     のどれか。show (表示) はデスクトップが必要なため使えません
   --title 見出し    一覧表の見出し。保存するファイルの名前になります
@@ -164,6 +174,9 @@ std::string HelpText() {
   --sort 指定       none で並べ替えをしません。または キー1[,キー2][:asc|:desc]
                     キーはテンプレートの項目名 (設定画面の第１キーの一覧にある名前) か、
                     その一覧での番号 (1から)。asc は昇順 (省略時)、desc は降順
+  --group           第１キーの値が変わるたびに改ページし、グループごとに新しいページから
+                    出力します (並べ替えをするときだけ指定できます)
+  --group-numbering --group に加えて、番号 (No) をグループごとに1から振ります
   --                これ以降の引数はすべてファイルとして扱います
   オプションは --名前=値 の形でも指定できます。
 

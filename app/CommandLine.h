@@ -1,6 +1,7 @@
 #pragma once
 // The command line for scripts: quillo --help, quillo --version, and
-// quillo --run [--template NAME] [--output print|save|pdf] [--title TEXT] [--sort ORDER] FILE...
+// quillo --run [--template NAME] [--output print|save|pdf] [--title TEXT] [--sort ORDER] [--group]
+// [--group-numbering] FILE...
 // Every option also in the form --name=value; "--" ends the options. Only an argument list that
 // begins with "--" is read this way: a plain list of files is a drop, as always.
 #include <optional>
@@ -27,6 +28,8 @@ struct CommandLine {
     std::optional<OutputMethod> output;
     std::optional<std::string> title;
     std::optional<std::string> sort;  // as given; its keys are looked up in the template later
+    bool group = false;           // a new page for each group of the first key (else as stored)
+    bool groupNumbering = false;  // and the running number from 1 in each group (implies group)
     std::vector<std::string> files;
 
     // Why the command line is refused: the message and its prefix (the option or value).

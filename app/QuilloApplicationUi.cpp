@@ -7,6 +7,7 @@
 #include "base/FileNames.h"
 #include "gui/MessageBox.h"
 #include "app/Startup.h"
+#include "gui/AccessibleNames.h"
 #include "gui/FontSubstitutes.h"
 #include "gui/JapaneseUi.h"
 #include "batch/BatchEntry.h"
@@ -20,6 +21,7 @@ QuilloApplication::QuilloApplication(int& argc, char** argv, std::vector<std::st
     quillo::InstallQtJapanese(*this);
     quillo::InstallFontSubstitutes();
     quillo::InstallApplicationFont(*this);
+    quillo::access::InstallComboBoxNames();
 }
 
 QuilloApplication::~QuilloApplication() = default;

@@ -55,16 +55,40 @@ bool ChooseSort(const std::string& order, const TemplateModel& tpl, SortChoice& 
     return false;
 }
 
+// True when --template names a template file rather than a name of the template folder's list:
+// a path, or a name that ends in ".TLT" (any letter case).
+bool NamesTemplateFile(const std::string& value) {
+    if (value.find('/') != std::string::npos) return true;
+    return value.size() > 4 && UpperCaseName(value.substr(value.size() - 4)) == ".TLT";
+}
+
 // The template of the run into `request`, loaded once, with the --sort keys looked up in it. With
 // --sort it is loaded and its keys resolved first, and the folder and the tiers are checked after:
-// the messages come in that order. False after the message that says why.
+// the messages come in that order. A template file named by --template is loaded from where it
+// is, and its folder is the run's template folder (its code files lie beside it). False after the
+// message that says why.
 bool TakeTemplate(const CommandLine& cmd, ListRequest& request, Messenger& messenger) {
+    ListChoices& choices = request.choices;
+    BatchEnd refused = BatchEnd::NoTemplateName;
+    if (cmd.templateName && NamesTemplateFile(*cmd.templateName)) {
+        const std::string& path = *cmd.templateName;
+        const size_t slash = path.rfind('/');
+        request.templateFolder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+        choices.templateName = file.substr(0, file.rfind('.'));
+        if (!LoadTemplate(path, request.tpl, messenger)) return false;
+        if (cmd.sort && !ChooseSort(*cmd.sort, request.tpl, choices.sort, messenger)) return false;
+        return TemplateHasTiers(request.tpl, messenger, nullptr, refused);
+    }
     request.templateFolder = settings::TemplateFolder.Read();
     const std::string& folder = request.templateFolder;
-    ListChoices& choices = request.choices;
+    // Before the settings window was ever opened no folder is set: say so, and the two ways out.
+    if (folder.empty()) {
+        messenger.ShowMessage(nullptr, "", StringId::CliNoTemplateFolder, StyleStop);
+        return false;
+    }
     if (!ChooseTemplate(cmd, folder, choices.templateName, messenger)) return false;
     const std::string& name = choices.templateName;
-    BatchEnd refused = BatchEnd::NoTemplateName;
     if (cmd.sort) {
         if (name.empty()) {
             messenger.ShowMessage(nullptr, "", StringId::NoTemplate, StyleInformation);
@@ -137,6 +161,15 @@ int Run(const CommandLine& cmd, std::ostream& out, Messenger& messenger) {
     }
 
     if (!TakeTemplate(cmd, *request, messenger)) return ExitInputRefused;
+    // The groups are the first key's runs of equal values: without a sort there are none.
+    if (cmd.group) {
+        if (!choices.sort.on) {
+            messenger.ShowMessage(nullptr, "", StringId::CliGroupNeedsSort, StyleStop);
+            return ExitInputRefused;
+        }
+        choices.group.newPagePerGroup = true;
+        choices.group.numberPerGroup = choices.group.numberPerGroup || cmd.groupNumbering;
+    }
 
     request->hooks.confirmHeading = [](std::string&, int) { return HeadingGoOn; };
     request->hooks.delivery = DesktopDelivery();

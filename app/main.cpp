@@ -9,9 +9,11 @@
 #include "app/DesktopGuard.h"
 #include "app/QuilloApplicationUi.h"
 #include "app/ScriptedRun.h"
+#include "base/ProcessHeap.h"
 #include "base/RunFolder.h"
 
 int main(int argc, char** argv) {
+    quillo::PrepareHeapForLargeLists();
     // Every argument is one dropped file; keep them before Qt takes out the options it knows.
     std::vector<std::string> args(argv + 1, argv + argc);
     // Every temporary file of the process, the office suite's too, lives in one private folder

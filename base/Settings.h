@@ -49,6 +49,10 @@ inline constexpr IntSetting FirstSortKey{SectionSetting, "Key1Cmb", 0};
 inline constexpr IntSetting SecondSortKey{SectionSetting, "Key2Cmb", 0};
 inline constexpr IntSetting Sort{SectionSetting, "Sort", 0};
 inline constexpr IntSetting SortDescending{SectionSetting, "SortJun", 0};
+// A sorted list starts a new page whenever the first key's value changes; settings saved before
+// these keys existed read as off.
+inline constexpr IntSetting NewPagePerGroup{SectionSetting, "Key1KaiPage", 0};
+inline constexpr IntSetting NumberPerGroup{SectionSetting, "GroupRenban", 0};
 inline constexpr IntSetting PrintCopies{SectionSetting, "PrintSuu", 1};
 // A batch run made before the settings were ever saved saves the list; the settings window
 // proposes showing it.

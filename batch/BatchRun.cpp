@@ -35,10 +35,18 @@ std::string OutputMethodLine(int storedMethod) {
     return "【 出力方法 】" + StringText(id);
 }
 
-std::string CountPageText(int records, int pages) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d 件、%d ページ", records, pages);
+std::string CountPageText(int records, int pages, int groups) {
+    char buf[96];
+    if (groups > 0)
+        std::snprintf(buf, sizeof buf, "%d 件、%d ページ、%d グループ", records, pages, groups);
+    else
+        std::snprintf(buf, sizeof buf, "%d 件、%d ページ", records, pages);
     return buf;
+}
+
+ListGroups GroupsOf(const SortChoice& sort, const GroupChoice& group, const RecordTable& records) {
+    if (!sort.on || !group.newPagePerGroup) return ListGroups{};
+    return GroupsBySlot(records, sort.key1Cmb, group.numberPerGroup);
 }
 
 int PageCountFor(int records, int tiersPerPage) { return (records - 1) / tiersPerPage + 1; }
@@ -123,8 +131,12 @@ BatchEnd BatchRun::BuildList(const InputEncodings& encodings, bool select) {
         recordCount_ = table_->RecordCount();
     }
 
-    pageCount_ = PageCountFor(recordCount_, tpl.layout.tiersPerPage);
-    const std::string countText = CountPageText(recordCount_, pageCount_);
+    ListGroups groups = GroupsOf(request_.choices.sort, request_.choices.group, *table_);
+    pageCount_ = groups.PageCount(recordCount_, tpl.layout.tiersPerPage);
+    groupCount_ = groups.GroupCount();
+    // The count after counting had no page breaks yet; the groups' pages are checked now.
+    if (!ListFitsSheet(tpl.layout, pageCount_, messenger_, progress_.Owner())) return BatchEnd::ListTooLong;
+    const std::string countText = CountPageText(recordCount_, pageCount_, groupCount_);
     if (hooks_.setCountLine) hooks_.setCountLine(countText);
     settings::LastCountAndPages.Write(countText);
 
@@ -133,6 +145,7 @@ BatchEnd BatchRun::BuildList(const InputEncodings& encodings, bool select) {
     ListJob job{tpl, *table_, pageCount_, heading_, request_.input.outputFolder, progress_, messenger_, hooks_.delivery, output};
     job.chooseOtherFile = hooks_.chooseSaveFile;
     job.printTime = previewedPrintTime_;
+    job.groups = std::move(groups);
     GenerateList(job);
     delivered_ = job.delivered;
     savedFile_ = job.savedFile;

@@ -78,6 +78,13 @@ struct SortChoice {
     int sortJun = 0;
 };
 
+// A new page for each group of equal first-key values, and the running number counted from 1 in
+// each group; both apply only to a sorted run with a first key.
+struct GroupChoice {
+    bool newPagePerGroup = false;
+    bool numberPerGroup = false;
+};
+
 class BatchRun {
 public:
     // `request` (its template loaded) outlives the run.
@@ -95,6 +102,8 @@ public:
     const std::string& SavedFile() const { return savedFile_; }
     const std::string& Heading() const { return heading_; }
     int PageCount() const { return pageCount_; }
+    // The groups that started a page each; 0 when the run was not grouped.
+    int GroupCount() const { return groupCount_; }
     int RecordCount() const { return recordCount_; }
     int RecordsRead() const { return recordsRead_; }
     // Present from the allocation until the run releases it (kept after a cancelled selection).
@@ -124,6 +133,7 @@ private:
     BatchEnd end_ = BatchEnd::ListFailed;
     int recordCount_ = 0;
     int pageCount_ = 0;
+    int groupCount_ = 0;
     int recordsRead_ = 0;
     int codeFileWarning_ = 1;
     InputEncodings encodings_;  // of the counted files, for a preview's reading
@@ -141,8 +151,12 @@ std::string FormatElapsed(long long seconds);
 // "【 出力方法 】" + the text of the output method OutHouhou (1 save, 2 show, 3 PDF, else print).
 std::string OutputMethodLine(int storedMethod);
 
-// "%d 件、%d ページ"
-std::string CountPageText(int records, int pages);
+// "%d 件、%d ページ", followed by "、%d グループ" when the list starts a page for each group.
+std::string CountPageText(int records, int pages, int groups = 0);
+
+// The groups of a run's records as chosen: by the first key's slot when the run sorts and
+// starts a page for each group, else none (the records run on).
+ListGroups GroupsOf(const SortChoice& sort, const GroupChoice& group, const RecordTable& records);
 
 // The pages a list of `records` needs at `tiersPerPage` records a page (tiersPerPage >= 1).
 int PageCountFor(int records, int tiersPerPage);

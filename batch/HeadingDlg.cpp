@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "gui/AccessibleNames.h"
 #include "gui/DialogUnits.h"
 #include "base/Messenger.h"
 #include "base/StringTable.h"
@@ -27,7 +28,7 @@ HeadingDialog::HeadingDialog(Messenger& messenger, std::string heading, int reco
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     const DialogBaseUnits du = BaseUnitsOf(font());
 
-    Place(new QLabel(QStringLiteral("データ件数："), this), du, 10, 12, 56, 10);
+    auto* countLabel = Place(new QLabel(QStringLiteral("データ件数："), this), du, 10, 12, 56, 10);
     countEdit_ = Place(new QLineEdit(this), du, 66, 9, 50, 14);
     countEdit_->setObjectName(QString::number(IdCount));
     countEdit_->setReadOnly(true);
@@ -40,7 +41,7 @@ HeadingDialog::HeadingDialog(Messenger& messenger, std::string heading, int reco
     previewButton_->setAutoDefault(false);
     previewButton_->setEnabled(false);
 
-    Place(new QLabel(QStringLiteral("一覧表の見出し："), this), du, 10, 32, 90, 10);
+    auto* headingLabel = Place(new QLabel(QStringLiteral("一覧表の見出し："), this), du, 10, 32, 90, 10);
     headingEdit_ = Place(new QLineEdit(this), du, 10, 44, 280, 14);
     headingEdit_->setObjectName(QString::number(IdHeading));
     Place(new QLabel(QStringLiteral("※ 一覧表の見出しを変更する場合は、上の見出しを修正してください。"), this), du, 10, 62,
@@ -56,6 +57,8 @@ HeadingDialog::HeadingDialog(Messenger& messenger, std::string heading, int reco
     cancel->setObjectName(QString::number(IdCancel));
     setFixedSize(DialogRectToPixels(du, 0, 0, 300, 104).size());
 
+    access::Link(countLabel, countEdit_);
+    access::Link(headingLabel, headingEdit_);
     headingEdit_->setText(QString::fromStdString(heading_));
     countEdit_->setText(QString::number(recordCount));
     headingEdit_->setFocus();

@@ -17,6 +17,8 @@ ListChoices ChoicesFromSettings() {
     c.sort.key1Cmb = settings::FirstSortKey.Read();
     c.sort.key2Cmb = settings::SecondSortKey.Read();
     c.sort.sortJun = settings::SortDescending.Read();
+    c.group.newPagePerGroup = settings::NewPagePerGroup.Read() != 0;
+    c.group.numberPerGroup = settings::NumberPerGroup.Read() != 0;
     c.recordLimit = settings::RecordLimit.Read();
     return c;
 }

@@ -28,6 +28,7 @@ struct ListChoices {
     std::string templateName;  // UTF-8, as the template list shows it
     ListOutput output;         // the output method and how the list is printed
     SortChoice sort;
+    GroupChoice group;
     int recordLimit = 1000;    // TblMax: records read at most (0: no limit)
 };
 

@@ -69,10 +69,28 @@ ProgressWindow::ProgressWindow(Messenger& messenger, RunInput input, std::string
 
 ProgressWindow::~ProgressWindow() = default;
 
-void ProgressWindow::SetRange(int low, int high) { bar_->setRange(low, std::max(low, high)); }
-void ProgressWindow::SetPosition(int pos) { bar_->setValue(pos); }
+void ProgressWindow::SetRange(int low, int high) {
+    bar_->setRange(low, std::max(low, high));
+    position_ = bar_->value();
+}
+
+// The steps report every record, ten thousand times a run; each painting of the bar goes to the
+// display server. The bar follows a few times a second, and at the ends of its range.
+void ProgressWindow::SetPosition(int pos) {
+    position_ = pos;
+    if (pos <= bar_->minimum() || pos >= bar_->maximum() || !barClock_.isValid() || barClock_.elapsed() >= kRepaintIntervalMs)
+        ShowPosition();
+}
+
+void ProgressWindow::ShowPosition() {
+    bar_->setValue(position_);
+    barClock_.start();
+}
+
 void ProgressWindow::SetStatus(const std::string& text) {
     statusLine_->setText(QString::fromStdString(text));
+    // A screen reader tells the progress bar's changes with its name: the step under way.
+    bar_->setAccessibleName(statusLine_->text());
     statusLine_->repaint();  // the step it names may run without pumping messages
 }
 void ProgressWindow::RepaintNow() {
@@ -80,8 +98,20 @@ void ProgressWindow::RepaintNow() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     repaint();
 }
-void ProgressWindow::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-void ProgressWindow::EnableStopButton(bool enable) { stopButton_->setEnabled(enable); }
+// Called before every record while the list is filled: the window's events (its painting, the stop
+// button) are taken at once the first time, then a few times a second, which keeps a stop well
+// within its second without spending the run on event handling.
+void ProgressWindow::PumpMessages() {
+    if (pumpClock_.isValid() && pumpClock_.elapsed() < kRepaintIntervalMs) return;
+    ShowPosition();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    pumpClock_.start();
+}
+
+void ProgressWindow::EnableStopButton(bool enable) {
+    stopButton_->setEnabled(enable);
+    pumpClock_.invalidate();
+}
 
 void ProgressWindow::reject() {
     // Esc and the close box would end the dialog under a run that is still working: while the
@@ -172,8 +202,14 @@ BatchHooks ProgressWindow::RunHooks() {
         RepaintNow();
         return chosen;
     };
-    hooks.setMethodLine = [this](const std::string& t) { methodLine_->setText(QString::fromStdString(t)); };
-    hooks.setCountLine = [this](const std::string& t) { countLine_->setText(QString::fromStdString(t)); };
+    hooks.setMethodLine = [this](const std::string& t) {
+        methodLine_->setText(QString::fromStdString(t));
+        setAccessibleDescription(methodLine_->text());
+    };
+    hooks.setCountLine = [this](const std::string& t) {
+        countLine_->setText(QString::fromStdString(t));
+        bar_->setAccessibleDescription(countLine_->text());
+    };
     hooks.setWaitCursor = [this](bool on) {
         if (on)
             setCursor(Qt::WaitCursor);

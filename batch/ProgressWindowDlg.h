@@ -3,6 +3,7 @@
 // stop button. It opens, and 500 ms later its timer starts the run (BatchRun); it closes itself
 // when the run ends.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,6 +82,9 @@ private:
     BatchHooks RunHooks();
     void Run();
     void RepaintNow();  // paints the whole window at once
+    void ShowPosition();  // the bar to the last position reported
+
+    static constexpr qint64 kRepaintIntervalMs = 100;
     // The file dialog that saves a refused list elsewhere (empty: cancelled).
     std::string AskSaveFile(const std::string& refusedFile);
 
@@ -92,6 +96,9 @@ private:
     BatchRun* run_ = nullptr;             // the run going on
     std::string heading_;
     int timerId_ = 0;
+    int position_ = 0;          // the last position reported; the bar may show an earlier one
+    QElapsedTimer barClock_;    // since the bar was last painted
+    QElapsedTimer pumpClock_;   // since the events were last taken while filling
     bool stopRequested_ = false;
     bool running_ = false;
     BatchEnd end_ = BatchEnd::NoTemplateName;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -15,6 +16,7 @@
 
 #include "base/AppName.h"
 #include "base/Cp932.h"
+#include "gui/AccessibleNames.h"
 #include "gui/DialogUnits.h"
 #include "gui/DragSaveBuffer.h"
 #include "base/Messenger.h"
@@ -88,6 +90,8 @@ private:
 MarkedRecordsModel::MarkedRecordsModel(RecordSelection& sel, QObject* parent) : QAbstractTableModel(parent), sel_(sel) {
     marks_[0] = QPixmap::fromImage(images::MarkImage(0));
     marks_[1] = QPixmap::fromImage(images::MarkImage(1));
+    const QStringList names = access::Text(StringId::AccMarks).split(QLatin1Char(','));
+    markNames_ = {names.value(1), names.value(0)};
 }
 
 int MarkedRecordsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : sel_.Rows(); }
@@ -96,8 +100,19 @@ int MarkedRecordsModel::columnCount(const QModelIndex& parent) const { return pa
 QVariant MarkedRecordsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole) return ToScreen(sel_.Cell(index.row(), index.column()));
-    if (role == Qt::DecorationRole && index.column() == 0) return marks_[sel_.Mark(index.row()) ? 1 : 0];
+    if (index.column() != 0) return {};
+    const bool marked = sel_.Mark(index.row());
+    if (role == Qt::DecorationRole) return marks_[marked ? 1 : 0];
+    if (role == Qt::CheckStateRole) return marked ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::AccessibleTextRole)
+        return markNames_[marked ? 1 : 0] + QLatin1Char(' ') + ToScreen(sel_.Cell(index.row(), 0));
     return {};
+}
+
+Qt::ItemFlags MarkedRecordsModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == 0) f |= Qt::ItemIsUserCheckable;
+    return f;
 }
 
 QVariant MarkedRecordsModel::headerData(int section, Qt::Orientation o, int role) const {
@@ -116,6 +131,20 @@ void MarkedRecordsModel::TitleChanged() {
 }
 
 // ---- controls ----
+
+// Draws the cells without the check box that the marks' check state would bring: the mark's
+// picture shows it.
+class NoCheckBoxDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    }
+    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override { return false; }
+};
 
 RecordTableView::RecordTableView(QWidget* parent) : QTableView(parent), overlay_(new SplitterOverlay(this)) {}
 void RecordTableView::DrawSplitterBar(int y) { overlay_->Draw(y); }
@@ -187,17 +216,19 @@ void RecordSelectionDialog::BuildControls() {
         int icon;
         int x;
         StringId tip;  // the icons alone do not say what they do
+        StringId name;
     };
-    const IconButton icons[] = {{IdAllOn, images::IconAllOn, 150, StringId::SelectAllTip},
-                                {IdAllOff, images::IconAllOff, 174, StringId::DeselectAllTip},
-                                {IdInvertMarks, images::IconInvert, 198, StringId::InvertMarksTip},
-                                {IdRowUp, images::IconUp, 230, StringId::MoveRowUpTip},
-                                {IdRowDown, images::IconDown, 254, StringId::MoveRowDownTip}};
+    const IconButton icons[] = {{IdAllOn, images::IconAllOn, 150, StringId::SelectAllTip, StringId::AccAllOn},
+                                {IdAllOff, images::IconAllOff, 174, StringId::DeselectAllTip, StringId::AccAllOff},
+                                {IdInvertMarks, images::IconInvert, 198, StringId::InvertMarksTip, StringId::AccInvertMarks},
+                                {IdRowUp, images::IconUp, 230, StringId::MoveRowUpTip, StringId::AccRowUp},
+                                {IdRowDown, images::IconDown, 254, StringId::MoveRowDownTip, StringId::AccRowDown}};
     for (const auto& ib : icons) {
         auto* b = button(ib.id, QString(), ib.x, 3, 22, 16);
         b->setIcon(QIcon(QPixmap::fromImage(images::Icon(ib.icon, 20))));
         b->setIconSize(QSize(20, 20));
         b->setToolTip(QString::fromStdString(StringText(ib.tip)));
+        access::Name(b, ib.name);
         connect(b, &QPushButton::clicked, this, [this, id = ib.id] { ClickButton(id); });
     }
     auto* legend = new QLabel(QStringLiteral("○ 出力する　× 出力しない\n※ 一覧表へは下の順番に出力されます"), this);
@@ -205,6 +236,7 @@ void RecordSelectionDialog::BuildControls() {
 
     list_ = new RecordTableView(this);
     list_->setObjectName(QString::number(IdRecordList));
+    list_->setItemDelegate(new NoCheckBoxDelegate(list_));
     list_->setGeometry(DialogRectToPixels(du, 2, 43, 377, 70));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -236,6 +268,8 @@ void RecordSelectionDialog::BuildControls() {
     box_ = new RecordBox(this);
     box_->setObjectName(QString::number(IdRecordBox));
     box_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    access::Name(list_, StringId::AccRecordList);
+    access::Name(box_, StringId::AccRecordBox);
 
     connect(out, &QPushButton::clicked, this, [this] { ClickButton(IdOutput); });
     connect(stop, &QPushButton::clicked, this, &RecordSelectionDialog::reject);

@@ -35,6 +35,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    // Column 0 is checkable for a screen reader, its check being the row's mark (the mark is
+    // drawn as its picture, never as a check box).
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void RowsChanged(int first, int last);  // texts and marks of these rows changed
     void TitleChanged();                    // the counts in column 0's title changed
@@ -42,6 +45,7 @@ public:
 private:
     RecordSelection& sel_;
     QPixmap marks_[2];
+    QStringList markNames_;  // how a mark is read: not marked, marked
 };
 
 // The list view and the edit box, each able to draw the splitter bar over itself.

@@ -90,9 +90,22 @@ inline TemplateModel BenchTemplate() {
     return tpl;
 }
 
+// The grouped case: the last field names one of 500 groups of 20 records ("G000" ... "G499"),
+// in reading order, so that sorting by it keeps the groups whole. With 10 records a page each
+// group fills two pages: the list has as many pages as without groups.
+inline constexpr int GroupCount = 500;
+inline constexpr int GroupField = FieldCount - 1;  // its number in the key list is FieldCount
+
+inline std::string GroupLabel(int k) {
+    char label[8];
+    std::snprintf(label, sizeof label, "G%03d", k / (RecordCount / GroupCount));
+    return label;
+}
+
 // Value l (0-based field) of record k, CP932.
-inline std::string RecordValue(int k, int l) {
+inline std::string RecordValue(int k, int l, bool grouped = false) {
     static const std::string name = Sjis("山田太郎"), town = Sjis("青森市新町");
+    if (grouped && l == GroupField) return GroupLabel(k);
     switch (l % 5) {
     case 0: return l == 0 ? "[Serial No]" : std::to_string(k * 31 + l);
     case 1: return name + std::to_string(k);
@@ -102,10 +115,10 @@ inline std::string RecordValue(int k, int l) {
     }
 }
 
-inline RecordTable BenchRecords() {
+inline RecordTable BenchRecords(bool grouped = false) {
     RecordTable records(RecordCount);
     for (int k = 0; k < RecordCount; ++k)
-        for (int l = 0; l < FieldCount; ++l) records.Slot(k, l) = RecordValue(k, l);
+        for (int l = 0; l < FieldCount; ++l) records.Slot(k, l) = RecordValue(k, l, grouped);
     return records;
 }
 
@@ -128,9 +141,9 @@ public:
 };
 
 // The case of a whole run under `folder`: tpl/bench.TLT and data/list01.csv ... list20.csv
-// (500 records each). Returns the CSV paths; the settings name the template (settings are
-// written to the current XDG_CONFIG_HOME).
-inline std::vector<std::string> WriteRunCase(const std::filesystem::path& folder) {
+// (500 records each), the last field naming the groups when `grouped`. Returns the CSV paths; the
+// settings name the template (settings are written to the current XDG_CONFIG_HOME).
+inline std::vector<std::string> WriteRunCase(const std::filesystem::path& folder, bool grouped = false) {
     std::filesystem::create_directories(folder / "tpl");
     std::filesystem::create_directories(folder / "data");
     QuietMessenger messenger;
@@ -147,7 +160,7 @@ inline std::vector<std::string> WriteRunCase(const std::filesystem::path& folder
         const auto path = folder / "data" / name;
         std::ofstream out(path, std::ios::binary);
         for (int k = f * perFile; k < (f + 1) * perFile; ++k) {
-            for (int l = 0; l < FieldCount; ++l) out << (l ? "," : "") << RecordValue(k, l);
+            for (int l = 0; l < FieldCount; ++l) out << (l ? "," : "") << RecordValue(k, l, grouped);
             out << "\r\n";
         }
         if (!out) throw std::runtime_error("cannot write " + path.string());

@@ -6,8 +6,10 @@
 // wall and processor time.
 //
 //   build/bench_batch [RUNS]
-//   build/bench_batch --make-case DIR     writes the case into DIR (settings into the current
-//                                         XDG_CONFIG_HOME) for bench/quillo_exe.sh
+//   build/bench_batch --make-case DIR [--groups]
+//                                         writes the case into DIR (settings into the current
+//                                         XDG_CONFIG_HOME) for bench/quillo_exe.sh; --groups: the
+//                                         last field names 500 groups of 20 records
 #include <QCoreApplication>
 
 #include <stdlib.h>
@@ -104,10 +106,10 @@ int RunOnce() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--make-case") == 0) {
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--make-case") == 0) {
         // Before any application object: the settings then go to the file of the program
         // itself (Quillo.conf), not to this benchmark's.
-        WriteRunCase(argv[2]);
+        WriteRunCase(argv[2], argc == 4 && std::strcmp(argv[3], "--groups") == 0);
         return 0;
     }
     QCoreApplication app(argc, argv);

@@ -5,6 +5,9 @@
 // wall time and of processor time (every thread), then the peak memory and the file's size.
 //
 //   build/bench_listgen [RUNS]          (QUILLO_BENCH_KEEP=1 keeps the file of the last run)
+//   build/bench_listgen [RUNS] --groups the same list with and without 500 groups (a new page for
+//                                       each, numbered per group), runs alternating, and the
+//                                       ratio of the medians
 #include <QCoreApplication>
 
 #include <stdlib.h>
@@ -18,6 +21,7 @@
 #include "base/StringTable.h"
 #include "list/GenerateList.h"
 #include "list/ListDelivery.h"
+#include "list/ListGroups.h"
 #include "workbook/WorkbookModel.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedMessenger.h"
@@ -51,13 +55,13 @@ private:
 
 // One run in this process; prints its figures on one line: build fill save total (wall), the
 // same in processor time, peak MB, file bytes, styles, merged areas, page faults.
-int RunOnce() {
+int RunOnce(bool grouped) {
     const auto xdg = std::filesystem::temp_directory_path() / "quillo-bench-xdg";
     std::filesystem::create_directories(xdg);
     setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
     WriteBenchSettings();
     const TemplateModel tpl = BenchTemplate();
-    const RecordTable records = BenchRecords();
+    const RecordTable records = BenchRecords(grouped);
     const auto out = std::filesystem::temp_directory_path() / "quillo-bench-out";
     std::filesystem::create_directories(out);
     const auto file = out / "bench.xlsx";
@@ -66,11 +70,15 @@ int RunOnce() {
     Moments m;
     StampingProgress progress(m);
     test::ScriptedMessenger messenger;
-    ListJob job{tpl, records, (RecordCount - 1) / 10 + 1, "bench", out.string() + "/", progress, messenger, nullptr,
-                ReadListOutput()};
     const long faults0 = MinorFaults();
     m.start = Clock::now();
     m.cpuStart = CpuSeconds();
+    // Grouped: the groups are found as a run finds them, once the records are in their order; the
+    // finding is part of the cost.
+    ListGroups groups = grouped ? GroupsBySlot(records, GroupField, true) : ListGroups{};
+    const int pageCount = groups.PageCount(RecordCount, tpl.layout.tiersPerPage);
+    ListJob job{tpl, records, pageCount, "bench", out.string() + "/", progress, messenger, nullptr, ReadListOutput()};
+    job.groups = std::move(groups);
     // GenerateList's two steps, the saving timed apart.
     WorkbookModel model;
     if (BuildList(job, model)) {
@@ -95,12 +103,36 @@ int RunOnce() {
     return 0;
 }
 
+// The list with and without groups, one run of each in turn so that both meet the same load.
+int CompareGroups(int runs) {
+    std::vector<std::vector<double>> plain, grouped;
+    for (int i = 0; i < runs; ++i) {
+        plain.push_back(RunFreshProcesses(1).front());
+        grouped.push_back(RunFreshProcesses(1, {"--groups"}).front());
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("listgen: %d records, %d runs each (min / median / max, seconds)\n", RecordCount, runs);
+    for (const auto* rows : {&plain, &grouped})
+        std::printf("  %-26s wall total %s, processor total %s (build %s, fill %s, save %s)\n",
+                    rows == &plain ? "without groups:" : "500 groups, numbered each:", Spread(Column(*rows, 3)).c_str(),
+                    Spread(Column(*rows, 7)).c_str(), Spread(Column(*rows, 4)).c_str(), Spread(Column(*rows, 5)).c_str(),
+                    Spread(Column(*rows, 6)).c_str());
+    std::printf("  grouped / plain, medians: wall %.3f, processor %.3f\n", median(Column(grouped, 3)) / median(Column(plain, 3)),
+                median(Column(grouped, 7)) / median(Column(plain, 7)));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "--once") return RunOnce();
+    const bool groups = argc > 2 && std::string(argv[2]) == "--groups";
+    if (argc > 1 && std::string(argv[1]) == "--once") return RunOnce(groups);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    if (groups) return CompareGroups(runs);
     const auto rows = RunFreshProcesses(runs);
     for (size_t i = 0; i < rows.size(); ++i)
         std::printf("run %zu: build %.3f s, fill %.3f s, save %.3f s, total %.3f s (processor %.3f s), %.0f page faults\n",

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "base/Cp932.h"
+#include "gui/AccessibleNames.h"
 #include "gui/DialogUnits.h"
 #include "template/TemplateModel.h"
 
@@ -22,9 +23,10 @@ CaptureContentsDialog::CaptureContentsDialog(const TemplateModel& model, QWidget
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     const DialogBaseUnits du = BaseUnitsOf(font());
 
-    PlaceControl(new QLabel(QStringLiteral("見出し文字："), this), du, 12, 14, 110, 10);
+    auto* headingsLabel = PlaceControl(new QLabel(QStringLiteral("見出し文字："), this), du, 12, 14, 110, 10);
     headings_ = PlaceControl(new QComboBox(this), du, 124, 12, 140, 120, IdFieldHeadings);
     headings_->setEditable(false);
+    access::Link(headingsLabel, headings_);
     headings_->setFixedHeight(DialogRectToPixels(du, 0, 0, 10, 14).height());
 
     PlaceControl(new QLabel(QStringLiteral("上部見出し行数："), this), du, 12, 36, 110, 10);

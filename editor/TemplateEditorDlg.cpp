@@ -7,17 +7,21 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
+#include <QApplication>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/Cp932.h"
 #include "base/Messenger.h"
 #include "base/QuietProgress.h"
 #include "base/StringTable.h"
@@ -28,11 +32,14 @@
 #include "capture/CaptureContentsDlg.h"
 #include "capture/CaptureSample.h"
 #include "editor/CanvasView.h"
+#include "editor/CellCursor.h"
 #include "editor/CsvSample.h"
 #include "editor/EditorPreview.h"
 #include "editor/FieldAssignment.h"
+#include "editor/SheetAccessibleWidget.h"
 #include "editor/SheetPicture.h"
 #include "editor/TemplateSave.h"
+#include "gui/AccessibleNames.h"
 #include "gui/DialogUnits.h"
 #include "gui/DragSaveBuffer.h"
 #include "gui/Images.h"
@@ -46,6 +53,7 @@
 #include "template/TemplateFile.h"
 #include "template/TemplateModel.h"
 #include "template/TemplatePath.h"
+#include "workbook/ColumnName.h"
 
 namespace quillo {
 
@@ -55,6 +63,8 @@ namespace {
 const QColor kBandColor(70, 70, 70);
 // The band is drawn only once the pointer is this far from where the drag started.
 constexpr int kBandDistance = 10;
+// The cell cursor: a frame in the selection blue, which no red cell is drawn in.
+const QColor kCursorColor(0, 90, 255);
 
 bool LocalFiles(const QMimeData* data) {
     if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
@@ -68,14 +78,20 @@ bool LocalFiles(const QMimeData* data) {
 // its corner. While a field is dragged it shows its own copy of what it showed, with the rubber
 // band and the highlight drawn straight onto that copy. Pointer events and dropped files go to
 // the dialog.
-class EditorCanvas : public QFrame {
+class EditorCanvas : public QFrame, public SheetCursorSource {
 public:
     explicit EditorCanvas(TemplateEditor* dlg) : QFrame(dlg), dlg_(dlg) {
         setFrameStyle(QFrame::Box | QFrame::Sunken);
         setMouseTracking(true);
         setAcceptDrops(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        // Reached by Tab for the keys; a click is the mouse's way and leaves the focus where it is.
+        setFocusPolicy(Qt::TabFocus);
     }
+
+    bool HasCursor() const override { return dlg_->CursorCell() >= 0; }
+    QString CursorText() const override { return dlg_->CursorText(); }
+    QRect CursorRect() const override { return dlg_->CursorClientRect().translated(-pos()); }
 
     // The area the picture is shown in, canvas coordinates.
     QRect View() const { return QRect(CanvasInset, CanvasInset, width() - CanvasInset, height() - CanvasInset); }
@@ -100,6 +116,26 @@ protected:
             p.drawImage(View().topLeft(), screen_);
         else
             DrawPicture(p, View().topLeft());
+        // The cell cursor shows while the keys act on it.
+        if (hasFocus() && HasCursor()) {
+            p.setClipRect(View());
+            p.setPen(QPen(kCursorColor, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(CursorRect().adjusted(1, 1, -1, -1));
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!dlg_->SheetKey(e)) QFrame::keyPressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QFrame::focusInEvent(e);
+        update();
+        AnnounceCursor(this);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QFrame::focusOutEvent(e);
+        update();
     }
 
     void mouseMoveEvent(QMouseEvent* e) override { dlg_->PointerMoved(Client(e)); }
@@ -153,6 +189,7 @@ TemplateEditor::TemplateEditor(Messenger& messenger, std::string templateFolder,
     setFont(QFont(QString::fromUtf8(EditorFontFace), 10));
     dragCursor_ = QCursor(QPixmap::fromImage(images::FieldDragCursorImage()), images::FieldDragCursorHotSpot().x(),
                           images::FieldDragCursorHotSpot().y());
+    InstallSheetAccessible();
     BuildControls();
 }
 
@@ -162,8 +199,9 @@ TemplateEditor::~TemplateEditor() {
 
 void TemplateEditor::BuildControls() {
     const DialogBaseUnits du = BaseUnitsOf(font());
-    PlaceControl(new QLabel(QStringLiteral("テンプレート名："), this), du, 5, 8, 54, 10);
+    auto* nameLabel = PlaceControl(new QLabel(QStringLiteral("テンプレート名："), this), du, 5, 8, 54, 10);
     nameEdit_ = PlaceControl(new QLineEdit(this), du, 60, 6, 96, 13, IdTemplateName);
+    access::Link(nameLabel, nameEdit_);
 
     handButton_ = PlaceControl(new QPushButton(this), du, 160, 5, 18, 15, IdHandMode);
     handButton_->setCheckable(true);
@@ -191,7 +229,25 @@ void TemplateEditor::BuildControls() {
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &TemplateEditor::reject);
 
-    canvas_ = PlaceControl(new EditorCanvas(this), du, 2, 24, 451, 233, IdCanvas);
+    // The keyboard's way to the fields: a CSV file opened instead of dropped, and the fields in a
+    // list, assigned to the sheet's cell cursor with Enter.
+    auto* openCsv = PlaceControl(new QPushButton(access::Text(StringId::EditorOpenCsv), this), du, 2, 23, 80, 15, IdOpenCsv);
+    openCsv->setAutoDefault(false);
+    connect(openCsv, &QPushButton::clicked, this, &TemplateEditor::OpenCsvFile);
+    fieldList_ = PlaceControl(new QListWidget(this), du, 85, 23, 368, 15, IdFieldList);
+    fieldList_->setFlow(QListView::LeftToRight);
+    fieldList_->setWrapping(false);
+    fieldList_->setSpacing(6);  // the items' values have blanks of their own
+    fieldList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fieldList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fieldList_->installEventFilter(this);
+    connect(fieldList_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { AssignAtCursor(static_cast<uint16_t>(item->data(Qt::UserRole).toInt())); });
+
+    canvas_ = PlaceControl(new EditorCanvas(this), du, 2, 41, 451, 216, IdCanvas);
+    access::Name(canvas_, StringId::AccSheetPicture);
+    access::Name(fieldList_, StringId::AccFieldPalette);
+    access::Name(handButton_, StringId::AccHandMode);
     canvasRect_ = canvas_->geometry();
     resize(DialogRectToPixels(du, 0, 0, 455, 258).size());
     // Small enough for any screen, large enough that the canvas keeps a size of its own.
@@ -212,6 +268,9 @@ bool TemplateEditor::Open() {
     handMode_ = panning_ = dragging_ = false;
     highlight_ = QRect();
     palette_.fieldCount = 0;
+    fieldList_->clear();
+    typedNumber_.clear();
+    cursor_ = -1;
     offset_ = QPoint(0, 0);
     ShowOffset();
     canvasRect_ = canvas_->geometry();
@@ -235,6 +294,7 @@ bool TemplateEditor::Open() {
     ClearSheet(picture_, 0, ClearPart::Whole);
     sheetBottom_ = DrawSheet(picture_, model);
     DrawDropHint(picture_, sheetBottom_);
+    cursor_ = FirstCursorCell(model);
     ApplyStoredPlacement(*this, settings::TemplateEditorPlacement);
     return true;
 }
@@ -316,6 +376,7 @@ void TemplateEditor::DropUrls(const QList<QUrl>& urls) {
     // The preview fills page 1 from the file last read.
     csvPath_ = read == CsvSampleResult::Read ? dropped.path : std::string();
     DrawPalette(picture_, palette_, sheetBottom_);
+    FillFieldList();
     canvas_->repaint();
 }
 
@@ -338,6 +399,159 @@ void TemplateEditor::Preview() {
     PreviewWindow window(messenger_, std::make_unique<ListPreview>(delivery, std::move(lists)),
                          PreviewWindow::Offer::ShowOnly, this);
     window.exec();
+void TemplateEditor::OpenCsvFile() {
+    const std::optional<std::string> path = chooseCsvFile ? chooseCsvFile(this) : ChooseCsvFile();
+    if (!path) return;
+    DropUrls({QUrl::fromLocalFile(QString::fromStdString(*path))});
+}
+
+std::optional<std::string> TemplateEditor::ChooseCsvFile() {
+    QFileDialog dialog(this, QStringLiteral("Select CSV File"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters({QStringLiteral("CSV File(*.CSV)"), QStringLiteral("All File(*.*)")});
+    dialog.selectNameFilter(QStringLiteral("CSV File(*.CSV)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+void TemplateEditor::FillFieldList() {
+    fieldList_->clear();
+    const auto add = [this](const QString& text, uint16_t field) {
+        auto* item = new QListWidgetItem(text, fieldList_);
+        item->setData(Qt::UserRole, field);
+    };
+    // In the order the picture shows the boxes.
+    add(access::Text(StringId::AccRunningNumber), RunningNumberField);
+    add(access::Text(StringId::AccPaletteCancel), NoField);
+    for (int k = 0; k < palette_.fieldCount; ++k) {
+        const std::string sample = cp932::ToUtf8Lossy(palette_.sampleValues[0][k]);
+        add(QStringLiteral("F%1 %2").arg(k + 1).arg(QString::fromStdString(sample)), static_cast<uint16_t>(k + 1));
+    }
+    fieldList_->setCurrentRow(palette_.fieldCount > 0 ? 2 : 0);
+}
+
+// ---- the keyboard on the sheet ----
+
+bool TemplateEditor::SheetKey(QKeyEvent* e) {
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || dragging_) return false;
+    const int key = e->key();
+    const auto move = [this](CursorMove m) {
+        typedNumber_.clear();
+        SetCursorCell(MoveCursor(model_, cursor_, m));
+        return true;
+    };
+    switch (key) {
+    case Qt::Key_Left: return move(CursorMove::Left);
+    case Qt::Key_Right: return move(CursorMove::Right);
+    case Qt::Key_Up: return move(CursorMove::Up);
+    case Qt::Key_Down: return move(CursorMove::Down);
+    case Qt::Key_Delete:
+        typedNumber_.clear();
+        if (!AssignAtCursor(NoField)) QApplication::beep();
+        return true;
+    case Qt::Key_N:
+        typedNumber_.clear();
+        if (!AssignAtCursor(RunningNumberField)) QApplication::beep();
+        return true;
+    case Qt::Key_F2:
+        typedNumber_.clear();
+        CodeFileAtCursor();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (typedNumber_.isEmpty()) {
+            CodeFileAtCursor();
+            return true;
+        }
+        const int number = typedNumber_.toInt();
+        typedNumber_.clear();
+        // Only a field the palette offers, as only its box can be dragged.
+        if (number < 1 || number > palette_.fieldCount || !AssignAtCursor(static_cast<uint16_t>(number)))
+            QApplication::beep();
+        return true;
+    }
+    case Qt::Key_Backspace:
+        typedNumber_.chop(1);
+        return true;
+    case Qt::Key_Escape:
+        if (typedNumber_.isEmpty()) return false;  // Esc is the window's
+        typedNumber_.clear();
+        return true;
+    default:
+        break;
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 && typedNumber_.size() < 3) {
+        typedNumber_ += QChar(u'0' + (key - Qt::Key_0));
+        return true;
+    }
+    return false;
+}
+
+void TemplateEditor::SetCursorCell(int cell) {
+    if (cell < 0 || cell >= std::min<int>(model_.layout.cellCount, CellTableCapacity)) return;
+    cursor_ = cell;
+    KeepCursorInView();
+    canvas_->update();
+    AnnounceCursor(canvas_);
+}
+
+void TemplateEditor::KeepCursorInView() {
+    const QRect cell = StoredRect(model_.cells[cursor_]).ToQRect();
+    const QSize view = canvasRect_.size() - QSize(CanvasInset, CanvasInset);
+    QPoint offset = offset_;
+    const auto keep = [](int& from, int first, int last, int room) {
+        if (last >= from + room) from = last - room + 1;
+        if (first < from) from = first;
+        from = std::max(0, from);
+    };
+    keep(offset.rx(), cell.left(), cell.right(), view.width());
+    keep(offset.ry(), cell.top(), cell.bottom(), view.height());
+    if (offset == offset_) return;
+    offset_ = offset;
+    ShowOffset();
+}
+
+QRect TemplateEditor::CursorClientRect() const {
+    if (cursor_ < 0) return {};
+    return StoredRect(model_.cells[cursor_])
+        .ToQRect()
+        .translated(canvasRect_.left() - offset_.x() + CanvasInset, canvasRect_.top() - offset_.y() + CanvasInset);
+}
+
+QString TemplateEditor::CursorText() const {
+    if (cursor_ < 0) return {};
+    const TemplateCell& cell = model_.cells[cursor_];
+    QString field;
+    switch (FieldHeld(cell)) {
+    case HeldField::None: field = access::Text(StringId::AccCellNoField); break;
+    case HeldField::RunningNumber: field = access::Text(StringId::AccRunningNumber); break;
+    case HeldField::Field: field = QStringLiteral("F%1").arg(cell.fieldNumber); break;
+    }
+    const StringId red = cell.isFieldCell == 1 ? StringId::AccCellRed : StringId::AccCellNotRed;
+    return access::Format(StringId::AccCell, {QString::fromStdString(CellAddress(cell.column, cell.row)), access::Text(red), field,
+                                              QString::fromStdString(cp932::ToUtf8Lossy(FixedString(cell.text)))});
+}
+
+bool TemplateEditor::AssignAtCursor(uint16_t fieldNumber) {
+    if (cursor_ < 0 || dragging_ || model_.cells[cursor_].isFieldCell != 1) return false;
+    AssignField(model_.cells[cursor_], fieldNumber);
+    RefreshSheet();
+    AnnounceCursor(canvas_);
+    return true;
+}
+
+void TemplateEditor::CodeFileAtCursor() {
+    // The cell a double click at the cursor cell's centre would set.
+    if (cursor_ < 0 || CodeCellAt(model_, StoredRect(model_.cells[cursor_]).Centre()) != cursor_) {
+        QApplication::beep();
+        return;
+    }
+    if (ToggleCodeFile(model_.cells[cursor_], messenger_, this, [this] { return ChooseCodeFile(); })) {
+        RefreshSheet();
+        AnnounceCursor(canvas_);
+    }
 }
 
 // ---- pointer ----
@@ -535,6 +749,16 @@ void TemplateEditor::resizeEvent(QResizeEvent* e) {
 }
 
 bool TemplateEditor::eventFilter(QObject* watched, QEvent* e) {
+    // Enter on the field list assigns its field to the cursor's cell, instead of saving.
+    if (watched == fieldList_ && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (QListWidgetItem* item = fieldList_->currentItem();
+                !item || !AssignAtCursor(static_cast<uint16_t>(item->data(Qt::UserRole).toInt())))
+                QApplication::beep();
+            return true;
+        }
+    }
     if (watched == offsetLabel_ && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         ResetOffset();

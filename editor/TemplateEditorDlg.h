@@ -28,8 +28,10 @@
 #include "base/SettingsWriteWatch.h"
 #include "template/TemplateModel.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 namespace quillo {
@@ -51,7 +53,9 @@ public:
         IdCanvas = 1003,
         IdScrollOffset = 1004,
         IdHandMode = 1005,
-        IdPreview = 1006,
+        IdPreview = 1008,
+        IdOpenCsv = 1006,
+        IdFieldList = 1007,
     };
 
     // templateFolder: where the template is loaded from and saved to (ends with '/').
@@ -68,6 +72,8 @@ public:
     // read-contents dialog.
     std::shared_ptr<SampleConverter> converter = std::make_shared<LibreOfficeConverter>();
     std::function<std::optional<std::string>(QWidget* parent)> chooseCodeFile;  // UTF-8 path or nullopt
+    // The CSV file whose fields fill the palette, as a dropped one does (UTF-8 path or nullopt).
+    std::function<std::optional<std::string>(QWidget* parent)> chooseCsvFile;
     std::function<void(const TemplateModel& model)> showReadContents;
     // Converts page 1 for the preview (null: the desktop's office suite).
     std::shared_ptr<WorkbookDelivery> previewDelivery;
@@ -91,6 +97,21 @@ public:
     // Shows page 1 as the list would print it, filled from the CSV last dropped.
     void Preview();
     const std::string& DroppedCsv() const { return csvPath_; }
+    // "ＣＳＶファイルを開く(&O)": a CSV file chosen in a file dialog, read as a dropped one.
+    void OpenCsvFile();
+
+    // The keyboard's way on the sheet picture: the cell cursor moved by the arrows; on a red cell
+    // a field assigned by its number and Enter (or from the field list with Enter), the running
+    // number by N, taken off by Delete; Enter alone or F2 sets the code file as a double click
+    // does. True when the key was used.
+    bool SheetKey(QKeyEvent* e);
+    int CursorCell() const { return cursor_; }
+    void SetCursorCell(int cell);
+    QString CursorText() const;
+    QRect CursorClientRect() const;  // client coordinates; empty when there is no cursor
+    // Assigns the field (1-100, RunningNumberField or NoField) to the cursor's cell, as a drop
+    // of its box there does. False when the cursor is on no red cell.
+    bool AssignAtCursor(uint16_t fieldNumber);
 
     // Pointer events in client coordinates; the canvas hands over its own.
     void PointerMoved(QPoint client);
@@ -137,6 +158,10 @@ private:
     void InvertHighlight();
     void RestoreBand();
     std::optional<std::string> ChooseCodeFile();
+    std::optional<std::string> ChooseCsvFile();
+    void FillFieldList();
+    void CodeFileAtCursor();
+    void KeepCursorInView();
 
     Messenger& messenger_;
     SettingsWriteWatch settingsWatch_;
@@ -147,6 +172,9 @@ private:
     QLabel* offsetLabel_ = nullptr;
     QPushButton* handButton_ = nullptr;
     QCursor dragCursor_;
+    QListWidget* fieldList_ = nullptr;
+    int cursor_ = -1;
+    QString typedNumber_;  // digits typed on the sheet, assigned by Enter
 
     QImage picture_;
     QRect canvasRect_;

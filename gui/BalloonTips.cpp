@@ -13,6 +13,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "gui/AccessibleNames.h"
+
 namespace quillo {
 
 namespace {
@@ -85,6 +87,8 @@ BalloonTips::~BalloonTips() { Hide(); }
 void BalloonTips::Add(QWidget* control, const QString& text) {
     texts_.insert(control, text);
     control->installEventFilter(this);
+    // A screen reader reads the tip as the control's description, whether balloons show or not.
+    if (control->accessibleDescription().isEmpty()) access::Describe(control, text);
 }
 
 void BalloonTips::SetActive(bool active) {

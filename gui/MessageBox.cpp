@@ -85,6 +85,8 @@ int ShowBox(QObject* owner, const QString& text, const QString& caption, int sty
     QMessageBox box(parent);
     box.setWindowTitle(caption);
     box.setText(text);
+    // A screen reader reads the box as a dialog named by the caption, its text as the description.
+    box.setAccessibleDescription(text);
     FitLongestLine(box);
     if (style == StyleYesNoQuestion) {
         box.setIcon(QMessageBox::Question);

@@ -8,6 +8,7 @@
 #include "base/StringTable.h"
 #include "list/ListDelivery.h"
 #include "list/ListGeometry.h"
+#include "list/ListGroups.h"
 #include "list/ListPageSetup.h"
 #include "list/ModelText.h"
 #include "workbook/ColumnName.h"
@@ -187,7 +188,8 @@ private:
         }
     }
 
-    // Record by record into the tiers of the pages; the stop button is read before every record.
+    // Record by record into the tiers of the pages, each group from the first tier of a new page;
+    // the stop button is read before every record.
     void FillRecords() {
         Progress& progress = job_.progress;
         const RecordTable& records = job_.records;
@@ -204,18 +206,19 @@ private:
             if (tpl_.cells[i].isFieldCell == 1) fields.push_back({tpl_.cells[i].column, tpl_.cells[i].row});
         progress.ClearStopRequest();
         progress.EnableStopButton(true);
-        const long capacity = static_cast<long>(job_.pageCount) * g_.tiersPerPage;
-        for (int k = 0; k < recordCount && k < capacity && !progress.StopRequested(); ++k) {
+        RecordPlacer placer(job_.groups, g_.tiersPerPage);
+        for (int k = 0; k < recordCount && !progress.StopRequested(); ++k) {
+            const RecordPlacer::Place place = placer.Next();
+            if (place.page >= job_.pageCount) break;
             progress.PumpMessages();
-            const int page = k / g_.tiersPerPage, tier = k % g_.tiersPerPage;
-            const int64_t offset = g_.RowsOf(page) + int64_t{tier} * g_.rowsPerTier;
+            const int64_t offset = g_.RowsOf(place.page) + int64_t{place.tier} * g_.rowsPerTier;
             for (size_t l = 0; l < fields.size(); ++l) {
                 const std::string& slot = records.Slot(k, static_cast<int>(l));
                 const int64_t row = fields[l].row + offset;
                 CheckCell(static_cast<int>(std::min<int64_t>(row, codes::MaxRows)), fields[l].column);
                 const int r = static_cast<int>(row);
                 if (!placeholder.empty() && slot == placeholder)
-                    sheet_.SetText(r, fields[l].column, std::to_string(k + 1));
+                    sheet_.SetText(r, fields[l].column, std::to_string(place.number));
                 else
                     sheet_.SetText(r, fields[l].column, CellText(slot, r, fields[l].column));
             }

@@ -11,6 +11,7 @@
 #include "base/Messenger.h"
 #include "base/Progress.h"
 #include "data/RecordTable.h"
+#include "list/ListGroups.h"
 #include "list/ListOutput.h"
 #include "template/TemplateModel.h"
 #include "workbook/WorkbookDelivery.h"
@@ -41,7 +42,7 @@ struct ListJob {
 
     const TemplateModel& tpl;
     const RecordTable& records;     // RecordCount rows; slot l = l-th field cell
-    int pageCount;                  // (RecordCount - 1) / tiersPerPage + 1, set by the driver
+    int pageCount;                  // groups.PageCount(RecordCount, tiersPerPage), set by the driver
     std::string heading;            // UTF-8; the saved file's base name
     std::string outputFolder;       // UTF-8, ends with '/' (or empty: the current folder)
     Progress& progress;             // status line, bar, message pump, stop flag
@@ -49,6 +50,9 @@ struct ListJob {
     // Prints, makes the PDF and shows the finished list; none: only a saved workbook can leave.
     std::shared_ptr<WorkbookDelivery> delivery;
     ListOutput output;              // output method, copies, header and footer
+    // Where each group starts a new page, and how the running number counts; none: the records
+    // run on from page to page, numbered over the whole list.
+    ListGroups groups;
     // After a refused save: the file to save the list as instead (UTF-8), chosen by the user from
     // the refused one; empty when they chose none. Unset: nothing is offered (the command line).
     std::function<std::string(const std::string& refusedFile)> chooseOtherFile;

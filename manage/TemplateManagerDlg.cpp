@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "base/FileNames.h"
 #include "base/Messenger.h"
 #include "editor/TemplateEditorDlg.h"
+#include "gui/AccessibleNames.h"
 #include "gui/BalloonTips.h"
 #include "gui/DialogUnits.h"
 #include "gui/Images.h"
@@ -54,6 +56,13 @@ TemplateManager::TemplateManager(Messenger& messenger, std::string templateFolde
     auto* toSettings = PlaceControl(new QPushButton(QStringLiteral("設定画面へ(&B)"), this), du, 206, 2, 70, 19, IdToSettings);
     auto* rules = PlaceControl(new QPushButton(this), du, 2, 2, 19, 19, IdShowRules);
     for (QPushButton* b : {finish, create, change, remove, toSettings, rules}) b->setAutoDefault(false);
+    // Enter goes back to the settings window, Esc ends as "終了(&C)" does; Enter on the list
+    // changes the selected template, as a double click does.
+    toSettings->setDefault(true);
+    list_->installEventFilter(this);
+    list_->setFocus();  // what the window is for; Tab leads on to its buttons
+    access::Name(list_, StringId::AccTemplateNames);
+    access::Name(rules, StringId::AccRulesButton);
 
     Refill();
     change->setEnabled(false);
@@ -167,6 +176,18 @@ void TemplateManager::DeleteTemplate() {
     list_->setCurrentRow(-1);
     list_->clearSelection();
     templatesChanged = true;
+}
+
+bool TemplateManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list_->currentItem()) {
+            list_->currentItem()->setSelected(true);  // the entry the keys stand on is the one meant
+            ChangeTemplate();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TemplateManager::ShowRules() {

@@ -48,6 +48,9 @@ public:
     QListWidget* List() const { return list_; }
     const BalloonTips* Tips() const { return tips_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Refill();
     // False, after saying why and that the settings window's "変更(&H)" mends it, when no

@@ -1,6 +1,7 @@
 #include "settings/SettingsWindowDlg.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include "base/Messenger.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
+#include "gui/AccessibleNames.h"
 #include "gui/BalloonTips.h"
 #include "gui/DialogUnits.h"
 #include "gui/DigitSpinBox.h"
@@ -43,11 +45,17 @@ static_assert(IdDateFooterRight - IdDateHeaderLeft + 1 == PositionCount &&
 
 constexpr int kFontPoints = 12;
 constexpr int kWidthDu = 414;
-// The fourth output method adds one row under the other three: everything from the row it
-// takes downwards sits one row lower, and the window is one row taller.
+// The group choices add two rows under the sort keys, and the fourth output method one row
+// under the other three: everything from the rows they take downwards sits that much lower (the
+// places below are those before the rows were added), and the window is as much taller.
+constexpr int kGroupRowY = 89;
+constexpr int kGroupRowDu = 24;
 constexpr int kPdfRowY = 143;
 constexpr int kPdfRowDu = 12;
-constexpr int kHeightDu = 260 + kPdfRowDu;
+constexpr int kHeightDu = 260 + kGroupRowDu + kPdfRowDu;
+
+// The dialog-unit row of a place given as it was before the added rows.
+int ShiftedY(int y) { return y + (y >= kGroupRowY ? kGroupRowDu : 0) + (y >= kPdfRowY ? kPdfRowDu : 0); }
 constexpr int kComboRows = 16;  // rows the drop-down lists show at once
 constexpr int kBitmapPixels = 16;
 constexpr int kOneLineDu = 10;  // the tallest static of one line
@@ -79,6 +87,8 @@ const Tip kTips[] = {
     {IdDescending, "ソート（並べ替え）の順序を降順にしてセットします\n（例）5, 4, 3, 2, 1"},
     {IdSortKey1, "ソート（並べ替え）の第１キーを項目の中から選択します【必須】"},
     {IdSortKey2, "ソート（並べ替え）の第２キーを項目の中から選択します\n※ 第２キーを指定しないときは【設定しない】を選択してください"},
+    {IdNewPagePerGroup, "第１キーの値が変わるたびに改ページして、\nグループ（例えばクラスや地区）ごとに新しいページから出力します\n※ 「ソートする」で第１キーを選択したときに指定できます"},
+    {IdNumberPerGroup, "「No」（連番）をグループごとに1から振ります\n※ チェックしないときは、一覧表全体の通し番号になります"},
     {IdPrintOnly, "印刷のみを実行します\n※ 印刷のレイアウトなどの確認ができないため、\n２回目以降の出力方法として設定してください"},
     {IdCopies, "自動印刷で、印刷出力する部数をセットします\n※ 「部数」とは頁数ではなく、同じ一覧表を何組出力するかという意味です"},
     {IdSaveAsFile, "ドラッグ＆ドロップしたＣＳＶファイルと同じ場所に\n一覧表がＥｘｃｅｌファイルとして保存されます\n※ この時、処理をしたパソコンにインストールされている\nＥｘｃｅｌが2007以降のバージョンであれば\n拡張子は、XLSXとなりますので、ご注意ください"},
@@ -158,8 +168,7 @@ void SettingsWindow::BuildControls() {
     const DialogBaseUnits du = BaseUnitsOf(font());
     const auto place = [&](QWidget* w, int id, int x, int y, int cx, int cy) {
         if (id) w->setObjectName(QString::number(id));
-        if (y >= kPdfRowY) y += kPdfRowDu;
-        w->setGeometry(DialogRectToPixels(du, x, y, cx, cy));
+        w->setGeometry(DialogRectToPixels(du, x, ShiftedY(y), cx, cy));
     };
     const auto label = [&](const char* text, int x, int y, int cx, int cy, bool centred = false) {
         auto* l = new QLabel(QString::fromUtf8(text), this);
@@ -237,27 +246,32 @@ void SettingsWindow::BuildControls() {
     button("テンプレート管理(&T)", IdManageTemplates, 89, 3, 76, 19);
     radio(sortGroup_, "ソートしない(&X)", IdNoSort, 47, 61, 62, 8);
     radio(sortGroup_, "ソートする(&W)", IdSort, 113, 61, 56, 8);
-    label("第１キー：", 8, 77, 32, 8, true);
+    auto* key1Label = label("第１キー：", 8, 77, 32, 8, true);
     key1_ = combo(IdSortKey1, 42, 75, 102);
-    label("第２キー：", 153, 77, 32, 8, true);
+    auto* key2Label = label("第２キー：", 153, 77, 32, 8, true);
     key2_ = combo(IdSortKey2, 187, 75, 102);
+    // Placed by hand: they are the rows that move the controls below them.
+    newPagePerGroup_ = new QCheckBox(QStringLiteral("第１キーが変わるたびに改ページする(&N)"), this);
+    PlaceControl(newPagePerGroup_, du, 42, kGroupRowY + 1, 200, 10, IdNewPagePerGroup);
+    numberPerGroup_ = new QCheckBox(QStringLiteral("番号をグループごとに1から振る(&C)"), this);
+    PlaceControl(numberPerGroup_, du, 54, kGroupRowY + 12, 180, 10, IdNumberPerGroup);
     label("3 一覧表の出力方法", 4, 95, 68, 8, true);
     radio(methodGroup_, "自動で印刷のみをする(&P)", IdPrintOnly, 11, 107, 97, 10);
     radio(methodGroup_, "Ｅｘｃｅｌファイルとして保存する(&B)", IdSaveAsFile, 11, 119, 117, 10);
     radio(methodGroup_, "Ｅｘｃｅｌを起動して表示する(&E)", IdShowList, 11, 131, 107, 10);
     // Placed by hand: it is the row that moves the controls below it.
     auto* pdf = new QRadioButton(QStringLiteral("PDFファイルとして保存する(&R)"), this);
-    PlaceControl(pdf, du, 11, kPdfRowY, 107, 10, IdSaveAsPdf);
+    PlaceControl(pdf, du, 11, kPdfRowY + kGroupRowDu, 107, 10, IdSaveAsPdf);
     methodGroup_->addButton(pdf, IdSaveAsPdf);
-    label("印刷部数：", 134, 108, 35, 8, true);
+    auto* copiesLabel = label("印刷部数：", 134, 108, 35, 8, true);
     // The edit and its arrows are one box, at the edit's place (the arrows sit on its right end).
     copies_ = spin(IdCopies, IdCopiesEdit, CopiesMin, CopiesMax, 172, 106, 31, 12);
     label("(max=999)", 205, 108, 42, 8);
     label("※ 保存場所：ドラッグ＆ドロップしたファイルと同じ", 134, 121, 155, 8);
     label(kNotesLimits, 301, 90, 109, 122)->setObjectName("notesLimits");
-    label("前回の処理情報：", 7, 245, 58, 8);
+    auto* lastRunLabel = label("前回の処理情報：", 7, 245, 58, 8);
     lastRun_ = line(IdLastRun, 68, 245, 222, 12);
-    label("1 テンプレート", 5, 16, 45, 8, true);
+    auto* templateLabel = label("1 テンプレート", 5, 16, 45, 8, true);
     templates_ = combo(IdTemplateList, 11, 27, 279);
     label(kNotesCaution, 301, 30, 109, 52)->setObjectName("notesCaution");
     label("4 ヘッダー・フッター情報のセット", 4, 149, 102, 8, true);
@@ -279,14 +293,14 @@ void SettingsWindow::BuildControls() {
     radio(headerFooterGroup_, "しない(&G)", IdNoHeaderFooter, 110, 149, 40, 8);
     radio(headerFooterGroup_, "する(&F)", IdHeaderFooter, 152, 149, 40, 8);
     label("[ このソフトによる自動セット ]", 7, 161, 95, 8);
-    label("5 最大データ件数", 4, 229, 57, 8, true);
+    auto* limitLabel = label("5 最大データ件数", 4, 229, 57, 8, true);
     recordLimit_ = spin(IdRecordLimit, IdRecordLimitEdit, RecordLimitMin, RecordLimitMax, 73, 228, 43, 12);
     label("(1,000 - 10,000)", 118, 229, 65, 8);
     pushLike(orderGroup_, "昇順(&U)", IdAscending, 175, 60, 42, 13);
     pushLike(orderGroup_, "降順(&D)", IdDescending, 218, 60, 42, 13);
     button("", IdManual, 165, 3, 19, 19);
     button("", IdVersion, 203, 3, 19, 19);
-    label("保存場所 :", 7, 43, 35, 8, true);
+    auto* folderLabel = label("保存場所 :", 7, 43, 35, 8, true);
     button("保存場所を開く(&A)", IdOpenFolder, 225, 41, 65, 13);
     button("変更(&H)", IdChangeFolder, 191, 41, 34, 13);
     folderLine_ = line(IdTemplateFolder, 45, 43, 145, 12);
@@ -294,12 +308,34 @@ void SettingsWindow::BuildControls() {
     auto* border = new QFrame(this);
     border->setFrameShape(QFrame::VLine);
     border->setFrameShadow(QFrame::Sunken);
-    place(border, 0, 294, 2, 1, 255 + kPdfRowDu);
+    place(border, 0, 294, 2, 1, 255 + kGroupRowDu + kPdfRowDu);
     border->setGeometry(border->geometry().adjusted(0, 0, 1, 0));
     notesToggle_ = pushLike(nullptr, "", IdNotesToggle, 184, 3, 19, 19);
     auto* tips = new WrappingCheckBox(QStringLiteral("ツールチップ(各部の説明)を表示する(&O)"), this);
     place(tips, IdShowTooltips, 307, 236, 96, 20);
     tipsBox_ = tips;
+
+    // What a screen reader says of each control in its place.
+    access::Link(folderLabel, folderLine_, StringId::AccTemplateFolder);
+    access::Link(templateLabel, templates_, StringId::AccTemplate);
+    access::Link(key1Label, key1_, StringId::AccSortKey1);
+    access::Link(key2Label, key2_, StringId::AccSortKey2);
+    access::Link(copiesLabel, copies_, StringId::AccCopies);
+    access::Link(limitLabel, recordLimit_, StringId::AccRecordLimit);
+    access::Link(lastRunLabel, lastRun_, StringId::AccLastRun);
+    access::Name(Control(IdManual), StringId::AccManualButton);
+    access::Name(Control(IdVersion), StringId::AccVersionButton);
+    access::Name(notesToggle_, StringId::AccNotesToggle);
+    for (int id : {IdAscending, IdDescending}) access::NameInRow(Control(id), StringId::AccSortOrder);
+    for (int id : {IdNoHeaderFooter, IdHeaderFooter}) access::NameInRow(Control(id), StringId::AccHeaderFooterRow);
+    for (int id : {IdNoPrintDate, IdPrintDate}) access::NameInRow(Control(id), StringId::AccPrintDateRow);
+    for (int id : {IdNoPageNumbers, IdPageNumbers}) access::NameInRow(Control(id), StringId::AccPageNumbersRow);
+    for (int c = 0; c < PositionCount; ++c) {
+        const QString where = access::Text(c < PositionCount / 2 ? StringId::AccHeader : StringId::AccFooter);
+        const QString side = QString::fromUtf8(kPositionText[c]);
+        access::Name(Control(IdDateHeaderLeft + c), access::Format(StringId::AccPlaceOf, {where, side, access::Text(StringId::AccPrintDate)}));
+        access::Name(Control(IdPageHeaderLeft + c), access::Format(StringId::AccPlaceOf, {where, side, access::Text(StringId::AccPageNumbers)}));
+    }
 }
 
 void SettingsWindow::Connect() {
@@ -313,7 +349,13 @@ void SettingsWindow::Connect() {
     connect(tipsBox_, &QAbstractButton::clicked, this, &SettingsWindow::ToggleTips);
     // Choosing a key means sorting by it.
     for (QComboBox* keys : {key1_, key2_})
-        connect(keys, &QComboBox::activated, this, [this] { Control<QRadioButton>(IdSort)->setChecked(true); });
+        connect(keys, &QComboBox::activated, this, [this] {
+            Control<QRadioButton>(IdSort)->setChecked(true);
+            UpdateGroupControls();
+        });
+    connect(key1_, &QComboBox::currentIndexChanged, this, &SettingsWindow::UpdateGroupControls);
+    connect(sortGroup_, &QButtonGroup::idToggled, this, &SettingsWindow::UpdateGroupControls);
+    connect(newPagePerGroup_, &QCheckBox::toggled, this, &SettingsWindow::UpdateGroupControls);
     connect(templates_, &QComboBox::activated, this, [this] {
         if (!LoadKeyLists()) return;
         key1_->setCurrentIndex(0);
@@ -417,6 +459,9 @@ bool SettingsWindow::LoadKeyLists() {
 void SettingsWindow::ShowChoices(const WindowChoices& c) {
     Control<QRadioButton>(c.sort ? IdSort : IdNoSort)->setChecked(true);
     Control<QPushButton>(c.descending ? IdDescending : IdAscending)->setChecked(true);
+    newPagePerGroup_->setChecked(c.newPagePerGroup);
+    numberPerGroup_->setChecked(c.numberPerGroup);
+    UpdateGroupControls();
     copies_->setValue(c.copies);
     const int method = c.method == OutputMethod::PrintOnly    ? IdPrintOnly
                        : c.method == OutputMethod::SaveAsFile ? IdSaveAsFile
@@ -439,6 +484,8 @@ WindowChoices SettingsWindow::TakeChoices() const {
     c.key2 = key2_->currentIndex();
     c.sort = sortGroup_->checkedId() == IdSort;
     c.descending = orderGroup_->checkedId() == IdDescending;
+    c.newPagePerGroup = newPagePerGroup_->isChecked();
+    c.numberPerGroup = numberPerGroup_->isChecked();
     c.copies = copies_->value();
     c.method = methodGroup_->checkedId() == IdShowList     ? OutputMethod::Show
                : methodGroup_->checkedId() == IdSaveAsFile ? OutputMethod::SaveAsFile
@@ -464,6 +511,12 @@ void SettingsWindow::UpdateHeaderFooterControls() {
         for (QAbstractButton* b : g->buttons()) b->setEnabled(on);
     EnablePositions(datePositions_, on && dateGroup_->checkedId() != IdNoPrintDate);
     EnablePositions(pagePositions_, on && pageGroup_->checkedId() != IdNoPageNumbers);
+}
+
+void SettingsWindow::UpdateGroupControls() {
+    const bool sortedByFirstKey = sortGroup_->checkedId() == IdSort && key1_->currentIndex() >= 0;
+    newPagePerGroup_->setEnabled(sortedByFirstKey);
+    numberPerGroup_->setEnabled(sortedByFirstKey && newPagePerGroup_->isChecked());
 }
 
 void SettingsWindow::Save() {

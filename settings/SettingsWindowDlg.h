@@ -17,6 +17,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -81,6 +82,8 @@ public:
         IdNotesToggle = 1043,
         IdShowTooltips = 1044,
         IdSaveAsPdf = 1045,
+        IdNewPagePerGroup = 1046,
+        IdNumberPerGroup = 1047,
     };
 
     // programFolder: the executable's folder (the manual, the sample files, the first template
@@ -136,6 +139,9 @@ private:
     void ShowChoices(const WindowChoices& choices);
     WindowChoices TakeChoices() const;
     void UpdateHeaderFooterControls();
+    // The group boxes take part only while the list is sorted by a first key, the numbering only
+    // with a new page for each group; enabling never changes a check.
+    void UpdateGroupControls();
     void EnablePositions(QButtonGroup* group, bool enable);
 
     // Stores the choices and closes; when a write fails the window stays open with them.
@@ -171,6 +177,8 @@ private:
     QComboBox* templates_ = nullptr;
     QComboBox* key1_ = nullptr;
     QComboBox* key2_ = nullptr;
+    QCheckBox* newPagePerGroup_ = nullptr;
+    QCheckBox* numberPerGroup_ = nullptr;
     QButtonGroup* sortGroup_ = nullptr;
     QButtonGroup* orderGroup_ = nullptr;
     QButtonGroup* methodGroup_ = nullptr;

@@ -35,6 +35,8 @@ WindowChoices ReadWindowChoices() {
     c.key2 = settings::SecondSortKey.ReadInWindow();
     c.sort = settings::Sort.ReadInWindow() != 0;
     c.descending = settings::SortDescending.ReadInWindow() != 0;
+    c.newPagePerGroup = settings::NewPagePerGroup.ReadInWindow() != 0;
+    c.numberPerGroup = settings::NumberPerGroup.ReadInWindow() != 0;
     c.copies = SpinPosition(settings::PrintCopies.ReadInWindow(), CopiesMin, CopiesMax);
     const int32_t method = settings::ListOutputMethod.ReadInWindow();
     c.method = method == static_cast<int32_t>(OutputMethod::PrintOnly)    ? OutputMethod::PrintOnly
@@ -62,6 +64,8 @@ SaveResult SaveWindowChoices(const WindowChoices& c, bool listHasTemplates, Mess
     settings::SecondSortKey.Write(c.key2);
     settings::Sort.Write(c.sort ? 1 : 0);
     settings::SortDescending.Write(c.descending ? 1 : 0);
+    settings::NewPagePerGroup.Write(c.newPagePerGroup ? 1 : 0);
+    settings::NumberPerGroup.Write(c.numberPerGroup ? 1 : 0);
     settings::PrintCopies.Write(c.copies);
     settings::ListOutputMethod.Write(static_cast<int32_t>(c.method));
     settings::HeaderFooter.Write(c.headerFooter ? 1 : 0);

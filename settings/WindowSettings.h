@@ -26,6 +26,8 @@ struct WindowChoices {
     int key2 = 0;              // index in the second key list (0: no second key), -1 for none
     bool sort = false;
     bool descending = false;
+    bool newPagePerGroup = false;  // a new page whenever the first key's value changes
+    bool numberPerGroup = false;   // the running number from 1 in each group
     int copies = CopiesMin;
     OutputMethod method = OutputMethod::Show;
     bool headerFooter = false;
@@ -51,8 +53,8 @@ std::string LastRunLine();
 enum class SaveResult { NoTemplate, SamePlace, Saved };
 
 // Stores `choices` in this order, each at once: with no template in the list, nothing
-// (NoTemplate, information icon); otherwise the template name, the keys, the sort choices, the
-// copies, the output method and the header/footer switches; then, when the date and the page
+// (NoTemplate, information icon); otherwise the template name, the keys, the sort choices (with the
+// groups), the copies, the output method and the header/footer switches; then, when the date and the page
 // numbers would share a place (whatever the switches say), DateAndPageInOnePlace (information
 // icon) and nothing more; else the two positions and the record limit.
 SaveResult SaveWindowChoices(const WindowChoices& choices, bool listHasTemplates, Messenger& messenger,

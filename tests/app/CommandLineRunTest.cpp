@@ -122,6 +122,42 @@ TEST_F(CommandLineRun, ABrokenOfficeSuiteIsToldByItsExitStatus) {
     EXPECT_FALSE(QFileInfo::exists(Data(QStringLiteral("受講希望者.pdf"))));
 }
 
+// The first run after installing, before the settings window set a template folder: the message
+// says what is missing and how to mend it; a template file given by its path needs no folder.
+TEST_F(CommandLineRun, WithoutATemplateFolderTheRunSaysHowAndATemplateFileWorks) {
+    ASSERT_TRUE(QFile::remove(ConfigFile()));
+    for (const QStringList& args : {QStringList{"--run", "--output=save", Csv()},
+                                    QStringList{"--run", "--output=save", "--template", QString::fromStdString(TwoRowTemplate), Csv()}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ExeResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, ErrorLines(StringText(StringId::CliNoTemplateFolder)) + ErrorLines(StringText(StringId::CliListNotMade)));
+    }
+    const QString file = QString::fromStdString(ProgramDir() + TwoRowTemplate + ".TLT");
+    const ExeResult r = Run({"--run", "--output=save", "--sort", "2:desc", "--template", file, Csv()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, Data(QStringLiteral("受講希望者.xlsx")).toStdString() + "\n");
+    const ExeResult missing = Run({"--run", "--output=save", "--template", Data(QStringLiteral("無い.TLT")), Csv()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("無い.TLT"), std::string::npos) << missing.err;
+}
+
+// The settings window lists template names in upper case while each file keeps its own letter
+// case: --template finds the file in any of them.
+TEST_F(CommandLineRun, TemplateNameIsFoundInAnyLetterCase) {
+    const QString folder = home.filePath(QStringLiteral("templates/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(ProgramDir() + TwoRowTemplate + ".TLT"), folder + "Meibo.TLT"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(ProgramDir() + MunicipalityCodes), folder + QString::fromStdString(MunicipalityCodes)));
+    Settings({{"TemplateFolder", folder}, {"TemplateName", "Other"}});
+    for (const char* name : {"MEIBO", "meibo", "Meibo"}) {
+        SCOPED_TRACE(name);
+        const ExeResult r = Run({"--run", "--output=save", "--template", name, Csv()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+}
+
 TEST_F(CommandLineRun, HeldLockEndsWithThree) {
     QLockFile lock(runtime.filePath(QStringLiteral("Quillo.lock")));
     ASSERT_TRUE(lock.tryLock(0));

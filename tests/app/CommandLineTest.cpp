@@ -36,6 +36,14 @@ TEST(CommandLine, RunOptionsInBothFormsAndTheEndOfOptions) {
     EXPECT_FALSE(b.templateName.has_value());
     EXPECT_EQ(ParseCommandLine({"--run", "--output", "print", "x.csv"}).output, OutputMethod::PrintOnly);
 
+    EXPECT_FALSE(a.group);
+    const CommandLine grouped = ParseCommandLine({"--run", "--group", "x.csv"});
+    EXPECT_TRUE(grouped.group);
+    EXPECT_FALSE(grouped.groupNumbering);
+    const CommandLine numbered = ParseCommandLine({"--group-numbering", "--run", "x.csv"});
+    EXPECT_TRUE(numbered.group);  // numbering per group implies the groups
+    EXPECT_TRUE(numbered.groupNumbering);
+
     EXPECT_EQ(ParseCommandLine({"--help", "--run"}).kind, CommandKind::Help);
     EXPECT_EQ(ParseCommandLine({"--version"}).kind, CommandKind::Version);
 }
@@ -50,6 +58,7 @@ TEST(CommandLine, Refusals) {
         {{"--run", "--output=fax", "a.csv"}, StringId::CliBadOutput, "fax"},
         {{"--run", "--colour", "a.csv"}, StringId::CliUnknownOption, "--colour"},
         {{"--run=yes", "a.csv"}, StringId::CliUnknownOption, "--run=yes"},
+        {{"--run", "--group=yes", "a.csv"}, StringId::CliUnknownOption, "--group=yes"},
         {{"--run", "a.csv", "--template"}, StringId::CliMissingValue, "--template"},
         {{"--run"}, StringId::CliNoFiles, ""},
         {{"--run", "--"}, StringId::CliNoFiles, ""},
@@ -75,12 +84,17 @@ TEST(CommandLine, SortKeysByHeadingOrNumber) {
         {"none", true, {false, 0, 0, 0}, ""},
         {"氏名", true, {true, 1, 0, 0}, ""},
         {"3", true, {true, 2, 0, 0}, ""},
+        {"1", true, {true, 0, 0, 0}, ""},         // the first number and the last
+        {"5", true, {true, 4, 0, 0}, ""},
+        {"氏名,5", true, {true, 1, 5, 0}, ""},
         {"12", true, {true, 3, 0, 0}, ""},        // a heading that is a number wins over the number
         {"市町村,フリガナ:desc", true, {true, 4, 3, 1}, ""},
         {"2,1:asc", true, {true, 1, 1, 0}, ""},
         {"性別", false, {}, "性別"},
         {"氏名,0", false, {}, "0"},
         {"6", false, {}, "6"},
+        {"0", false, {}, "0"},
+        {"4294967297", false, {}, "4294967297"},  // would wrap round to 1
         {":desc", false, {}, ":desc"},
         {"氏名:up", false, {}, "氏名:up"},        // no direction: the whole is one key
     };

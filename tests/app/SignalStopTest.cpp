@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::OfficeSockets;
+using test::OfficeSocketsLeftSince;
 
 bool OthersMayRead(const fs::path& path) {
     struct stat st;
@@ -130,7 +131,8 @@ protected:
         // nothing half-written (a list only when the run had finished).
         EXPECT_EQ(Entries(Tmp()), std::vector<std::string>{});
         EXPECT_EQ(ProcessesNaming(tmp.path().toStdString()), std::vector<std::string>{});
-        EXPECT_EQ(OfficeSockets(), socketsBefore) << "the office suite puts its socket in /tmp whatever TMPDIR says";
+        EXPECT_EQ(OfficeSocketsLeftSince(socketsBefore), std::vector<std::string>{})
+            << "the office suite puts its socket in /tmp whatever TMPDIR says";
         for (const auto& e : fs::directory_iterator(DataFolder())) EXPECT_NE(e.path().filename().string().front(), '.');
         fs::remove(DataFolder() / "受講希望者.xlsx");
         fs::remove(DataFolder() / "受講希望者.pdf");

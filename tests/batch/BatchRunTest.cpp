@@ -161,6 +161,61 @@ TEST_F(BatchRunTest, SelectionDropsOneAndMovesOneUp) {
     EXPECT_EQ(rows[5], (std::vector<std::string>{"4", "田中", "青森市"}));
 }
 
+// Each city a page set of its own, numbered from 1; a city whose records are all dropped in the
+// selection makes no page.
+TEST_F(BatchRunTest, EachGroupStartsAPageAndASelectionCanDropAWholeGroup) {
+    SettingsStore::WriteInt("Setting", "Sort", 1);
+    SettingsStore::WriteInt("Setting", "Key1Cmb", 2);  // 市町村 (the converted code)
+    SettingsStore::WriteInt("Setting", "Key2Cmb", 0);
+    SettingsStore::WriteInt("Setting", "Key1KaiPage", 1);
+    SettingsStore::WriteInt("Setting", "GroupRenban", 1);
+    Members5();
+    const std::vector<std::string> heads{"No", "氏名", "市町村"};
+    // 2 tiers a page. Sorted: 弘前市 (伊藤, 佐藤), 青森市 (田中, 鈴木), 八戸市 (高橋).
+    {
+        const std::optional<ListRequest> request = Request(Hooks(), "会員");
+        ASSERT_TRUE(request);
+        BatchRun run(messenger, progress, *request);
+        run.Run();
+        EXPECT_EQ(run.GroupCount(), 3);
+        EXPECT_EQ(countLine, "5 件、3 ページ、3 グループ");
+        EXPECT_EQ(Last("DspCntPage"), "5 件、3 ページ、3 グループ");
+        const Rows rows = ReadList("data/会員一覧.xlsx");
+        ASSERT_EQ(rows.size(), 8u);  // the last page's second tier stays empty
+        EXPECT_EQ(rows, (Rows{heads, {"1", "伊藤", "弘前市"}, {"2", "佐藤", "弘前市"},
+                              heads, {"1", "田中", "青森市"}, {"2", "鈴木", "青森市"},
+                              heads, {"1", "高橋", "八戸市"}}));
+    }
+    headingAnswer = HeadingSelectRecords;
+    select = [&](RecordTable& t) {
+        RecordSelection sel(t, {Sjis("No"), Sjis("氏名"), Sjis("市町村")});
+        sel.Flip(4);  // 高橋, the only one of 八戸市
+        EXPECT_EQ(sel.Apply(), RecordSelection::Outcome::Filtered);
+        return true;
+    };
+    const std::optional<ListRequest> request = Request(Hooks(), "会員");
+    ASSERT_TRUE(request);
+    BatchRun run(messenger, progress, *request);
+    run.Run();
+    EXPECT_EQ(countLine, "4 件、2 ページ、2 グループ");
+    EXPECT_EQ(ReadList("data/会員一覧.xlsx"),
+              (Rows{heads, {"1", "伊藤", "弘前市"}, {"2", "佐藤", "弘前市"}, heads, {"1", "田中", "青森市"}, {"2", "鈴木", "青森市"}}));
+}
+
+// Without sorting there is no first key to group by: the stored choice changes nothing.
+TEST_F(BatchRunTest, GroupsNeedTheSort) {
+    SettingsStore::WriteInt("Setting", "Sort", 0);
+    SettingsStore::WriteInt("Setting", "Key1KaiPage", 1);
+    SettingsStore::WriteInt("Setting", "GroupRenban", 1);
+    Members5();
+    const std::optional<ListRequest> request = Request(Hooks(), "会員");
+    ASSERT_TRUE(request);
+    BatchRun run(messenger, progress, *request);
+    run.Run();
+    EXPECT_EQ(run.GroupCount(), 0);
+    EXPECT_EQ(countLine, "5 件、3 ページ");
+}
+
 TEST_F(BatchRunTest, CancelledSelectionKeepsLastAndTable) {
     SettingsStore::WriteString("Last", "DspCntPage", "前回");
     SettingsStore::WriteString("Last", "DspTime", "00h00m01s");
@@ -238,6 +293,12 @@ TEST_F(BatchRunTest, EarlyEndsWriteNothing) {
          false, BatchEnd::NoTemplateName, 34036},
         {"missing template file", [](BatchWorld&) { SettingsStore::WriteString("Setting", "TemplateName", "無い"); },
          false, BatchEnd::TemplateNotLoaded, 34008},
+        // The folder is named as the cause, not the template file it would hold.
+        {"no template folder", [](BatchWorld&) { SettingsStore::WriteString("Setting", "TemplateFolder", ""); },
+         false, BatchEnd::TemplateNotLoaded, 34075},
+        {"template folder moved away",
+         [](BatchWorld& w) { SettingsStore::WriteString("Setting", "TemplateFolder", w.Path("移動済み") + "/"); },
+         false, BatchEnd::TemplateNotLoaded, 34212},
         {"no tiers per page", [](BatchWorld& w) { w.WriteListTemplate(0); },
          false, BatchEnd::NoTiersPerPage, 34097},
         {"nothing to read", [](BatchWorld& w) { w.AddCsv("data/空.csv", "no comma\n"); },
@@ -246,6 +307,7 @@ TEST_F(BatchRunTest, EarlyEndsWriteNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SettingsStore::WriteString("Setting", "TemplateName", "名簿");
+        SettingsStore::WriteString("Setting", "TemplateFolder", Path("tpl") + "/");
         WriteListTemplate(2);
         input.files.clear();
         messenger.shown.clear();
@@ -357,6 +419,8 @@ TEST(BatchTexts, ElapsedPagesAndMethod) {
     EXPECT_EQ(PageCountFor(45, 10), 5);
     EXPECT_EQ(PageCountFor(40, 10), 4);
     EXPECT_EQ(PageCountFor(1, 10), 1);
+    EXPECT_EQ(CountPageText(20, 6, 3), "20 件、6 ページ、3 グループ");
+    EXPECT_EQ(CountPageText(20, 4), "20 件、4 ページ");
     EXPECT_EQ(OutputMethodLine(0), "【 出力方法 】自動で印刷のみをする");
     EXPECT_EQ(OutputMethodLine(2), "【 出力方法 】Ｅｘｃｅｌを起動して表示する");
     EXPECT_EQ(OutputMethodLine(7), "【 出力方法 】自動で印刷のみをする");

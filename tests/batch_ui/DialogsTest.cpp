@@ -184,6 +184,15 @@ TEST_F(RecordSelectionDialogTest, ButtonsAskAndMoveRows) {
     EXPECT_TRUE(dlg.Selection().Mark(0));
     EXPECT_EQ(dlg.List()->selectionModel()->selectedRows().first().row(), 1);
     EXPECT_EQ(table.Slot(1, 1), Sjis("佐藤"));
+    // The record box follows the moved record, not the one that took its place.
+    EXPECT_EQ(dlg.Box()->toPlainText(), "No    ：[Serial No]\n氏名  ：佐藤\n市町村：弘前市\n");
+    Select(dlg, 3);
+    Control(&dlg, RecordSelectionDialog::IdRowUp)->click();  // 田中 up
+    EXPECT_EQ(Name(dlg, 2), "田中");
+    EXPECT_EQ(dlg.Box()->toPlainText(), "No    ：[Serial No]\n氏名  ：田中\n市町村：青森市\n");
+    Control(&dlg, RecordSelectionDialog::IdRowDown)->click();  // and back where it was
+    EXPECT_EQ(Name(dlg, 3), "田中");
+    EXPECT_EQ(dlg.Box()->toPlainText(), "No    ：[Serial No]\n氏名  ：田中\n市町村：青森市\n");
     Select(dlg, 4);
     Control(&dlg, RecordSelectionDialog::IdRowDown)->click();  // the last row cannot go down
     EXPECT_EQ(Name(dlg, 4), "伊藤");

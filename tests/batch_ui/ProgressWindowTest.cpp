@@ -125,12 +125,13 @@ TEST_F(ProgressWindowTest, StopButtonEndsFillingAndKeepsTheListSoFar) {
         h = "会員一覧";
         return HeadingGoOn;
     };
-    // Click the stop button as soon as the generator enables it (events are pumped per record).
+    // Click the stop button as soon as the generator enables it (the first record takes the
+    // events at once).
     int clickedAt = -1;
     auto* poll = new QTimer(&dlg);
     poll->setInterval(0);
     QObject::connect(poll, &QTimer::timeout, [&] {
-        if (clickedAt < 0 && dlg.StopButton()->isEnabled() && dlg.Bar()->value() >= 3) {
+        if (clickedAt < 0 && dlg.StopButton()->isEnabled()) {
             clickedAt = dlg.Bar()->value();
             SaveShot(&dlg, "ProgressWindow-filling");
             dlg.StopButton()->click();
@@ -138,12 +139,13 @@ TEST_F(ProgressWindowTest, StopButtonEndsFillingAndKeepsTheListSoFar) {
     });
     poll->start();
     EXPECT_EQ(dlg.exec(), BatchResultOk);
-    ASSERT_GT(clickedAt, 0);
+    ASSERT_GE(clickedAt, 0);
     EXPECT_EQ(Last("DspCntPage"), "200 件、100 ページ");
     const auto rows = Rows();
     int filled = 0;
     for (const auto& r : rows)
         if (!r[1].empty() && r[0] != "No") ++filled;
+    EXPECT_GE(filled, 1);  // the record under way when the click came
     EXPECT_GE(filled, clickedAt);
     EXPECT_LE(filled, clickedAt + 1);
     EXPECT_LT(filled, 200);

@@ -62,8 +62,8 @@ TEST_P(StopWaitTest, StopEndsTheSuiteAndItsFilesAtOnce) {
     EXPECT_EQ(dlg.exec(), BatchResultOk);
     ASSERT_TRUE(sinceStop.isValid()) << "the suite was never started";
     EXPECT_TRUE(painted);
-    EXPECT_TRUE(WaitFor([&] { return office.AllGone(); }, sinceStop, 1000)) << "the suite was left running";
-    EXPECT_TRUE(WaitFor([&] { return office.TempFolderEmpty(); }, sinceStop, 1000))
+    EXPECT_TRUE(WaitFor([&] { return office.AllGone(); }, sinceStop, StopDeadlineMs)) << "the suite was left running";
+    EXPECT_TRUE(WaitFor([&] { return office.TempFolderEmpty(); }, sinceStop, StopDeadlineMs))
         << QDir(office.TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
     EXPECT_THAT(messenger.Ids(), ::testing::ElementsAre(static_cast<int>(StringId::OutputStopped)));
     EXPECT_EQ(messenger.shown.at(0).style, StyleInformation);

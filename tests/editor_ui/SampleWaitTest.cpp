@@ -53,8 +53,8 @@ TEST(SampleWait, StopEndsTheConversionAndTheEditor) {
 
     EXPECT_EQ(dlg.exec(), 0);
     ASSERT_TRUE(waitShown) << "no wait window while the suite converted";
-    EXPECT_TRUE(test::WaitFor([&] { return office.AllGone(); }, sinceStop, 1000)) << "the suite was left running";
-    EXPECT_TRUE(test::WaitFor([&] { return office.TempFolderEmpty(); }, sinceStop, 1000));
+    EXPECT_TRUE(test::WaitFor([&] { return office.AllGone(); }, sinceStop, test::StopDeadlineMs)) << "the suite was left running";
+    EXPECT_TRUE(test::WaitFor([&] { return office.TempFolderEmpty(); }, sinceStop, test::StopDeadlineMs));
     ASSERT_EQ(messenger.shown.size(), 1u);
     EXPECT_EQ(messenger.shown[0].id, static_cast<int>(StringId::SampleConversionStopped));
     EXPECT_EQ(messenger.shown[0].style, StyleInformation);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -290,6 +291,45 @@ TEST_F(EditorTest, DraggingBoxesOntoFieldCells) {
     EXPECT_EQ(Current().cells[first].codeConversion, 0);
     EXPECT_EQ(FixedString(Current().cells[first].codeFilePath), "");
     EXPECT_EQ(dlg->Picture().pixel(filled.right - 2, filled.bottom - 2), qRgb(255, 255, 255));
+}
+
+// The keyboard's way makes the template that dragging makes: the CSV file opened by its button,
+// the cell cursor moved by the arrows, F2 by its number and Enter, the running number by N, F3
+// from the field list by Enter, a field taken off by Delete. A number the palette does not offer
+// and a cell that is not red take nothing.
+TEST_F(EditorTest, KeysMakeTheTemplateThatDraggingMakes) {
+    const std::string csv = Csv("a.csv", Sjis("山田,東京,03\n"));
+    auto dragged = Captured();
+    Drop(*dragged, {csv});
+    const int first = FieldCell(0), second = FieldCell(1), third = FieldCell(2), fourth = FieldCell(3);
+    DragBox(*dragged, BoxCentre(*dragged, 2), Centre(first));
+    DragBox(*dragged, dragged->Palette().noBox.Centre(), Centre(second));
+    DragBox(*dragged, BoxCentre(*dragged, 3), Centre(third));
+    DragBox(*dragged, dragged->Palette().cancelBox.Centre(), Centre(fourth));
+    const QByteArray byDragging = Model();
+
+    auto keyed = Captured();
+    keyed->chooseCsvFile = [&](QWidget*) { return std::optional<std::string>(csv); };
+    Control(keyed.get(), TemplateEditor::IdOpenCsv)->click();
+    auto* fields = Control<QListWidget>(keyed.get(), TemplateEditor::IdFieldList);
+    ASSERT_EQ(fields->count(), 5);  // No, Cancel, F1-F3
+    EXPECT_EQ(fields->item(4)->text(), QStringLiteral("F3 03"));
+    QWidget* sheet = keyed->Canvas();
+    ASSERT_EQ(keyed->CursorCell(), first);
+    EXPECT_EQ(keyed->CursorText(), QStringLiteral("A3、赤文字のセル、項目: なし、内容: 山田太郎"));
+
+    for (Qt::Key key : {Qt::Key_9, Qt::Key_Return, Qt::Key_2, Qt::Key_Return, Qt::Key_Right, Qt::Key_N, Qt::Key_Right})
+        QTest::keyClick(sheet, key);
+    ASSERT_EQ(keyed->CursorCell(), third);
+    fields->setCurrentRow(4);
+    QTest::keyClick(fields, Qt::Key_Return);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_1, Qt::Key_Return, Qt::Key_Delete}) QTest::keyClick(sheet, key);
+    EXPECT_EQ(keyed->CursorText(), QStringLiteral("D3、赤文字のセル、項目: なし、内容: 未使用"));
+    QTest::keyClick(sheet, Qt::Key_Up);
+    EXPECT_EQ(keyed->CursorText(), QStringLiteral("D2、赤文字でないセル、項目: なし、内容: 金額"));
+    QTest::keyClick(sheet, Qt::Key_N);
+    QTest::keyClick(sheet, Qt::Key_Delete);
+    EXPECT_EQ(Model(), byDragging);
 }
 
 TEST_F(EditorTest, DropsThatAssignNothing) {

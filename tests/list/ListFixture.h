@@ -170,6 +170,7 @@ struct ListRun {
     bool result = false;
     std::vector<std::string> saved;  // the files the run said it saved
     std::function<std::string(const std::string&)> chooseOtherFile;  // unset: nothing offered
+    ListGroups groups;  // none: the records run on
 
     ListRun(TemplateModel t, int recordCount) : tpl(std::move(t)), records(SmallRecords(recordCount)) {
         pageCount = PageCount(recordCount, tpl.layout.tiersPerPage);
@@ -178,6 +179,7 @@ struct ListRun {
     bool Run() {
         ListJob job{tpl, records, pageCount, heading, folder, progress, messenger, delivery, ReadListOutput()};
         job.chooseOtherFile = chooseOtherFile;
+        job.groups = groups;
         // GenerateList's two steps, the model kept.
         if (BuildList(job, model)) DeliverList(job, model);
         result = job.delivered != ListDelivered::NotBuilt;

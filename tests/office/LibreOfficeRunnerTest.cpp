@@ -111,7 +111,7 @@ TEST(LibreOfficeRunner, AConversionStoppedWhileTheSuiteRunsLeavesNoSocketBehind)
         EXPECT_EQ(e.kind(), LibreOfficeError::Kind::Stopped) << e.what();
     }
     EXPECT_TRUE(suiteUp);
-    EXPECT_EQ(OfficeSockets(), before);
+    EXPECT_EQ(OfficeSocketsLeftSince(before), std::vector<std::string>{});
 }
 
 TEST(LibreOfficeRunner, RefusesToOverwriteItsOwnInput) {

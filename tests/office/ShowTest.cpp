@@ -142,9 +142,15 @@ TEST(Showing, ListOpensInCalcAsUntitledDocumentAndQuilloDoesNotWaitForCalcToEnd)
                                                                  QStringLiteral("--name"), QStringLiteral("LibreOffice Calc")})
                                  .out;
     const QString window = QString::fromStdString(calc).section(QLatin1Char('\n'), 0, 0).trimmed();
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("ctrl+q")});
-    EXPECT_TRUE(PrivateCups::WaitUntil([] { return !WindowNames("Save Document").empty(); }, 20000))
-        << "Calc closed the list without asking";
+    // The key goes to the focused window as a user's would (a key sent to a window may be dropped
+    // by Calc), and again should Calc have been busy when it came.
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+q")});
+        asked = PrivateCups::WaitUntil([] { return !WindowNames("Save Document").empty(); }, 15000);
+    }
+    EXPECT_TRUE(asked) << "Calc closed the list without asking";
 
     EXPECT_FALSE(OfficeProcessesWith(options.showProfileDir).empty());
     EXPECT_TRUE(KillOfficeProcessesWith(options.showProfileDir));

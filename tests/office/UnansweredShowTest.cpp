@@ -64,7 +64,7 @@ TEST(UnansweredShow, FailedShowSaysWhyAndLeavesNoCopyNorProcess) {
             EXPECT_EQ(e.id, c.said) << e.what();
         }
         EXPECT_EQ(office.AnyStarted(), c.suiteStarted);
-        EXPECT_TRUE(WaitFor([&] { return office.AllGone(); }, clock, clock.elapsed() + 1000)) << "the suite was left running";
+        EXPECT_TRUE(WaitFor([&] { return office.AllGone(); }, clock, clock.elapsed() + StopDeadlineMs)) << "the suite was left running";
         EXPECT_TRUE(FilesBelow(office.TempFolder()).isEmpty()) << FilesBelow(office.TempFolder()).join(' ').toStdString();
         EXPECT_FALSE(QDir(engineFolder).exists());
         EXPECT_TRUE(FilesBelow(office.CacheFolder() + QStringLiteral("/")).filter(QStringLiteral(".xlsx")).isEmpty())

@@ -2,8 +2,11 @@
 // dialog and the file manager answered by the test.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,8 @@
 #include "base/Cp932.h"
 #include "base/ProgramPaths.h"
 #include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "gui/AccessibleNames.h"
 #include "gui/BalloonTips.h"
 #include "gui/DigitSpinBox.h"
 #include "settings/SettingsWindowDlg.h"
@@ -201,6 +206,36 @@ TEST_F(SettingsWindowTest, FirstStartTakesAWritableProgramFolderAndShowsTheWindo
 
 // Management could not save into a folder that is not set: the first start says so and leaves the
 // user in this window, whose "変更(&H)" is the way out.
+// A screen reader reads every control that takes the focus by a name of its own, which no other
+// control of the window has; a combo box by what it is for, its item being its value.
+TEST_F(SettingsWindowTest, EveryControlIsReadByANameOfItsOwn) {
+    access::InstallComboBoxNames();
+    StoreTemplates({"A.TLT"}, "A");
+    auto dlg = Window();
+    ASSERT_TRUE(dlg->Open());
+    dlg->show();
+    const auto name = [](QWidget* w, QAccessible::Text t = QAccessible::Name) {
+        return QAccessible::queryAccessibleInterface(w)->text(t);
+    };
+    QStringList names;
+    for (QWidget* w : dlg->findChildren<QWidget*>()) {
+        // The edit of a number box is read as the box.
+        if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        names << name(w);
+        EXPECT_FALSE(names.back().isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    EXPECT_EQ(names.size(), 42);
+    EXPECT_EQ(names.removeDuplicates(), 0) << names.join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdSortKey1)), QStringLiteral("ソートの第１キー"));
+    EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdSortKey1), QAccessible::Value), QStringLiteral("氏名"));
+    EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdNoPrintDate)), QStringLiteral("印刷日時を印刷する: しない"));
+    EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdPageFooterCentre)), QStringLiteral("フッターの中に現在頁と総頁数"));
+    EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdCopies)), QStringLiteral("印刷部数"));
+    EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdCopies), QAccessible::Description).left(8), QStringLiteral("自動印刷で、印刷"));
+}
+
 TEST_F(SettingsWindowTest, FirstStartWithAReadOnlyProgramFolderSaysChooseOneAndStaysInTheWindow) {
     test::ReadOnlyFolder readOnly(program.path().toStdString());
     if (!readOnly.Usable()) GTEST_SKIP() << "this machine cannot make a folder refuse new files";
@@ -700,8 +735,8 @@ TEST_F(SettingsWindowTest, KeysChosenForATemplateDoNotFollowItsNameIntoAnotherFo
 // for the window; the window goes on as before.
 TEST_F(SettingsWindowTest, SettingsThatCannotBeWrittenAreToldOncePerWindow) {
     StoreTemplates({"A.TLT"}, "A");
-    test::ReadOnlyFolder readOnly(QFileInfo(ConfigFile()).absolutePath().toStdString());
-    if (!readOnly.Usable()) GTEST_SKIP() << "this machine cannot make a folder refuse changes";
+    auto readOnly = std::make_unique<test::ReadOnlyFolder>(QFileInfo(ConfigFile()).absolutePath().toStdString());
+    if (!readOnly->Usable()) GTEST_SKIP() << "this machine cannot make a folder refuse changes";
     for (int window = 0; window < 2; ++window) {
         SCOPED_TRACE(window);
         messenger.shown.clear();
@@ -715,6 +750,13 @@ TEST_F(SettingsWindowTest, SettingsThatCannotBeWrittenAreToldOncePerWindow) {
         EXPECT_EQ(messenger.shown.at(0).style, StyleStop);
         EXPECT_TRUE(dlg->isVisible());
     }
+    // What the test broke is mended before it ends: the next write reaches the file, and no
+    // failure is left for a later window to tell.
+    readOnly.reset();
+    const int failures = SettingsStore::WriteFailures();
+    settings::TemplateName.Write("A");
+    EXPECT_EQ(SettingsStore::WriteFailures(), failures);
+    EXPECT_TRUE(ReadFile(ConfigFile()).contains("TemplateName=A"));
 }
 
 // A save that cannot write keeps the window open with the user's choices, says so at every try,
@@ -798,6 +840,50 @@ TEST_F(SettingsWindowTest, PdfMethodIsTheFourthButtonUnderTheOthersAndIsStoredAs
     Click(*dlg, IdSaveAndClose);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(settings::ListOutputMethod.Read(), 3);
+}
+
+// The group boxes sit under the sort keys, take part only while a first key sorts the list (the
+// numbering only with the page breaks), keep their checks when disabled, and are stored and read
+// back; settings saved before they existed open them unchecked.
+TEST_F(SettingsWindowTest, GroupBoxesFollowTheSortAndAreStored) {
+    StoreTemplates({"A.TLT"}, "A");
+    settings::Sort.Write(0);
+    {
+        auto dlg = Window();
+        ASSERT_TRUE(dlg->Open());
+        dlg->show();
+        auto* breaks = C<QCheckBox>(*dlg, IdNewPagePerGroup);
+        auto* numbers = C<QCheckBox>(*dlg, IdNumberPerGroup);
+        ASSERT_TRUE(breaks && numbers);
+        EXPECT_EQ(breaks->text(), "第１キーが変わるたびに改ページする(&N)");
+        EXPECT_EQ(numbers->text(), "番号をグループごとに1から振る(&C)");
+        EXPECT_FALSE(breaks->isChecked());
+        EXPECT_FALSE(numbers->isChecked());
+        EXPECT_GT(breaks->geometry().top(), C<QWidget>(*dlg, IdSortKey1)->geometry().bottom());
+        EXPECT_LT(numbers->geometry().bottom(), C<QWidget>(*dlg, IdPrintOnly)->geometry().top());
+        EXPECT_FALSE(breaks->isEnabled()) << "not sorting";
+
+        Click(*dlg, IdSort);
+        EXPECT_TRUE(breaks->isEnabled());
+        EXPECT_FALSE(numbers->isEnabled()) << "numbering per group needs the groups";
+        Click(*dlg, IdNewPagePerGroup);
+        EXPECT_TRUE(numbers->isEnabled());
+        Click(*dlg, IdNumberPerGroup);
+        C<QComboBox>(*dlg, IdSortKey1)->setCurrentIndex(-1);
+        EXPECT_FALSE(breaks->isEnabled()) << "no first key";
+        EXPECT_TRUE(breaks->isChecked());
+        C<QComboBox>(*dlg, IdSortKey1)->setCurrentIndex(0);
+        EXPECT_TRUE(numbers->isEnabled());
+        Click(*dlg, IdSaveAndClose);
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(SettingsStore::ReadInt("Setting", "Key1KaiPage", -1), 1);
+    EXPECT_EQ(SettingsStore::ReadInt("Setting", "GroupRenban", -1), 1);
+    auto again = Window();
+    ASSERT_TRUE(again->Open());
+    EXPECT_TRUE(Checked(*again, IdNewPagePerGroup));
+    EXPECT_TRUE(Checked(*again, IdNumberPerGroup));
+    EXPECT_TRUE(C<QWidget>(*again, IdNumberPerGroup)->isEnabled());
 }
 
 // The notes panel's check box lies outside the narrow window: neither Tab nor its mnemonic may

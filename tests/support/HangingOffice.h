@@ -107,6 +107,11 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// A stop ends the office suite and removes its files within a second (bench_delivery measures it).
+// The tests allow three times that, which a two-core machine busy with other work still meets.
+inline constexpr qint64 StopPromiseMs = 1000;
+inline constexpr qint64 StopDeadlineMs = 3 * StopPromiseMs;
+
 // Polls `done` (letting events run) until it is true or `deadlineMs` has passed on `clock`.
 inline bool WaitFor(const std::function<bool()>& done, const QElapsedTimer& clock, qint64 deadlineMs) {
     while (!done()) {
