@@ -399,6 +399,8 @@ void TemplateEditor::Preview() {
     PreviewWindow window(messenger_, std::make_unique<ListPreview>(delivery, std::move(lists)),
                          PreviewWindow::Offer::ShowOnly, this);
     window.exec();
+}
+
 void TemplateEditor::OpenCsvFile() {
     const std::optional<std::string> path = chooseCsvFile ? chooseCsvFile(this) : ChooseCsvFile();
     if (!path) return;
