@@ -33,8 +33,8 @@ struct Figures {
 };
 
 Figures OneStop() {
+    QTemporaryDir data;  // the list, outside the temporary folder the suite is watched in
     HangingOffice office;
-    QTemporaryDir data;
     const QString list = data.filePath(QStringLiteral("list.xlsx"));
     QFile f(list);
     if (f.open(QIODevice::WriteOnly)) f.write("PK");
