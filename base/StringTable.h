@@ -177,6 +177,7 @@ enum class StringId : int {
     NoDisplayToShow = 34298,
     NoApplicationToShow = 34299,    // neither the office suite nor another program opens .xlsx files
     CliGroupNeedsSort = 34300,      // command line: --group on a run that does not sort
+    CliBadGroupNamePlace = 34301,   // command line: prefix is the value
 };
 
 // One text of the table, as res/StringTable.cpp lists them.

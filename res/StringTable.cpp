@@ -213,6 +213,7 @@ const StringTableEntry StringTableTexts[] = {
     {34298, "一覧表を表示する画面(ディスプレイ)がありません\n保存または印刷で出力してください"},
     {34299, "一覧表を表示するLibreOffice Calcが見つかりません\nLibreOffice Calcをインストールしてから、もう一度実行してください"},
     {34300, "グループごとの改ページは、並べ替えの第１キーの値で区切ります\n並べ替えをする設定にするか、--sort で第１キーを指定してください"},
+    {34301, "はグループ名の位置に指定できません\nheader-left、header-center、header-right、footer-left、footer-center、footer-right、none のどれかを指定してください"},
 };
 
 const size_t StringTableTextCount = std::size(StringTableTexts);
