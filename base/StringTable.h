@@ -219,6 +219,7 @@ enum class StringId : int {
     AccRecordList = 34377,
     AccRecordBox = 34378,
     AccMarks = 34379,
+    CliBadGroupNamePlace = 34301,   // command line: prefix is the value
 };
 
 // One text of the table, as res/StringTable.cpp lists them.
