@@ -220,6 +220,7 @@ enum class StringId : int {
     AccRecordBox = 34378,
     AccMarks = 34379,
     CliBadGroupNamePlace = 34301,   // command line: prefix is the value
+    AccGroupNamePlace = 34302,      // read by a screen reader: the place of the group's name
 };
 
 // One text of the table, as res/StringTable.cpp lists them.

@@ -256,7 +256,7 @@ void SettingsWindow::BuildControls() {
     PlaceControl(newPagePerGroup_, du, 42, kGroupRowY + 1, 200, 10, IdNewPagePerGroup);
     numberPerGroup_ = new QCheckBox(QStringLiteral("番号をグループごとに1から振る(&C)"), this);
     PlaceControl(numberPerGroup_, du, 54, kGroupRowY + 12, 128, 10, IdNumberPerGroup);
-    groupNameLabel_ = new QLabel(QStringLiteral("グループ名(&G)："), this);
+    groupNameLabel_ = new QLabel(QStringLiteral("グループ名(&I)："), this);
     PlaceControl(groupNameLabel_, du, 184, kGroupRowY + 13, 44, 8);
     groupNamePlace_ = new QComboBox(this);
     for (const char* place : {"印刷しない", "ヘッダー左", "ヘッダー中央", "ヘッダー右", "フッター左", "フッター中央", "フッター右"})
@@ -328,6 +328,7 @@ void SettingsWindow::BuildControls() {
     access::Link(templateLabel, templates_, StringId::AccTemplate);
     access::Link(key1Label, key1_, StringId::AccSortKey1);
     access::Link(key2Label, key2_, StringId::AccSortKey2);
+    access::Link(groupNameLabel_, groupNamePlace_, StringId::AccGroupNamePlace);
     access::Link(copiesLabel, copies_, StringId::AccCopies);
     access::Link(limitLabel, recordLimit_, StringId::AccRecordLimit);
     access::Link(lastRunLabel, lastRun_, StringId::AccLastRun);

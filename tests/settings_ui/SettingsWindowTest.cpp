@@ -225,7 +225,7 @@ TEST_F(SettingsWindowTest, EveryControlIsReadByANameOfItsOwn) {
         names << name(w);
         EXPECT_FALSE(names.back().isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
-    EXPECT_EQ(names.size(), 42);
+    EXPECT_EQ(names.size(), 43);
     EXPECT_EQ(names.removeDuplicates(), 0) << names.join(QLatin1Char('|')).toStdString();
 
     EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdSortKey1)), QStringLiteral("ソートの第１キー"));
