@@ -47,15 +47,24 @@ std::string SaveToPrivateTemp(const WorkbookModel& model, const std::string& bas
 }
 
 // The copy printing and the PDF hand to the delivery: the time of printing written into the
-// header and footer in place of their codes; the model itself keeps the codes.
+// header and footer in place of their codes (of every sheet, when the list has a sheet per
+// group); the model itself keeps the codes.
 std::string SaveCopyForPrinting(WorkbookModel& model) {
-    const PageSetupModel kept = model.page;
-    StampPrintTime(model.page, QDateTime::currentDateTime());
+    const PageSetupModel keptPage = model.page;
+    const std::vector<SheetSection> keptSections = model.sections;
+    const QDateTime now = QDateTime::currentDateTime();
+    StampPrintTime(model.page, now);
+    for (SheetSection& section : model.sections)
+        for (std::string& text : section.headerFooter) text = StampPrintTime(text, now);
     struct Restore {
-        PageSetupModel& page;
-        const PageSetupModel& kept;
-        ~Restore() { page = kept; }
-    } restore{model.page, kept};
+        WorkbookModel& model;
+        const PageSetupModel& page;
+        const std::vector<SheetSection>& sections;
+        ~Restore() {
+            model.page = page;
+            model.sections = sections;
+        }
+    } restore{model, keptPage, keptSections};
     return SaveToPrivateTemp(model, "list");
 }
 
