@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 
 #include "base/Failure.h"
 #include "workbook/ColumnName.h"
@@ -139,6 +140,14 @@ void XlsxSheetPlan::PlanSheets() {
         ParseA1(area.substr(0, area.find(':')), r, c1);
         ParseA1(area.substr(area.find(':') + 1), r, c2);
     }
+    // The breaks and the merges by their first row, so that each section takes its own from a
+    // search instead of a pass over all of them: a list of 500 groups has 500 sections.
+    std::vector<int> breaks = whole.breaks;
+    std::sort(breaks.begin(), breaks.end());
+    std::vector<size_t> mergesByRow(model_.merges.size());
+    std::iota(mergesByRow.begin(), mergesByRow.end(), size_t{0});
+    std::stable_sort(mergesByRow.begin(), mergesByRow.end(),
+                     [this](size_t a, size_t b) { return model_.merges[a].firstRow < model_.merges[b].firstRow; });
     for (const SheetSection& section : model_.sections) {
         if (section.firstRow < 0 || section.endRow <= section.firstRow)
             throw InternalFault("empty sheet section " + section.name);
@@ -149,12 +158,15 @@ void XlsxSheetPlan::PlanSheets() {
         s.header = CheckedHeaderFooter(hf[0], hf[1], hf[2]);
         s.footer = CheckedHeaderFooter(hf[3], hf[4], hf[5]);
         if (!area.empty()) s.printArea = AbsoluteRef(0, c1, section.endRow - section.firstRow - 1, c2);
-        for (int b : whole.breaks)
-            if (b >= section.firstRow && b < section.endRow - 1) s.breaks.push_back(b - section.firstRow);
+        for (auto b = std::lower_bound(breaks.begin(), breaks.end(), section.firstRow);
+             b != breaks.end() && *b < section.endRow - 1; ++b)
+            s.breaks.push_back(*b - section.firstRow);
         s.allMerges = false;
-        for (size_t i = 0; i < model_.merges.size(); ++i)
-            if (model_.merges[i].firstRow >= section.firstRow && model_.merges[i].lastRow < section.endRow)
-                s.merges.push_back(i);
+        auto m = std::lower_bound(mergesByRow.begin(), mergesByRow.end(), section.firstRow,
+                                  [this](size_t i, int row) { return model_.merges[i].firstRow < row; });
+        for (; m != mergesByRow.end() && model_.merges[*m].firstRow < section.endRow; ++m)
+            if (model_.merges[*m].lastRow < section.endRow) s.merges.push_back(*m);
+        std::sort(s.merges.begin(), s.merges.end());  // in the model's order, as a single sheet writes them
         sheets_.push_back(std::move(s));
     }
 }
