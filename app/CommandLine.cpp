@@ -18,6 +18,11 @@ const OutputName kOutputs[] = {
     {"save", OutputMethod::SaveAsFile},
     {"pdf", OutputMethod::SaveAsPdf},
 };
+// The six header and footer places by name, in the order of their position codes, then none.
+const char* const kPlaces[] = {"header-left", "header-center", "header-right",
+                               "footer-left", "footer-center", "footer-right"};
+const char* const kNoPlace = "none";
+
 // Showing needs a desktop to show the list on.
 const char* const kShow = "show";
 
@@ -83,7 +88,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                              : name == "--title"  ? &cmd.title
                                              : name == "--sort"   ? &cmd.sort
                                                                   : nullptr;
-        if (!target && name != "--output") return Refuse(cmd, StringId::CliUnknownOption, arg);
+        const bool place = name == "--group-name-place";
+        if (!target && !place && name != "--output") return Refuse(cmd, StringId::CliUnknownOption, arg);
         std::string value;
         if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
@@ -94,6 +100,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (target) {
             *target = value;
+            continue;
+        }
+        if (place) {
+            const auto known = std::find_if(std::begin(kPlaces), std::end(kPlaces),
+                                            [&](const char* p) { return value == p; });
+            if (known == std::end(kPlaces) && value != kNoPlace)
+                return Refuse(cmd, StringId::CliBadGroupNamePlace, value);
+            cmd.groupNamePlace = known == std::end(kPlaces) ? -1 : static_cast<int>(known - std::begin(kPlaces));
             continue;
         }
         if (value == kShow) return Refuse(cmd, StringId::CliShowRefused, "");
@@ -177,6 +191,12 @@ std::string HelpText() {
   --group           第１キーの値が変わるたびに改ページし、グループごとに新しいページから
                     出力します (並べ替えをするときだけ指定できます)
   --group-numbering --group に加えて、番号 (No) をグループごとに1から振ります
+  --group-name-place 位置
+                    グループごとに改ページするとき、第１キーの値 (グループ名) を印刷する位置。
+                    header-left、header-center、header-right (ヘッダーの左・中央・右)、
+                    footer-left、footer-center、footer-right (フッターの左・中央・右)、
+                    または none (印刷しない)。印刷日時やページ番号と同じ位置のときは、
+                    その後ろに空白をはさんで続けます
   --                これ以降の引数はすべてファイルとして扱います
   オプションは --名前=値 の形でも指定できます。
 

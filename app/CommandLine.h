@@ -30,6 +30,7 @@ struct CommandLine {
     std::optional<std::string> sort;  // as given; its keys are looked up in the template later
     bool group = false;           // a new page for each group of the first key (else as stored)
     bool groupNumbering = false;  // and the running number from 1 in each group (implies group)
+    std::optional<int> groupNamePlace;  // where the group's value is printed: a position code, -1 nowhere
     std::vector<std::string> files;
 
     // Why the command line is refused: the message and its prefix (the option or value).

@@ -144,6 +144,7 @@ int Run(const CommandLine& cmd, std::ostream& out, Messenger& messenger) {
         return ExitInputRefused;
     }
     choices.output.method = method;
+    if (cmd.groupNamePlace) choices.output.groupNamePosition = *cmd.groupNamePlace;
 
     RunInput& input = request->input;
     if (!TakeInputFiles(cmd.files, input.files, messenger) || input.files.empty()) return ExitInputRefused;

@@ -23,13 +23,18 @@ FileReplacement::FileReplacement(const std::string& target) : target_(target) {
     static_assert(sizeof(".") - 1 + sizeof(".XXXXXX") - 1 == TemporaryNameExtra);
     path.assign(pattern.begin(), pattern.end());
     path.push_back('\0');
-    fd_ = ::mkstemp(path.data());
-    if (fd_ < 0) {
-        error_ = errno;
-        return;
+    {
+        // An ending signal between making the file and naming it for removal would leave the
+        // half-written file behind: the signals wait until it is named.
+        const exit_cleanup::EndingSignalsHeld held;
+        fd_ = ::mkstemp(path.data());
+        if (fd_ < 0) {
+            error_ = errno;
+            return;
+        }
+        temporary_.assign(path.data());
+        partial_ = std::make_unique<exit_cleanup::FileToRemove>(temporary_);
     }
-    temporary_.assign(path.data());
-    partial_ = std::make_unique<exit_cleanup::FileToRemove>(temporary_);
     // mkstemp makes a private file, and it stays private while it is written: a half-written
     // list is nobody else's to read. The new file keeps the old one's permissions, or gets those
     // a new file normally has.

@@ -53,6 +53,9 @@ inline constexpr IntSetting SortDescending{SectionSetting, "SortJun", 0};
 // these keys existed read as off.
 inline constexpr IntSetting NewPagePerGroup{SectionSetting, "Key1KaiPage", 0};
 inline constexpr IntSetting NumberPerGroup{SectionSetting, "GroupRenban", 0};
+// Where a grouped list prints its group's value (a header/footer position code); settings saved
+// before this key existed, and -1, print it nowhere.
+inline constexpr IntSetting GroupNamePlace{SectionSetting, "GroupMeiPos", -1};
 inline constexpr IntSetting PrintCopies{SectionSetting, "PrintSuu", 1};
 // A batch run made before the settings were ever saved saves the list; the settings window
 // proposes showing it.

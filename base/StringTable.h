@@ -240,6 +240,8 @@ enum class StringId : int {
     AccRecordList = 34377,
     AccRecordBox = 34378,
     AccMarks = 34379,
+    CliBadGroupNamePlace = 34301,   // command line: prefix is the value
+    AccGroupNamePlace = 34302,      // read by a screen reader: the place of the group's name
 };
 
 // One text of the table, as res/StringTable.cpp lists them.

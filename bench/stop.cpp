@@ -33,8 +33,8 @@ struct Figures {
 };
 
 Figures OneStop() {
+    QTemporaryDir data;  // the list, outside the temporary folder the suite is watched in
     HangingOffice office;
-    QTemporaryDir data;
     const QString list = data.filePath(QStringLiteral("list.xlsx"));
     QFile f(list);
     if (f.open(QIODevice::WriteOnly)) f.write("PK");
@@ -68,6 +68,9 @@ Figures OneStop() {
     out.gone = sinceStop.elapsed() / 1000.0;
     while (!office.TempFolderEmpty() && sinceStop.elapsed() < limit) QThread::msleep(1);
     out.cleaned = sinceStop.elapsed() / 1000.0;
+    if (!office.TempFolderEmpty())
+        std::fprintf(stderr, "left: %s\n",
+                     QDir(office.TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(' ').toUtf8().constData());
     return out;
 }
 

@@ -23,6 +23,7 @@ int ListGroups::PageCount(int records, int tiersPerPage) const {
 ListGroups GroupsBySlot(const RecordTable& records, int keySlot, bool numberPerGroup) {
     ListGroups groups;
     groups.numberPerGroup = numberPerGroup;
+    groups.keySlot = keySlot;
     const int count = records.RecordCount();
     if (keySlot < 0 || keySlot >= SlotsPerRecord || count <= 0) return groups;
     groups.firsts.push_back(0);

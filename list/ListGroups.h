@@ -13,6 +13,7 @@ class RecordTable;
 struct ListGroups {
     std::vector<int> firsts;      // the first record of each group, ascending from 0; empty: one group
     bool numberPerGroup = false;  // the running number starts again at 1 in each group
+    int keySlot = -1;             // the slot whose value the groups share
 
     // The groups told to the user: 0 when the list is not grouped.
     int GroupCount() const { return static_cast<int>(firsts.size()); }

@@ -13,6 +13,7 @@ ListOutput ReadListOutput() {
     out.printPages = settings::PageNumbersOn.Read() != 0;
     out.datePosition = settings::PrintDatePlace.Read();
     out.pagePosition = settings::PageNumberPlace.Read();
+    out.groupNamePosition = settings::GroupNamePlace.Read();
     return out;
 }
 

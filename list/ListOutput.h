@@ -13,6 +13,7 @@ struct ListOutput {
     bool printPages = false;     // InsatuPageSet
     int datePosition = 1;        // InsatuNichijiPos: a header/footer position code
     int pagePosition = 1;        // InsatuPagePos
+    int groupNamePosition = -1;  // GroupMeiPos: where a grouped list names its group; -1 nowhere
 };
 
 // The settings as they stand now, with the list's defaults.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Failure.h"
+#include "list/GroupSheets.h"
 #include "list/ModelText.h"
 #include "workbook/SheetBuilder.h"
 
@@ -178,6 +179,7 @@ void SetUpListPages(ListJob& job, WorkbookModel& model, const ListGeometry& g) {
         SetPrintAreaAndBreaks(model.page, g, job.pageCount);
         SetZoomAndCentring(set, model, t, g);
         SetHeaderAndFooter(set, t, job.output);
+        AddGroupSheets(model, g, job.groups, job.records, t.tiersPerPage, job.output.groupNamePosition);
     } catch (const Failure& f) {
         Tell(job.messenger, job.progress.Owner(), f, StyleStop);
     }

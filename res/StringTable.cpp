@@ -274,6 +274,8 @@ const StringTableEntry StringTableTexts[] = {
     {34377, "データの一覧（スペースキーで出力する・しないを切替え）"},
     {34378, "選択中のデータの内容"},
     {34379, "出力する,出力しない"},
+    {34301, "はグループ名の位置に指定できません\nheader-left、header-center、header-right、footer-left、footer-center、footer-right、none のどれかを指定してください"},
+    {34302, "グループ名を印刷する位置"},
 };
 
 const size_t StringTableTextCount = std::size(StringTableTexts);

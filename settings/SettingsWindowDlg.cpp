@@ -89,6 +89,7 @@ const Tip kTips[] = {
     {IdSortKey2, "ソート（並べ替え）の第２キーを項目の中から選択します\n※ 第２キーを指定しないときは【設定しない】を選択してください"},
     {IdNewPagePerGroup, "第１キーの値が変わるたびに改ページして、\nグループ（例えばクラスや地区）ごとに新しいページから出力します\n※ 「ソートする」で第１キーを選択したときに指定できます"},
     {IdNumberPerGroup, "「No」（連番）をグループごとに1から振ります\n※ チェックしないときは、一覧表全体の通し番号になります"},
+    {IdGroupNamePlace, "グループ名（第１キーの値）を、そのグループのページのヘッダーまたはフッターに印刷します\n※ 印刷日時やページ番号と同じ位置のときは、その後ろに続けます"},
     {IdPrintOnly, "印刷のみを実行します\n※ 印刷のレイアウトなどの確認ができないため、\n２回目以降の出力方法として設定してください"},
     {IdCopies, "自動印刷で、印刷出力する部数をセットします\n※ 「部数」とは頁数ではなく、同じ一覧表を何組出力するかという意味です"},
     {IdSaveAsFile, "ドラッグ＆ドロップしたＣＳＶファイルと同じ場所に\n一覧表がＥｘｃｅｌファイルとして保存されます\n※ この時、処理をしたパソコンにインストールされている\nＥｘｃｅｌが2007以降のバージョンであれば\n拡張子は、XLSXとなりますので、ご注意ください"},
@@ -254,7 +255,14 @@ void SettingsWindow::BuildControls() {
     newPagePerGroup_ = new QCheckBox(QStringLiteral("第１キーが変わるたびに改ページする(&N)"), this);
     PlaceControl(newPagePerGroup_, du, 42, kGroupRowY + 1, 200, 10, IdNewPagePerGroup);
     numberPerGroup_ = new QCheckBox(QStringLiteral("番号をグループごとに1から振る(&C)"), this);
-    PlaceControl(numberPerGroup_, du, 54, kGroupRowY + 12, 180, 10, IdNumberPerGroup);
+    PlaceControl(numberPerGroup_, du, 54, kGroupRowY + 12, 128, 10, IdNumberPerGroup);
+    groupNameLabel_ = new QLabel(QStringLiteral("グループ名(&I)："), this);
+    PlaceControl(groupNameLabel_, du, 184, kGroupRowY + 13, 44, 8);
+    groupNamePlace_ = new QComboBox(this);
+    for (const char* place : {"印刷しない", "ヘッダー左", "ヘッダー中央", "ヘッダー右", "フッター左", "フッター中央", "フッター右"})
+        groupNamePlace_->addItem(QString::fromUtf8(place));
+    PlaceControl(groupNamePlace_, du, 228, kGroupRowY + 11, 62, 12, IdGroupNamePlace);
+    groupNameLabel_->setBuddy(groupNamePlace_);
     label("3 一覧表の出力方法", 4, 95, 68, 8, true);
     radio(methodGroup_, "自動で印刷のみをする(&P)", IdPrintOnly, 11, 107, 97, 10);
     radio(methodGroup_, "Ｅｘｃｅｌファイルとして保存する(&B)", IdSaveAsFile, 11, 119, 117, 10);
@@ -320,6 +328,7 @@ void SettingsWindow::BuildControls() {
     access::Link(templateLabel, templates_, StringId::AccTemplate);
     access::Link(key1Label, key1_, StringId::AccSortKey1);
     access::Link(key2Label, key2_, StringId::AccSortKey2);
+    access::Link(groupNameLabel_, groupNamePlace_, StringId::AccGroupNamePlace);
     access::Link(copiesLabel, copies_, StringId::AccCopies);
     access::Link(limitLabel, recordLimit_, StringId::AccRecordLimit);
     access::Link(lastRunLabel, lastRun_, StringId::AccLastRun);
@@ -461,6 +470,7 @@ void SettingsWindow::ShowChoices(const WindowChoices& c) {
     Control<QPushButton>(c.descending ? IdDescending : IdAscending)->setChecked(true);
     newPagePerGroup_->setChecked(c.newPagePerGroup);
     numberPerGroup_->setChecked(c.numberPerGroup);
+    groupNamePlace_->setCurrentIndex(c.groupNamePosition + 1);
     UpdateGroupControls();
     copies_->setValue(c.copies);
     const int method = c.method == OutputMethod::PrintOnly    ? IdPrintOnly
@@ -486,6 +496,7 @@ WindowChoices SettingsWindow::TakeChoices() const {
     c.descending = orderGroup_->checkedId() == IdDescending;
     c.newPagePerGroup = newPagePerGroup_->isChecked();
     c.numberPerGroup = numberPerGroup_->isChecked();
+    c.groupNamePosition = groupNamePlace_->currentIndex() - 1;
     c.copies = copies_->value();
     c.method = methodGroup_->checkedId() == IdShowList     ? OutputMethod::Show
                : methodGroup_->checkedId() == IdSaveAsFile ? OutputMethod::SaveAsFile
@@ -517,6 +528,8 @@ void SettingsWindow::UpdateGroupControls() {
     const bool sortedByFirstKey = sortGroup_->checkedId() == IdSort && key1_->currentIndex() >= 0;
     newPagePerGroup_->setEnabled(sortedByFirstKey);
     numberPerGroup_->setEnabled(sortedByFirstKey && newPagePerGroup_->isChecked());
+    groupNameLabel_->setEnabled(sortedByFirstKey && newPagePerGroup_->isChecked());
+    groupNamePlace_->setEnabled(sortedByFirstKey && newPagePerGroup_->isChecked());
 }
 
 void SettingsWindow::Save() {

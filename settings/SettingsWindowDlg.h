@@ -19,6 +19,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -84,6 +85,7 @@ public:
         IdSaveAsPdf = 1045,
         IdNewPagePerGroup = 1046,
         IdNumberPerGroup = 1047,
+        IdGroupNamePlace = 1048,
     };
 
     // programFolder: the executable's folder (the manual, the sample files, the first template
@@ -179,6 +181,8 @@ private:
     QComboBox* key2_ = nullptr;
     QCheckBox* newPagePerGroup_ = nullptr;
     QCheckBox* numberPerGroup_ = nullptr;
+    QLabel* groupNameLabel_ = nullptr;
+    QComboBox* groupNamePlace_ = nullptr;  // "印刷しない", then the six places in position-code order
     QButtonGroup* sortGroup_ = nullptr;
     QButtonGroup* orderGroup_ = nullptr;
     QButtonGroup* methodGroup_ = nullptr;

@@ -37,6 +37,7 @@ WindowChoices ReadWindowChoices() {
     c.descending = settings::SortDescending.ReadInWindow() != 0;
     c.newPagePerGroup = settings::NewPagePerGroup.ReadInWindow() != 0;
     c.numberPerGroup = settings::NumberPerGroup.ReadInWindow() != 0;
+    c.groupNamePosition = PositionCode(settings::GroupNamePlace.ReadInWindow(), -1);
     c.copies = SpinPosition(settings::PrintCopies.ReadInWindow(), CopiesMin, CopiesMax);
     const int32_t method = settings::ListOutputMethod.ReadInWindow();
     c.method = method == static_cast<int32_t>(OutputMethod::PrintOnly)    ? OutputMethod::PrintOnly
@@ -66,6 +67,7 @@ SaveResult SaveWindowChoices(const WindowChoices& c, bool listHasTemplates, Mess
     settings::SortDescending.Write(c.descending ? 1 : 0);
     settings::NewPagePerGroup.Write(c.newPagePerGroup ? 1 : 0);
     settings::NumberPerGroup.Write(c.numberPerGroup ? 1 : 0);
+    settings::GroupNamePlace.Write(c.groupNamePosition);
     settings::PrintCopies.Write(c.copies);
     settings::ListOutputMethod.Write(static_cast<int32_t>(c.method));
     settings::HeaderFooter.Write(c.headerFooter ? 1 : 0);

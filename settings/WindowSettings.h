@@ -28,6 +28,7 @@ struct WindowChoices {
     bool descending = false;
     bool newPagePerGroup = false;  // a new page whenever the first key's value changes
     bool numberPerGroup = false;   // the running number from 1 in each group
+    int groupNamePosition = -1;    // where the group's name is printed: position code 0-5, -1 nowhere
     int copies = CopiesMin;
     OutputMethod method = OutputMethod::Show;
     bool headerFooter = false;

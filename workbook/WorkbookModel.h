@@ -59,6 +59,15 @@ struct PageSetupModel {
     std::vector<int> rowBreaks;  // 0-based rows after which a new page starts
 };
 
+// A run of the sheet's rows written as a sheet of its own: rows firstRow..endRow-1 become its
+// rows from the first, with its own name and header and footer; the rest of the page setup holds
+// for every such sheet, its print area narrowed to the rows and its breaks to those inside them.
+struct SheetSection {
+    std::string name;  // unique, at most 31 characters, no [ ] : * ? / or backslash
+    int firstRow = 0, endRow = 0;
+    std::array<std::string, 6> headerFooter{};  // as PageSetupModel::headerFooter
+};
+
 struct WorkbookModel {
     std::vector<CellStyle> styles{CellStyle{}};  // style 0 is the workbook's default
     std::vector<std::vector<SheetCell>> rows;    // rows[r][c], grown on demand
@@ -68,6 +77,8 @@ struct WorkbookModel {
     double defaultRowHeight = 15;                // points
     std::vector<CellRange> merges;
     PageSetupModel page;
+    // Empty: the model is written as one sheet. Otherwise one sheet for each section, in order.
+    std::vector<SheetSection> sections;
     // The workbook's standard font (the font of the Normal style), which sets the unit of the
     // column widths.
     std::string standardFontName = "Calibri";

@@ -47,17 +47,28 @@ std::string SaveToPrivateTemp(const WorkbookModel& model, const std::string& bas
 }
 
 // The copy printing and the PDF hand to the delivery: the time of printing (invalid: now) written
-// into the header and footer in place of their codes, and the number of pages when it is given;
-// the model itself keeps the codes.
+// into the header and footer in place of their codes (of every sheet, when the list has a sheet
+// per group), and the number of pages when it is given; the model itself keeps the codes.
 std::string SaveCopyForPrinting(WorkbookModel& model, const QDateTime& printTime, int pageTotal = 0) {
-    const PageSetupModel kept = model.page;
-    StampPrintTime(model.page, printTime.isValid() ? printTime : QDateTime::currentDateTime());
+    const PageSetupModel keptPage = model.page;
+    const std::vector<SheetSection> keptSections = model.sections;
+    const QDateTime when = printTime.isValid() ? printTime : QDateTime::currentDateTime();
+    StampPrintTime(model.page, when);
     if (pageTotal > 0) StampPageTotal(model.page, pageTotal);
+    for (SheetSection& section : model.sections)
+        for (std::string& text : section.headerFooter) {
+            text = StampPrintTime(text, when);
+            if (pageTotal > 0) text = StampPageTotal(text, pageTotal);
+        }
     struct Restore {
-        PageSetupModel& page;
-        const PageSetupModel& kept;
-        ~Restore() { page = kept; }
-    } restore{model.page, kept};
+        WorkbookModel& model;
+        const PageSetupModel& page;
+        const std::vector<SheetSection>& sections;
+        ~Restore() {
+            model.page = page;
+            model.sections = sections;
+        }
+    } restore{model, keptPage, keptSections};
     return SaveToPrivateTemp(model, "list");
 }
 

@@ -15,6 +15,7 @@
 #include "workbook/PieceDeflate.h"
 #include "workbook/XlsxSheetPlan.h"
 #include "workbook/XlsxStyles.h"
+#include "workbook/XmlOut.h"
 #include "workbook/ZipPackage.h"
 
 namespace quillo {
@@ -28,15 +29,38 @@ constexpr int CompressionLevel = 2;
 const char* const XmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 const char* const SheetName = "Sheet1";
 
-std::string ContentTypesXml() {
+// The sheets' names in the workbook: the sections' own, or the one sheet's.
+std::vector<std::string> SheetNames(const WorkbookModel& model) {
+    if (model.sections.empty()) return {SheetName};
+    std::vector<std::string> names;
+    for (const SheetSection& s : model.sections) names.push_back(s.name);
+    return names;
+}
+
+std::string SheetPart(size_t sheet) { return "worksheets/sheet" + std::to_string(sheet + 1) + ".xml"; }
+
+std::string XmlEscaped(const std::string& text) {
+    XmlOut x;
+    x.Text(text);
+    return x.Take();
+}
+
+std::string SheetOverrides(size_t sheets) {
+    std::string x;
+    for (size_t k = 0; k < sheets; ++k)
+        x += "<Override PartName=\"/xl/" + SheetPart(k) +
+             "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    return x;
+}
+
+std::string ContentTypesXml(size_t sheets) {
     return std::string(XmlHead) +
            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
            "<Override PartName=\"/xl/workbook.xml\" "
            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-           "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-           "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+           + SheetOverrides(sheets) +
            "<Override PartName=\"/xl/styles.xml\" "
            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
            "<Override PartName=\"/xl/sharedStrings.xml\" "
@@ -52,40 +76,62 @@ std::string PackageRelsXml() {
            "Target=\"xl/workbook.xml\"/></Relationships>";
 }
 
-std::string WorkbookRelsXml() {
+// The first sheet is rId1 and the styles and strings follow it, as with a single sheet; further
+// sheets come after them.
+std::string SheetId(size_t sheet) { return "rId" + std::to_string(sheet == 0 ? 1 : sheet + 3); }
+
+std::string WorkbookRelsXml(size_t sheets) {
     const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    return std::string(XmlHead) +
-           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-           "<Relationship Id=\"rId1\" Type=\"" + type + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-           "<Relationship Id=\"rId2\" Type=\"" + type + "styles\" Target=\"styles.xml\"/>"
-           "<Relationship Id=\"rId3\" Type=\"" + type + "sharedStrings\" Target=\"sharedStrings.xml\"/>"
-           "</Relationships>";
+    std::string x = std::string(XmlHead) +
+                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                    "<Relationship Id=\"rId1\" Type=\"" + type + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                    "<Relationship Id=\"rId2\" Type=\"" + type + "styles\" Target=\"styles.xml\"/>"
+                    "<Relationship Id=\"rId3\" Type=\"" + type + "sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    for (size_t k = 1; k < sheets; ++k)
+        x += "<Relationship Id=\"" + SheetId(k) + "\" Type=\"" + type + "worksheet\" Target=\"" + SheetPart(k) + "\"/>";
+    return x + "</Relationships>";
 }
 
-// One sheet; the print area is a name local to it.
-std::string WorkbookXml(const XlsxSheetPlan& plan) {
+// The sheets in order; each print area is a name local to its sheet.
+std::string WorkbookXml(const XlsxSheetPlan& plan, const std::vector<std::string>& names) {
     std::string x = std::string(XmlHead) +
                     "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                    "<bookViews><workbookView/></bookViews><sheets><sheet name=\"" + SheetName +
-                    "\" sheetId=\"1\" r:id=\"rId1\"/></sheets>";
-    if (!plan.PrintAreaRef().empty())
-        x += "<definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">" + std::string(SheetName) +
-             "!" + plan.PrintAreaRef() + "</definedName></definedNames>";
+                    "<bookViews><workbookView/></bookViews><sheets>";
+    for (size_t k = 0; k < names.size(); ++k)
+        x += "<sheet name=\"" + XmlEscaped(names[k]) + "\" sheetId=\"" + std::to_string(k + 1) + "\" r:id=\"" +
+             SheetId(k) + "\"/>";
+    x += "</sheets>";
+    std::string defined;
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (plan.PrintAreaRef(k).empty()) continue;
+        // A name other than letters and digits is quoted, its quotes doubled.
+        std::string ref = names[k];
+        if (names.size() > 1) {
+            std::string quoted = "'";
+            for (char c : ref) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+            ref = quoted + "'";
+        }
+        defined += "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"" + std::to_string(k) + "\">" +
+                   XmlEscaped(ref) + "!" + plan.PrintAreaRef(k) + "</definedName>";
+    }
+    if (!defined.empty()) x += "<definedNames>" + defined + "</definedNames>";
     return x + "</workbook>";
 }
 
 // The whole file, handed to `write`; false when writing failed.
 bool WritePackage(const WorkbookModel& model, const std::function<bool(const char*, size_t)>& write) {
     const XlsxSheetPlan plan(model);
-    std::vector<DeflatedPart> big = DeflateParts(
-        {PartPlan{"xl/worksheets/sheet1.xml", plan.SheetPieces()}, PartPlan{"xl/sharedStrings.xml", plan.StringPieces()}},
-        CompressionLevel, CompressionThreads());
+    const std::vector<std::string> names = SheetNames(model);
+    std::vector<PartPlan> parts;
+    for (size_t k = 0; k < plan.SheetCount(); ++k) parts.push_back(PartPlan{"xl/" + SheetPart(k), plan.SheetPieces(k)});
+    parts.push_back(PartPlan{"xl/sharedStrings.xml", plan.StringPieces()});
+    std::vector<DeflatedPart> big = DeflateParts(std::move(parts), CompressionLevel, CompressionThreads());
     ZipPackage zip;
-    zip.AddText("[Content_Types].xml", ContentTypesXml());
+    zip.AddText("[Content_Types].xml", ContentTypesXml(names.size()));
     zip.AddText("_rels/.rels", PackageRelsXml());
-    zip.AddText("xl/workbook.xml", WorkbookXml(plan));
-    zip.AddText("xl/_rels/workbook.xml.rels", WorkbookRelsXml());
+    zip.AddText("xl/workbook.xml", WorkbookXml(plan, names));
+    zip.AddText("xl/_rels/workbook.xml.rels", WorkbookRelsXml(names.size()));
     zip.AddText("xl/styles.xml", xlsxstyles::StylesXml(plan.Formats()));
     for (DeflatedPart& part : big) zip.AddDeflated(std::move(part));
     return zip.Finish(write);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 
 #include "base/Failure.h"
 #include "workbook/ColumnName.h"
@@ -76,25 +77,17 @@ std::string XlsxSheetPlan::HeaderFooterText(const std::string& l, const std::str
 XlsxSheetPlan::XlsxSheetPlan(const WorkbookModel& model)
     : model_(model), formatOfStyle_(model.styles.size(), 0) {
     CheckPageTexts();
+    PlanSheets();
     NumberCells();
     AddMergeCorners();
 }
 
 // ---- the plan ----
 
-void XlsxSheetPlan::CheckPageTexts() {
-    const auto& hf = model_.page.headerFooter;
-    header_ = HeaderFooterText(hf[0], hf[1], hf[2]);
-    footer_ = HeaderFooterText(hf[3], hf[4], hf[5]);
-    for (const std::string* s : {&header_, &footer_})
-        if (CharacterCount(*s) > static_cast<size_t>(codes::MaxHeaderFooterLength))
-            throw Failure(StringId::SaveError);  // a read file may carry one
-    const std::string& area = model_.page.printArea;
-    if (area.empty()) return;
-    const auto colon = area.find(':');
-    int r1, c1, r2, c2;
-    if (colon == std::string::npos || !ParseA1(area.substr(0, colon), r1, c1) || !ParseA1(area.substr(colon + 1), r2, c2))
-        throw InternalFault("invalid print area " + area);
+namespace {
+
+// "$A$1:$D$16" of a range.
+std::string AbsoluteRef(int r1, int c1, int r2, int c2) {
     XmlOut x;
     x.Char('$');
     x.Column(c1);
@@ -104,7 +97,78 @@ void XlsxSheetPlan::CheckPageTexts() {
     x.Column(c2);
     x.Char('$');
     x.Int(r2 + 1);
-    printArea_ = x.Take();
+    return x.Take();
+}
+
+std::string CheckedHeaderFooter(const std::string& l, const std::string& c, const std::string& r) {
+    std::string s = XlsxSheetPlan::HeaderFooterText(l, c, r);
+    if (CharacterCount(s) > static_cast<size_t>(codes::MaxHeaderFooterLength))
+        throw Failure(StringId::SaveError);  // a read file may carry one
+    return s;
+}
+
+}  // namespace
+
+void XlsxSheetPlan::CheckPageTexts() {
+    const auto& hf = model_.page.headerFooter;
+    Sheet whole;
+    whole.endRow = static_cast<int>(std::max(model_.rows.size(), model_.rowHeights.size()));
+    whole.header = CheckedHeaderFooter(hf[0], hf[1], hf[2]);
+    whole.footer = CheckedHeaderFooter(hf[3], hf[4], hf[5]);
+    whole.breaks = model_.page.rowBreaks;
+    const std::string& area = model_.page.printArea;
+    if (!area.empty()) {
+        const auto colon = area.find(':');
+        int r1, c1, r2, c2;
+        if (colon == std::string::npos || !ParseA1(area.substr(0, colon), r1, c1) ||
+            !ParseA1(area.substr(colon + 1), r2, c2))
+            throw InternalFault("invalid print area " + area);
+        whole.printArea = AbsoluteRef(r1, c1, r2, c2);
+    }
+    sheets_.push_back(std::move(whole));
+}
+
+// Each section a sheet of its own, its print area the columns of the whole one's over its rows.
+void XlsxSheetPlan::PlanSheets() {
+    if (model_.sections.empty()) return;
+    const Sheet whole = std::move(sheets_.front());
+    sheets_.clear();
+    int c1 = 0, c2 = 0;
+    const std::string& area = model_.page.printArea;
+    if (!area.empty()) {
+        int r;
+        ParseA1(area.substr(0, area.find(':')), r, c1);
+        ParseA1(area.substr(area.find(':') + 1), r, c2);
+    }
+    // The breaks and the merges by their first row, so that each section takes its own from a
+    // search instead of a pass over all of them: a list of 500 groups has 500 sections.
+    std::vector<int> breaks = whole.breaks;
+    std::sort(breaks.begin(), breaks.end());
+    std::vector<size_t> mergesByRow(model_.merges.size());
+    std::iota(mergesByRow.begin(), mergesByRow.end(), size_t{0});
+    std::stable_sort(mergesByRow.begin(), mergesByRow.end(),
+                     [this](size_t a, size_t b) { return model_.merges[a].firstRow < model_.merges[b].firstRow; });
+    for (const SheetSection& section : model_.sections) {
+        if (section.firstRow < 0 || section.endRow <= section.firstRow)
+            throw InternalFault("empty sheet section " + section.name);
+        Sheet s;
+        s.firstRow = section.firstRow;
+        s.endRow = std::min(section.endRow, whole.endRow);
+        const auto& hf = section.headerFooter;
+        s.header = CheckedHeaderFooter(hf[0], hf[1], hf[2]);
+        s.footer = CheckedHeaderFooter(hf[3], hf[4], hf[5]);
+        if (!area.empty()) s.printArea = AbsoluteRef(0, c1, section.endRow - section.firstRow - 1, c2);
+        for (auto b = std::lower_bound(breaks.begin(), breaks.end(), section.firstRow);
+             b != breaks.end() && *b < section.endRow - 1; ++b)
+            s.breaks.push_back(*b - section.firstRow);
+        s.allMerges = false;
+        auto m = std::lower_bound(mergesByRow.begin(), mergesByRow.end(), section.firstRow,
+                                  [this](size_t i, int row) { return model_.merges[i].firstRow < row; });
+        for (; m != mergesByRow.end() && model_.merges[*m].firstRow < section.endRow; ++m)
+            if (model_.merges[*m].lastRow < section.endRow) s.merges.push_back(*m);
+        std::sort(s.merges.begin(), s.merges.end());  // in the model's order, as a single sheet writes them
+        sheets_.push_back(std::move(s));
+    }
 }
 
 uint32_t XlsxSheetPlan::FormatOfStyle(uint32_t style) {
@@ -181,24 +245,25 @@ void XlsxSheetPlan::AddMergeCorners() {
 
 // ---- the sheet, piece by piece ----
 
-std::vector<PiecePrinter> XlsxSheetPlan::SheetPieces() const {
+std::vector<PiecePrinter> XlsxSheetPlan::SheetPieces(size_t sheet) const {
+    const Sheet& s = sheets_.at(sheet);
     std::vector<PiecePrinter> pieces;
-    pieces.emplace_back([this](XmlOut& x) {
-        PrintHead(x);
+    pieces.emplace_back([this, &s, sheet](XmlOut& x) {
+        PrintHead(x, s, sheet == 0);
         PrintColumns(x);
         x.Raw("<sheetData>");
     });
-    const size_t rowCount = std::max(model_.rows.size(), model_.rowHeights.size());
-    size_t first = 0, cells = 0;
-    for (size_t r = 0; r < rowCount; ++r) {
+    size_t first = static_cast<size_t>(s.firstRow), cells = 0;
+    const size_t rowCount = static_cast<size_t>(s.endRow);
+    for (size_t r = first; r < rowCount; ++r) {
         cells += 1 + (r < model_.rows.size() ? model_.rows[r].size() : 0);
         if (cells >= CellsPerPiece || r + 1 == rowCount) {
-            pieces.emplace_back([this, first, r](XmlOut& x) { PrintRows(x, static_cast<int>(first), static_cast<int>(r + 1)); });
+            pieces.emplace_back([this, &s, first, r](XmlOut& x) { PrintRows(x, s, static_cast<int>(first), static_cast<int>(r + 1)); });
             first = r + 1;
             cells = 0;
         }
     }
-    const size_t merges = model_.merges.size();
+    const size_t merges = s.MergeCount(model_);
     pieces.emplace_back([merges](XmlOut& x) {
         x.Raw("</sheetData>");
         if (merges == 0) return;
@@ -207,12 +272,12 @@ std::vector<PiecePrinter> XlsxSheetPlan::SheetPieces() const {
         x.Raw("\">");
     });
     for (size_t m = 0; m < merges; m += MergesPerPiece)
-        pieces.emplace_back([this, m, merges](XmlOut& x) { PrintMerges(x, m, std::min(merges, m + MergesPerPiece)); });
-    pieces.emplace_back([this, merges](XmlOut& x) {
+        pieces.emplace_back([this, &s, m, merges](XmlOut& x) { PrintMerges(x, s, m, std::min(merges, m + MergesPerPiece)); });
+    pieces.emplace_back([this, &s, merges](XmlOut& x) {
         if (merges != 0) x.Raw("</mergeCells>");
         PrintPageSetup(x);
-        PrintHeaderFooter(x);
-        PrintRowBreaks(x);
+        PrintHeaderFooter(x, s);
+        PrintRowBreaks(x, s);
         x.Raw("</worksheet>");
     });
     return pieces;
@@ -229,22 +294,21 @@ double XlsxSheetPlan::RowHeight(size_t r) const {
     return height;
 }
 
-void XlsxSheetPlan::PrintHead(XmlOut& x) const {
+void XlsxSheetPlan::PrintHead(XmlOut& x, const Sheet& sheet, bool selected) const {
     x.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">");
     if (model_.page.zoom == 0) x.Raw("<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>");
     // The extent of what is written: rows with a height or a cell, columns with a cell.
     int firstRow = -1, lastRow = -1;
-    const size_t rowCount = std::max(model_.rows.size(), model_.rowHeights.size());
-    for (size_t r = 0; r < rowCount; ++r) {
+    for (size_t r = static_cast<size_t>(sheet.firstRow); r < static_cast<size_t>(sheet.endRow); ++r) {
         bool written = !std::isnan(RowHeight(r));
         for (size_t i = r < model_.rows.size() ? rowStart_[r] : 0, e = r < model_.rows.size() ? rowStart_[r + 1] : 0;
              !written && i < e; ++i)
             written = cellFormat_[i] != NotWritten;
         if (!written) continue;
-        if (firstRow < 0) firstRow = static_cast<int>(r);
-        lastRow = static_cast<int>(r);
+        if (firstRow < 0) firstRow = static_cast<int>(r) - sheet.firstRow;
+        lastRow = static_cast<int>(r) - sheet.firstRow;
     }
     x.Raw("<dimension ref=\"");
     if (firstRow < 0) {
@@ -256,8 +320,9 @@ void XlsxSheetPlan::PrintHead(XmlOut& x) const {
             x.Cell(lastRow, std::max(lastColumn_, 0));
         }
     }
-    x.Raw("\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
-          "<sheetFormatPr defaultRowHeight=\"");
+    x.Raw(selected ? "\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
+                   : "\"/><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>");
+    x.Raw("<sheetFormatPr defaultRowHeight=\"");
     x.Number(xlsxstyles::FileRowHeight);
     x.Raw("\"/>");
 }
@@ -285,7 +350,7 @@ void XlsxSheetPlan::PrintColumns(XmlOut& x) const {
 }
 
 // Every value is written as text, exactly as it stands: never a number, date or formula.
-void XlsxSheetPlan::PrintRows(XmlOut& x, int firstRow, int endRow) const {
+void XlsxSheetPlan::PrintRows(XmlOut& x, const Sheet& sheet, int firstRow, int endRow) const {
     for (int r = firstRow; r < endRow; ++r) {
         const double height = RowHeight(static_cast<size_t>(r));
         const bool held = static_cast<size_t>(r) < model_.rows.size();
@@ -294,7 +359,7 @@ void XlsxSheetPlan::PrintRows(XmlOut& x, int firstRow, int endRow) const {
         for (size_t i = begin; i < end && !anyCell; ++i) anyCell = cellFormat_[i] != NotWritten;
         if (std::isnan(height) && !anyCell) continue;
         x.Raw("<row r=\"");
-        x.Int(r + 1);
+        x.Int(r - sheet.firstRow + 1);
         x.Char('"');
         if (height == 0) {
             x.Raw(" hidden=\"1\"");
@@ -312,7 +377,7 @@ void XlsxSheetPlan::PrintRows(XmlOut& x, int firstRow, int endRow) const {
             const uint32_t format = cellFormat_[i];
             if (format == NotWritten) continue;
             x.Raw("<c r=\"");
-            x.Cell(r, static_cast<int>(i - begin));
+            x.Cell(r - sheet.firstRow, static_cast<int>(i - begin));
             x.Raw("\" s=\"");
             x.Int(format);
             if (cellText_[i] == NoText) {
@@ -328,13 +393,13 @@ void XlsxSheetPlan::PrintRows(XmlOut& x, int firstRow, int endRow) const {
 }
 
 // Every merged area the model holds; the count before them says as many.
-void XlsxSheetPlan::PrintMerges(XmlOut& x, size_t first, size_t end) const {
+void XlsxSheetPlan::PrintMerges(XmlOut& x, const Sheet& sheet, size_t first, size_t end) const {
     for (size_t i = first; i < end; ++i) {
-        const CellRange& a = model_.merges[i];
+        const CellRange& a = model_.merges[sheet.allMerges ? i : sheet.merges[i]];
         x.Raw("<mergeCell ref=\"");
-        x.Cell(a.firstRow, a.firstColumn);
+        x.Cell(a.firstRow - sheet.firstRow, a.firstColumn);
         x.Char(':');
-        x.Cell(a.lastRow, a.lastColumn);
+        x.Cell(a.lastRow - sheet.firstRow, a.lastColumn);
         x.Raw("\"/>");
     }
 }
@@ -374,25 +439,26 @@ void XlsxSheetPlan::PrintPageSetup(XmlOut& x) const {
     x.Raw(p.orientation == codes::OrientationLandscape ? " orientation=\"landscape\"/>" : " orientation=\"portrait\"/>");
 }
 
-void XlsxSheetPlan::PrintHeaderFooter(XmlOut& x) const {
-    if (header_.empty() && footer_.empty()) return;
+void XlsxSheetPlan::PrintHeaderFooter(XmlOut& x, const Sheet& sheet) const {
+    const std::string &header = sheet.header, &footer = sheet.footer;
+    if (header.empty() && footer.empty()) return;
     x.Raw("<headerFooter>");
-    if (!header_.empty()) {
+    if (!header.empty()) {
         x.Raw("<oddHeader>");
-        x.Text(header_);
+        x.Text(header);
         x.Raw("</oddHeader>");
     }
-    if (!footer_.empty()) {
+    if (!footer.empty()) {
         x.Raw("<oddFooter>");
-        x.Text(footer_);
+        x.Text(footer);
         x.Raw("</oddFooter>");
     }
     x.Raw("</headerFooter>");
 }
 
 // A break after row `after` is stated by the row the new page starts with (1-based: after + 1).
-void XlsxSheetPlan::PrintRowBreaks(XmlOut& x) const {
-    const auto& breaks = model_.page.rowBreaks;
+void XlsxSheetPlan::PrintRowBreaks(XmlOut& x, const Sheet& sheet) const {
+    const auto& breaks = sheet.breaks;
     if (breaks.empty()) return;
     const size_t n = std::min(breaks.size(), MaxWrittenBreaks);
     x.Raw("<rowBreaks count=\"");

@@ -92,6 +92,30 @@ TEST_F(GroupedRun, EachClassOnItsOwnPagesNumberedFromOne) {
     EXPECT_NE(fourth.find("3組"), std::string::npos) << fourth;
 }
 
+// With the group's name in the header's left part each class is a sheet of its own pages: the
+// PDF shows the class at the top of each of its pages and still numbers the pages over the list.
+TEST_F(GroupedRun, EachClassNamedAtTheTopOfItsPages) {
+    const ExeResult r = Run({"--run", "--output=pdf", "--sort", "市町村", "--group", "--group-name-place=header-left",
+                             Data("全校.csv")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string file = Data(QStringLiteral("全校.pdf")).toStdString();
+    ASSERT_EQ(PdfInfo(file).pages, 6);
+    const int pageClass[] = {1, 1, 2, 3, 3, 3};
+    for (int page = 1; page <= 6; ++page) {
+        const std::string text = PageText(file, page);
+        const std::string firstLine = text.substr(0, text.find('\n'));
+        EXPECT_EQ(firstLine, std::to_string(pageClass[page - 1]) + "組") << page << "\n" << text;
+        EXPECT_NE(text.find(std::to_string(page) + " / 6"), std::string::npos) << page;
+    }
+    // The saved workbook's first sheet is the first class's two pages.
+    ASSERT_EQ(Run({"--run", "--output=save", "--sort", "市町村", "--group", "--group-name-place", "header-left",
+                   Data("全校.csv")}).exitCode, 0);
+    const WorkbookModel first = ReadXlsxFile(Data(QStringLiteral("全校.xlsx")).toStdString());
+    EXPECT_EQ(first.page.printArea, "$A$1:$C$12");
+    EXPECT_EQ(first.page.headerFooter[0], "1組");
+    EXPECT_EQ(Run({"--run", "--group-name-place=top", Data("全校.csv")}).exitCode, 1);
+}
+
 TEST_F(GroupedRun, GroupsWithoutSortingAreRefused) {
     const ExeResult r = Run({"--run", "--output=save", "--sort=none", "--group", Data("全校.csv")});
     EXPECT_EQ(r.exitCode, 1);

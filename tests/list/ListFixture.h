@@ -147,7 +147,7 @@ struct RecordingDelivery : WorkbookDelivery {
 // reads as the caller's default).
 inline void UseSettings(const std::map<std::string, int>& values) {
     for (const char* key : {"OutHouhou", "PrintSuu", "HeaderFooter", "InsatuNichijiSet", "InsatuPageSet",
-                            "InsatuNichijiPos", "InsatuPagePos"}) {
+                            "InsatuNichijiPos", "InsatuPagePos", "GroupMeiPos"}) {
         auto it = values.find(key);
         if (it == values.end())
             SettingsStore::WriteString("Setting", key, "");

@@ -3,9 +3,11 @@
 
 #include "support/PrivateConfigHome.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "list/GroupSheets.h"
 #include "list/ListGroups.h"
 #include "tests/list/ListFixture.h"
 
@@ -120,6 +122,59 @@ TEST_F(GroupedListTest, EachClassStartsAPageAndIsNumbered) {
             }
         }
     }
+}
+
+// With a place for the group's name each class gets a sheet of its own pages, its name added to
+// the page number where both share the place; without one the list stays a single sheet.
+TEST_F(GroupedListTest, EachClassOnASheetNamedInItsHeader) {
+    constexpr int kTiers = 5, kRowsPerPage = 2 + 2 * kTiers;
+    for (int place : {-1, 1}) {
+        SCOPED_TRACE(place);
+        UseSettings({{"HeaderFooter", 1}, {"InsatuPageSet", 1}, {"InsatuPagePos", 1}, {"GroupMeiPos", place}});
+        ListRun run(SmallTemplate(kTiers), 0);
+        run.records = GroupedRecords({7, 1, 12});
+        run.groups = GroupsBySlot(run.records, 3, false);
+        run.pageCount = run.groups.PageCount(run.records.RecordCount(), kTiers);
+        ASSERT_TRUE(run.Run());
+        EXPECT_EQ(run.model.page.headerFooter[1], "&P / &N");
+        if (place < 0) {
+            EXPECT_TRUE(run.model.sections.empty());
+            continue;
+        }
+        ASSERT_EQ(run.model.sections.size(), 3u);
+        const int firstPage[] = {0, 2, 3, 6};
+        for (int k = 0; k < 3; ++k) {
+            const SheetSection& s = run.model.sections[k];
+            const std::string name = std::to_string(k + 1) + "組";
+            EXPECT_EQ(s.name, name);
+            EXPECT_EQ(s.firstRow, firstPage[k] * kRowsPerPage);
+            EXPECT_EQ(s.endRow, firstPage[k + 1] * kRowsPerPage);
+            EXPECT_EQ(s.headerFooter[1], "&P / &N " + name);
+            EXPECT_EQ(s.headerFooter[0], run.model.page.headerFooter[0]);
+        }
+    }
+}
+
+TEST(GroupSheetsTest, SheetNamesAreLegalAndUnique) {
+    const std::vector<std::string> values{"1組", "a/b[c]:d*e?f\\g", "", "1組", "ABC", "abc", "'x'",
+                                          std::string(40, 'z'), "2"};
+    const std::vector<std::string> expected{"1組", "a_b_c__d_e_f_g", "3", "4", "ABC", "6", "x",
+                                            std::string(31, 'z'), "2"};
+    EXPECT_EQ(SheetNamesOf(values), expected);
+    // A number taken by an earlier group's own name moves on.
+    EXPECT_EQ(SheetNamesOf({"2", ""}), (std::vector<std::string>{"2", "2_2"}));
+}
+
+TEST(GroupSheetsTest, TheNameInAHeaderKeepsItsAmpersandAndTheLength) {
+    std::array<std::string, 6> texts{};
+    EXPECT_EQ(WithGroupName(texts, 2, "A&B"), "A&&B");
+    texts[2] = "&D &T";
+    EXPECT_EQ(WithGroupName(texts, 2, "1組"), "&D &T 1組");
+    EXPECT_EQ(WithGroupName(texts, 5, ""), "");
+    // Cut where the header would pass 255 characters; a doubled mark is never split.
+    texts[0] = std::string(240, 'x');  // 242 with its code
+    const std::string withName = WithGroupName(texts, 2, "&&&&&&&&");
+    EXPECT_EQ(withName, "&D &T &&&&");  // 242 + 2 + 5 + 1 + 4 = 254
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST_F(SettingsWindowTest, EveryControlIsReadByANameOfItsOwn) {
         names << name(w);
         EXPECT_FALSE(names.back().isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
-    EXPECT_EQ(names.size(), 42);
+    EXPECT_EQ(names.size(), 43);
     EXPECT_EQ(names.removeDuplicates(), 0) << names.join(QLatin1Char('|')).toStdString();
 
     EXPECT_EQ(name(C<QWidget>(*dlg, SettingsWindow::IdSortKey1)), QStringLiteral("ソートの第１キー"));
@@ -854,7 +854,12 @@ TEST_F(SettingsWindowTest, GroupBoxesFollowTheSortAndAreStored) {
         dlg->show();
         auto* breaks = C<QCheckBox>(*dlg, IdNewPagePerGroup);
         auto* numbers = C<QCheckBox>(*dlg, IdNumberPerGroup);
-        ASSERT_TRUE(breaks && numbers);
+        auto* namePlace = C<QComboBox>(*dlg, IdGroupNamePlace);
+        ASSERT_TRUE(breaks && numbers && namePlace);
+        EXPECT_EQ(namePlace->currentIndex(), 0) << "older settings print no group name";
+        EXPECT_EQ(namePlace->itemText(0), "印刷しない");
+        EXPECT_LT(namePlace->geometry().bottom(), C<QWidget>(*dlg, IdPrintOnly)->geometry().top());
+        EXPECT_GT(namePlace->geometry().left(), numbers->geometry().right());
         EXPECT_EQ(breaks->text(), "第１キーが変わるたびに改ページする(&N)");
         EXPECT_EQ(numbers->text(), "番号をグループごとに1から振る(&C)");
         EXPECT_FALSE(breaks->isChecked());
@@ -866,8 +871,11 @@ TEST_F(SettingsWindowTest, GroupBoxesFollowTheSortAndAreStored) {
         Click(*dlg, IdSort);
         EXPECT_TRUE(breaks->isEnabled());
         EXPECT_FALSE(numbers->isEnabled()) << "numbering per group needs the groups";
+        EXPECT_FALSE(namePlace->isEnabled()) << "a group name needs the groups";
         Click(*dlg, IdNewPagePerGroup);
         EXPECT_TRUE(numbers->isEnabled());
+        EXPECT_TRUE(namePlace->isEnabled());
+        namePlace->setCurrentIndex(3);  // header right
         Click(*dlg, IdNumberPerGroup);
         C<QComboBox>(*dlg, IdSortKey1)->setCurrentIndex(-1);
         EXPECT_FALSE(breaks->isEnabled()) << "no first key";
@@ -879,11 +887,13 @@ TEST_F(SettingsWindowTest, GroupBoxesFollowTheSortAndAreStored) {
     }
     EXPECT_EQ(SettingsStore::ReadInt("Setting", "Key1KaiPage", -1), 1);
     EXPECT_EQ(SettingsStore::ReadInt("Setting", "GroupRenban", -1), 1);
+    EXPECT_EQ(SettingsStore::ReadInt("Setting", "GroupMeiPos", -9), 2);
     auto again = Window();
     ASSERT_TRUE(again->Open());
     EXPECT_TRUE(Checked(*again, IdNewPagePerGroup));
     EXPECT_TRUE(Checked(*again, IdNumberPerGroup));
     EXPECT_TRUE(C<QWidget>(*again, IdNumberPerGroup)->isEnabled());
+    EXPECT_EQ(C<QComboBox>(*again, IdGroupNamePlace)->currentIndex(), 3);
 }
 
 // The notes panel's check box lies outside the narrow window: neither Tab nor its mnemonic may

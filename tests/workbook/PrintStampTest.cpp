@@ -89,5 +89,29 @@ TEST(PrintStamp, PrintedAndExportedCopiesAreStampedAndTheWorkbookKeepsItsCodes) 
     }
 }
 
+// A list written as a sheet per group prints each sheet's own header: stamped the same way.
+TEST(PrintStamp, EverySheetOfAListInSectionsIsStamped) {
+    KeepingDelivery delivery;
+    WorkbookModel model = NewWorkbookModel();
+    SheetBuilder builder(model);
+    builder.SetText(0, 0, "1組");
+    builder.SetText(1, 0, "2組");
+    model.page.headerFooter[2] = "&D &T";
+    SheetSection first{"1組", 0, 1, model.page.headerFooter};
+    first.headerFooter[0] = "1組";
+    SheetSection second{"2組", 1, 2, model.page.headerFooter};
+    second.headerFooter[0] = "2組";
+    model.sections = {first, second};
+    const QDateTime before = QDateTime::currentDateTime();
+    PrintWorkbook(model, delivery, 1, 1, 1, false);
+    const QDateTime after = QDateTime::currentDateTime();
+
+    const std::string header = delivery.printed.headerFooter[2];
+    EXPECT_TRUE(header == StampPrintTime("&D &T", before) || header == StampPrintTime("&D &T", after)) << header;
+    EXPECT_EQ(delivery.printed.headerFooter[0], "1組");
+    EXPECT_EQ(model.sections[0].headerFooter[2], "&D &T");
+    EXPECT_EQ(model.sections[1].headerFooter[2], "&D &T");
+}
+
 }  // namespace
 }  // namespace quillo
