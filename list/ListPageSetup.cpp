@@ -126,7 +126,7 @@ void SetPrintAreaAndBreaks(PageSetupModel& p, const ListGeometry& g, int pageCou
     if (g.columnCount <= 0) throw Failure(StringId::PageSetupUnusable);
     p.printArea = "A1:" + g.lastColumn + std::to_string(g.RowsOf(pageCount));
     p.rowBreaks.clear();
-    for (int page = 1; page < pageCount && static_cast<int>(p.rowBreaks.size()) < codes::MaxRowBreaks; ++page)
+    for (int page = 1; page < pageCount; ++page)
         p.rowBreaks.push_back(static_cast<int>(g.RowsOf(page) - 1));
 }
 

@@ -47,7 +47,6 @@ inline constexpr int MaxFitToPages = 32767;
 inline constexpr int MaxRows = 1048576, MaxColumns = 16384;
 inline constexpr int MaxCellTextLength = 32767;
 inline constexpr int MaxHeaderFooterLength = 255;  // characters of one header or footer, codes included
-inline constexpr int MaxRowBreaks = 1023;
 inline constexpr double MaxColumnWidth = 255, MaxRowHeight = 409.5;
 inline constexpr int MinFontSize = 1, MaxFontSize = 409;
 inline constexpr int MinZoom = 10, MaxZoom = 400;

@@ -20,9 +20,6 @@ constexpr size_t CellsPerPiece = 24000;
 constexpr size_t MergesPerPiece = 40000;
 constexpr size_t StringsPerPiece = 24000;
 
-// The file keeps at most this many manual page breaks in a sheet.
-constexpr size_t MaxWrittenBreaks = 1023;
-
 size_t CharacterCount(const std::string& utf8) {
     size_t n = 0;
     for (unsigned char c : utf8)
@@ -457,10 +454,12 @@ void XlsxSheetPlan::PrintHeaderFooter(XmlOut& x, const Sheet& sheet) const {
 }
 
 // A break after row `after` is stated by the row the new page starts with (1-based: after + 1).
+// Every break is written: the office suite keeps them all, and a list of more pages than the
+// 1,023 breaks a smaller writer allows would otherwise run its last pages together.
 void XlsxSheetPlan::PrintRowBreaks(XmlOut& x, const Sheet& sheet) const {
     const auto& breaks = sheet.breaks;
     if (breaks.empty()) return;
-    const size_t n = std::min(breaks.size(), MaxWrittenBreaks);
+    const size_t n = breaks.size();
     x.Raw("<rowBreaks count=\"");
     x.Int(static_cast<long long>(n));
     x.Raw("\" manualBreakCount=\"");

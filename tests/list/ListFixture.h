@@ -165,7 +165,8 @@ struct ListRun {
     std::shared_ptr<RecordingDelivery> delivery = std::make_shared<RecordingDelivery>();
     WorkbookModel model;  // the list as it was delivered
     std::string heading = "list";
-    std::string folder;
+    TempFolder outputFolder;  // where a saved list goes unless `folder` is set; never the working folder
+    std::string folder = outputFolder.Folder();
     int pageCount = 0;
     bool result = false;
     std::vector<std::string> saved;  // the files the run said it saved

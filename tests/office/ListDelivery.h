@@ -30,9 +30,11 @@ struct DeliveredList {
         pageCount = PageCount(recordCount, tpl.layout.tiersPerPage);
     }
 
-    // Runs GenerateList with OutHouhou `method` and PrintSuu `copies`.
-    bool Run(std::shared_ptr<WorkbookDelivery> delivery, int method, int copies = 1) {
-        UseSettings({{"OutHouhou", method}, {"PrintSuu", copies}});
+    // Runs GenerateList with OutHouhou `method`, PrintSuu `copies` and the `more` settings.
+    bool Run(std::shared_ptr<WorkbookDelivery> delivery, int method, int copies = 1, std::map<std::string, int> more = {}) {
+        more["OutHouhou"] = method;
+        more["PrintSuu"] = copies;
+        UseSettings(more);
         ListJob job{tpl, records, pageCount, heading, outputFolder.Folder(), progress, messenger, delivery,
                     ReadListOutput()};
         delivered = ListDelivered::NotBuilt;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "office/ListDelivery.h"
+#include "office/LibreOfficeDelivery.h"
 #include "office/LibreOfficeRunner.h"
 
 using namespace quillo;
@@ -81,5 +82,27 @@ TEST(PageFit, ThousandPageListPrintsPageByPage) {
         for (int record : {10 * p - 9, 10 * p})
             EXPECT_TRUE(words.count("名前" + std::to_string(record))) << "page " << p << ", record " << record;
         EXPECT_FALSE(words.count("名前" + std::to_string(10 * p + 1))) << "page " << p;
+    }
+}
+
+// The office suite reads no more than 1,023 page breaks of a sheet: a list made a PDF with more
+// pages than that still has each list page on a sheet of its own, numbered across the whole
+// list, up to its last page.
+TEST(PageFit, ListLongerThanTheSuitesBreaksPrintsPageByPage) {
+    ASSERT_FALSE(LibreOfficeRunner::FindProgram().empty()) << "LibreOffice is missing (scripts/setup installs it)";
+    const int pages = 1100;
+    DeliveredList list(SmallTemplate(1), pages);
+    // Page numbers "&P / &N" in the footer's centre.
+    ASSERT_TRUE(list.Run(std::make_shared<LibreOfficeDelivery>(), /*PDF*/ 3, 1,
+                         {{"HeaderFooter", 1}, {"InsatuPageSet", 1}, {"InsatuPagePos", 4}}));
+    ASSERT_TRUE(list.messenger.shown.empty()) << list.messenger.shown.front().text;
+    const std::string pdf = PdfFileName(list.outputFolder.Folder(), list.heading);
+    EXPECT_EQ(PdfInfo(pdf).pages, pages);
+    for (int p : {1, 1023, 1024, 1025, pages}) {
+        std::istringstream text(PdfText(pdf, p, p));
+        std::set<std::string> words{std::istream_iterator<std::string>(text), std::istream_iterator<std::string>()};
+        EXPECT_TRUE(words.count("名前" + std::to_string(p))) << "page " << p;
+        EXPECT_FALSE(words.count("名前" + std::to_string(p + 1))) << "page " << p;
+        EXPECT_TRUE(words.count(std::to_string(p)) && words.count(std::to_string(pages))) << "page " << p;
     }
 }
