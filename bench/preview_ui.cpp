@@ -83,7 +83,7 @@ int Once(Case c, Ending ending) {
     int pagesReady = 0, leftovers = 0;
     window.confirmHeading = [&](std::string& heading, int) {
         const Clock::time_point click = Clock::now();
-        Clock::time_point shownAt;
+        Clock::time_point shownAt, madeAt;
         QTimer poll;
         poll.setInterval(2);
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -109,10 +109,14 @@ int Once(Case c, Ending ending) {
                     return;
                 }
                 if (s.wholePdf.empty()) return;
+                if (madeAt == Clock::time_point()) madeAt = Clock::now();
                 if (preview->PagesReady() < preview->PageCount()) {
-                    static bool told = false;
-                    if (!told) std::fprintf(stderr, "whole list made: %s, %d pages shown\n", s.wholePdf.c_str(), preview->PagesReady());
-                    told = true;
+                    // The whole list is shown at the next look; a count that stays short is a
+                    // list that lost pages on the way, told instead of waited for.
+                    if (Seconds(madeAt, Clock::now()) < 5.0) return;
+                    std::fprintf(stderr, "the whole list shows %d of %d pages\n", preview->PagesReady(), preview->PageCount());
+                    poll.stop();
+                    preview->reject();
                     return;
                 }
                 second = Seconds(click, Clock::now());
@@ -133,7 +137,7 @@ int Once(Case c, Ending ending) {
     };
     window.exec();
     std::printf("%.3f %.3f %d %d\n", firstPage, second, pagesReady, leftovers);
-    return firstPage > 0 ? 0 : 1;
+    return firstPage > 0 && (ending == Ending::Stop || pagesReady > 0) ? 0 : 1;
 }
 
 }  // namespace

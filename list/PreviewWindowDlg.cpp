@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/Failure.h"
 #include "base/Messenger.h"
@@ -53,9 +54,9 @@ PreviewWindow::PreviewWindow(Messenger& messenger, std::unique_ptr<ListPreview> 
                 [this] { done(SavePdfChosen); });
     }
     connect(AddButton(bar, StringId::PreviewFitPage, StringId::PreviewFitPageName), &QPushButton::clicked, this,
-            [this] { view_->setZoomMode(QPdfView::ZoomMode::FitInView); });
+            [this] { SetFit(Fit::Page); });
     connect(AddButton(bar, StringId::PreviewFitWidth, StringId::PreviewFitWidthName), &QPushButton::clicked, this,
-            [this] { view_->setZoomMode(QPdfView::ZoomMode::FitToWidth); });
+            [this] { SetFit(Fit::Width); });
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName("PreviewPage");
     pageLabel_->setMinimumWidth(pageLabel_->fontMetrics().horizontalAdvance(QStringLiteral("00000 / 00000 ページ")));
@@ -83,7 +84,7 @@ PreviewWindow::PreviewWindow(Messenger& messenger, std::unique_ptr<ListPreview> 
     view_->setObjectName("PreviewPages");
     view_->setAccessibleName(Text(StringId::PreviewPagesName));
     view_->setPageMode(QPdfView::PageMode::SinglePage);
-    view_->setZoomMode(QPdfView::ZoomMode::FitInView);
+    view_->setZoomMode(QPdfView::ZoomMode::Custom);
     view_->setBackgroundRole(QPalette::Mid);
     view_->setDocument(document_);
     view_->installEventFilter(this);
@@ -156,6 +157,7 @@ void PreviewWindow::GoToPage(int page) {
     const int ready = PagesReady();
     if (ready == 0) return;
     page_ = std::clamp(page, 0, ready - 1);
+    ApplyFit();
     view_->pageNavigator()->jump(page_, QPointF(), view_->zoomFactor());
     view_->verticalScrollBar()->setValue(0);
     UpdateLines();
@@ -167,9 +169,27 @@ void PreviewWindow::StopRest() {
 }
 
 void PreviewWindow::Zoom(double factor) {
-    const double z = std::clamp(view_->zoomFactor() * factor, kZoomMin, kZoomMax);
-    view_->setZoomMode(QPdfView::ZoomMode::Custom);
-    view_->setZoomFactor(z);
+    fit_ = Fit::Zoomed;
+    view_->setZoomFactor(std::clamp(view_->zoomFactor() * factor, kZoomMin, kZoomMax));
+}
+
+void PreviewWindow::SetFit(Fit fit) {
+    fit_ = fit;
+    ApplyFit();
+}
+
+void PreviewWindow::ApplyFit() {
+    if (fit_ == Fit::Zoomed || PagesReady() == 0) return;
+    // The view draws a point as logicalDpi / 72 pixels at zoom 1, inside its document margins.
+    const QSizeF points = document_->pagePointSize(page_);
+    const double pixelsPerPoint = view_->logicalDpiX() / 72.0;
+    const QMargins m = view_->documentMargins();
+    const QSize room = view_->viewport()->size() - QSize(m.left() + m.right(), m.top() + m.bottom());
+    if (points.isEmpty() || room.width() <= 0 || room.height() <= 0) return;
+    const double across = room.width() / (points.width() * pixelsPerPoint);
+    const double down = room.height() / (points.height() * pixelsPerPoint);
+    const double z = std::clamp(fit_ == Fit::Page ? std::min(across, down) : across, kZoomMin, kZoomMax);
+    if (std::abs(z - view_->zoomFactor()) > 1e-3) view_->setZoomFactor(z);
 }
 
 void PreviewWindow::UpdateLines() {
@@ -208,6 +228,8 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
         default: break;
         }
     }
+    // A window made larger or smaller, or a scroll bar come or gone, sizes the page again.
+    if (event->type() == QEvent::Resize && watched == view_->viewport()) ApplyFit();
     if (event->type() == QEvent::Wheel && watched == view_->viewport()) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const int dy = wheel->angleDelta().y();

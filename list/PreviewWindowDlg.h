@@ -30,6 +30,9 @@ class PreviewWindow : public QDialog {
 public:
     // Results of exec().
     enum Choice : int { Closed = 0, PrintChosen = 1, SavePdfChosen = 2 };
+    // How the page is sized: the whole page in the window, its width across the window, or the
+    // zoom the user set.
+    enum class Fit { Page, Width, Zoomed };
     // Whether the window offers the list's output (印刷, PDFで保存) or only shows it.
     enum class Offer { Output, ShowOnly };
 
@@ -39,6 +42,7 @@ public:
 
     // The page on screen (0-based), the pages that can be shown now, and the list's pages.
     int CurrentPage() const { return page_; }
+    Fit PageFit() const { return fit_; }
     int PagesReady() const;
     int PageCount() const;
     const ListPreview& Preview() const { return *preview_; }
@@ -63,6 +67,10 @@ private:
     void Poll();
     void Show(const std::string& pdf);
     void Zoom(double factor);
+    void SetFit(Fit fit);
+    // The zoom that sizes the page on screen as fit_ asks, worked out from the page and the
+    // window: the view's own fitting waits for a resize and misses a document loaded later.
+    void ApplyFit();
     void UpdateLines();
 
     Messenger& messenger_;
@@ -76,6 +84,7 @@ private:
     QTimer* poll_ = nullptr;
     std::string shownPdf_;
     int page_ = 0;
+    Fit fit_ = Fit::Page;
     bool failureTold_ = false;
 };
 

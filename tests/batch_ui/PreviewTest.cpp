@@ -8,11 +8,13 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPdfDocument>
 #include <QPdfView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 #include "batch/BatchFixture.h"
@@ -92,10 +94,27 @@ TEST_F(PreviewTest, PagesTurnByKeysAndCloseGoesBackToTheHeading) {
             }
             QTest::keyClick(w->View(), Qt::Key_End);
             EXPECT_EQ(w->PageLabel()->text(), "7 / 7 ページ");
+            // The page as the window shows it, in pixels, against the room inside the margins.
+            const auto shown = [w] {
+                const QSizeF points = w->View()->document()->pagePointSize(w->CurrentPage());
+                return points * (w->View()->logicalDpiX() / 72.0) * w->View()->zoomFactor();
+            };
+            const auto room = [w] {
+                const QMargins m = w->View()->documentMargins();
+                return w->View()->viewport()->size() - QSize(m.left() + m.right(), m.top() + m.bottom());
+            };
+            // Opened with the whole page in the window: one side fills it, neither goes beyond.
+            EXPECT_EQ(w->PageFit(), PreviewWindow::Fit::Page);
+            EXPECT_LE(shown().height(), room().height() + 1);
+            EXPECT_LE(shown().width(), room().width() + 1);
+            EXPECT_TRUE(std::abs(shown().height() - room().height()) < 2 || std::abs(shown().width() - room().width()) < 2);
+            const double fitted = w->View()->zoomFactor();
             QTest::keyClick(w->View(), Qt::Key_Plus, Qt::ControlModifier);
-            EXPECT_EQ(w->View()->zoomMode(), QPdfView::ZoomMode::Custom);
+            EXPECT_EQ(w->PageFit(), PreviewWindow::Fit::Zoomed);
+            EXPECT_NEAR(w->View()->zoomFactor(), fitted * 1.25, 1e-6);
             Button(w, StringId::PreviewFitWidth)->click();
-            EXPECT_EQ(w->View()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+            EXPECT_EQ(w->PageFit(), PreviewWindow::Fit::Width);
+            EXPECT_NEAR(shown().width(), room().width(), 2);
             // 閉じる: back to the heading dialog, which then goes on.
             Button(w, StringId::PreviewClose)->click();
             EXPECT_FALSE(w->isVisible());
