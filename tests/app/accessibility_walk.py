@@ -9,7 +9,7 @@ it. The walk fails when one of them has no name.
     accessibility_walk.py QUILLO [--report] [--tree WINDOW]
 
 --report prints the figures without failing; --tree prints the whole tree of one window
-(設定画面, テンプレート管理, テンプレート編集, 見出しの確認, 処理中, 出力要否判断) as text, as a
+(設定画面, テンプレート管理, テンプレート編集, 見出しの確認, 処理中, 印刷プレビュー, 出力要否判断) as text, as a
 screen reader would read it. A combo box named by the item it shows, and two controls of a window
 with the same name, count as controls without a name of their own. Exit status 77 (skipped)
 when pyatspi, Xvfb or dbus-run-session is missing.
@@ -165,6 +165,12 @@ def main():
         world.start([world.csv])
         walk("見出しの確認")
         walk("クイロ", "処理中")
+        # The preview of the pages, closed again: back to the heading.
+        world.control("見出しの確認", "プレビュー")
+        world.keys("見出しの確認", "alt+v")
+        walk("印刷プレビュー")
+        world.keys("印刷プレビュー", "Escape")
+        world.gone("印刷プレビュー")
         # A message box: the heading emptied.
         world.keys("見出しの確認", "ctrl+a", "BackSpace", "alt+z")
         box = world.window("Quillo")
