@@ -17,4 +17,15 @@ public:
     void EnableStopButton(bool) override {}
 };
 
+// The same under a window that owns the work's messages (a preview built under the heading
+// dialog, page 1 read in the editor): the boxes are its own, but nothing there paints or pumps.
+class OwnedQuietProgress : public QuietProgress {
+public:
+    explicit OwnedQuietProgress(QObject* owner) : owner_(owner) {}
+    QObject* Owner() override { return owner_; }
+
+private:
+    QObject* owner_;
+};
+
 }  // namespace quillo

@@ -153,24 +153,11 @@ BatchEnd BatchRun::BuildList(const InputEncodings& encodings, bool select) {
     return BatchEnd::Generated;
 }
 
-namespace {
-
-// The progress of a preview's building, under the heading dialog: its messages are owned by the
-// run's window, but it paints nothing there and pumps nothing, so the dialog's own events wait.
-class PreviewBuildProgress : public QuietProgress {
-public:
-    explicit PreviewBuildProgress(QObject* owner) : owner_(owner) {}
-    QObject* Owner() override { return owner_; }
-
-private:
-    QObject* owner_;
-};
-
-}  // namespace
-
 bool BatchRun::BuildPreview(const std::string& heading, PreviewLists& lists) {
     const TemplateModel& tpl = request_.tpl;
-    PreviewBuildProgress quiet(progress_.Owner());
+    // Under the heading dialog: its messages are owned by the run's window, but nothing paints
+    // there and nothing is pumped, so the dialog's own events wait.
+    OwnedQuietProgress quiet(progress_.Owner());
     std::unique_ptr<RecordTable> table;
     try {
         table = std::make_unique<RecordTable>(recordCount_);

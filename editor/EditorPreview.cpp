@@ -12,16 +12,6 @@ namespace quillo {
 
 namespace {
 
-// The reading's progress: nothing to show, its messages owned by the editor.
-class OwnedQuietProgress : public QuietProgress {
-public:
-    explicit OwnedQuietProgress(QObject* owner) : owner_(owner) {}
-    QObject* Owner() override { return owner_; }
-
-private:
-    QObject* owner_;
-};
-
 // Only page 1 is read: reaching its records is no limit to tell of, and differing field counts
 // beyond them are no question to ask; every other message passes.
 class PageOneMessenger : public Messenger {

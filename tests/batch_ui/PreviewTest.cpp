@@ -24,27 +24,10 @@
 #include "office/DesktopSession.h"
 #include "support/HangingOffice.h"
 #include "support/PagedPdfDelivery.h"
+#include "support/WhenShown.h"
 
 namespace quillo::test {
 namespace {
-
-// Calls `act` with the first visible top-level widget of type T, once.
-template <class T>
-void WhenShown(std::function<void(T*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                act(t);
-                return;
-            }
-        }
-    });
-    poll->start();
-}
 
 QPushButton* Button(QWidget* w, StringId text) { return w->findChild<QPushButton*>(QStringLiteral("Preview%1").arg(static_cast<int>(text))); }
 

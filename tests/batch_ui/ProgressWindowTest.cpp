@@ -26,6 +26,7 @@
 #include "batch/RecordSelectionDlg.h"
 #include "data/RecordTable.h"
 #include "workbook/WorkbookDelivery.h"
+#include "support/WhenShown.h"
 
 namespace quillo::test {
 namespace {
@@ -33,25 +34,6 @@ namespace {
 void SaveShot(QWidget* w, const char* name) {
     const QByteArray dir = qgetenv("QUILLO_SHOT_DIR");
     if (!dir.isEmpty()) w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
-
-// Calls `act` with the first top-level widget of type T once it is shown (polling the event
-// loop), at most once.
-template <class T>
-void WhenShown(std::function<void(T*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                act(t);
-                return;
-            }
-        }
-    });
-    poll->start();
 }
 
 class ProgressWindowTest : public BatchWorld {
