@@ -52,4 +52,23 @@ inline char32_t CodePoint(std::string_view text, size_t length) {
 // True when every byte of text belongs to a well-formed UTF-8 character (plain ASCII is).
 bool IsValid(std::string_view text);
 
+// The characters of a text the program made (well-formed UTF-8), as a sheet counts a header's or
+// a name's length: every byte that is not a continuation byte starts one.
+inline size_t CharacterCount(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// The first `count` characters of such a text, never cut inside one.
+inline std::string_view FirstCharacters(std::string_view text, size_t count) {
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (seen++ == count) return text.substr(0, i);
+    }
+    return text;
+}
+
 }  // namespace quillo::utf8

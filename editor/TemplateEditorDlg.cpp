@@ -72,6 +72,20 @@ bool LocalFiles(const QMimeData* data) {
     return std::all_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
 }
 
+// A CSV file picked in Qt's own dialog (the CSV files offered first), as the file system's bytes;
+// nullopt when the user cancels. Qt's own dialog matches "*.CSV" without regard to case, so
+// codes.csv is offered too.
+std::optional<std::string> ChooseCsvNamedFile(QWidget* parent, const QString& title) {
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters({QStringLiteral("CSV File(*.CSV)"), QStringLiteral("All File(*.*)")});
+    dialog.selectNameFilter(QStringLiteral("CSV File(*.CSV)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
 }  // namespace
 
 // The canvas: an etched frame that shows the picture from the scroll offset on, 2 pixels inside
@@ -404,19 +418,10 @@ void TemplateEditor::Preview() {
 void TemplateEditor::OpenCsvFile() {
     const std::optional<std::string> path = chooseCsvFile ? chooseCsvFile(this) : ChooseCsvFile();
     if (!path) return;
-    DropUrls({QUrl::fromLocalFile(QString::fromStdString(*path))});
+    DropUrls({QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(*path)))});
 }
 
-std::optional<std::string> TemplateEditor::ChooseCsvFile() {
-    QFileDialog dialog(this, QStringLiteral("Select CSV File"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setNameFilters({QStringLiteral("CSV File(*.CSV)"), QStringLiteral("All File(*.*)")});
-    dialog.selectNameFilter(QStringLiteral("CSV File(*.CSV)"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
-}
+std::optional<std::string> TemplateEditor::ChooseCsvFile() { return ChooseCsvNamedFile(this, QStringLiteral("Select CSV File")); }
 
 void TemplateEditor::FillFieldList() {
     fieldList_->clear();
@@ -646,15 +651,7 @@ void TemplateEditor::LeftDoubleClick(QPoint client) {
 
 std::optional<std::string> TemplateEditor::ChooseCodeFile() {
     if (chooseCodeFile) return chooseCodeFile(this);
-    QFileDialog dialog(this, QStringLiteral("Select Code File"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    // Qt's own dialog matches "*.CSV" without regard to case, so codes.csv is offered too.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setNameFilters({QStringLiteral("CSV File(*.CSV)"), QStringLiteral("All File(*.*)")});
-    dialog.selectNameFilter(QStringLiteral("CSV File(*.CSV)"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+    return ChooseCsvNamedFile(this, QStringLiteral("Select Code File"));
 }
 
 // ---- the field drag, drawn on the canvas's copy of its picture ----

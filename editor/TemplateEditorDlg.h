@@ -72,7 +72,7 @@ public:
     // read-contents dialog.
     std::shared_ptr<SampleConverter> converter = std::make_shared<LibreOfficeConverter>();
     std::function<std::optional<std::string>(QWidget* parent)> chooseCodeFile;  // UTF-8 path or nullopt
-    // The CSV file whose fields fill the palette, as a dropped one does (UTF-8 path or nullopt).
+    // The CSV file whose fields fill the palette, as a dropped one does (its path, or nullopt).
     std::function<std::optional<std::string>(QWidget* parent)> chooseCsvFile;
     std::function<void(const TemplateModel& model)> showReadContents;
     // Converts page 1 for the preview (null: the desktop's office suite).

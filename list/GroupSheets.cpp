@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/Settings.h"
+#include "base/Utf8.h"
 #include "list/ModelText.h"
 #include "workbook/CellFormatCodes.h"
 
@@ -13,23 +14,6 @@ namespace quillo {
 namespace {
 
 constexpr size_t MaxSheetNameLength = 31;
-
-size_t CharacterCount(const std::string& utf8) {
-    size_t n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-// The first `count` characters of a UTF-8 text.
-std::string FirstCharacters(const std::string& utf8, size_t count) {
-    size_t seen = 0;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
-        if (seen++ == count) return utf8.substr(0, i);
-    }
-    return utf8;
-}
 
 // Sheet names differ regardless of the case of their letters.
 std::string Folded(std::string name) {
@@ -43,9 +27,9 @@ std::string WithGroupName(const std::array<std::string, 6>& texts, int part, con
     const int first = part < 3 ? 0 : 3;
     size_t others = 0;
     for (int k = first; k < first + 3; ++k)
-        if (k != part && !texts[k].empty()) others += 2 + CharacterCount(texts[k]);
+        if (k != part && !texts[k].empty()) others += 2 + utf8::CharacterCount(texts[k]);
     const std::string& own = texts[part];
-    const size_t used = others + 2 + CharacterCount(own) + (own.empty() ? 0 : 1);
+    const size_t used = others + 2 + utf8::CharacterCount(own) + (own.empty() ? 0 : 1);
     const size_t room = used < static_cast<size_t>(codes::MaxHeaderFooterLength)
                             ? codes::MaxHeaderFooterLength - used : 0;
     std::string escaped;
@@ -71,7 +55,7 @@ std::vector<std::string> SheetNamesOf(const std::vector<std::string>& values) {
         for (char c : values[k]) name += std::string("[]:*?/\\").find(c) == std::string::npos ? c : '_';
         // A name may not begin or end with a quote, which the file uses to quote it.
         while (!name.empty() && name.front() == '\'') name.erase(0, 1);
-        name = FirstCharacters(name, MaxSheetNameLength);
+        name = std::string(utf8::FirstCharacters(name, MaxSheetNameLength));
         while (!name.empty() && name.back() == '\'') name.pop_back();
         if (name.empty() || taken.count(Folded(name))) name = std::to_string(k + 1);
         for (int more = 2; taken.count(Folded(name)); ++more) name = std::to_string(k + 1) + "_" + std::to_string(more);

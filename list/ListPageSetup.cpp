@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Failure.h"
+#include "base/Utf8.h"
 #include "list/GroupSheets.h"
 #include "list/ModelText.h"
 #include "workbook/SheetBuilder.h"
@@ -84,19 +85,13 @@ public:
         size_t total = 0;
         for (int k = first; k < first + 3; ++k) {
             const std::string& s = k == part ? utf8 : p_.headerFooter[k];
-            if (!s.empty()) total += 2 + CharacterCount(s);
+            if (!s.empty()) total += 2 + utf8::CharacterCount(s);
         }
         Require(total <= static_cast<size_t>(codes::MaxHeaderFooterLength));
         p_.headerFooter[part] = std::move(utf8);
     }
 
 private:
-    static size_t CharacterCount(const std::string& utf8) {
-        size_t n = 0;
-        for (unsigned char c : utf8)
-            if ((c & 0xC0) != 0x80) ++n;
-        return n;
-    }
     static void Require(bool ok) {
         if (!ok) throw Failure(StringId::PageSetupUnusable);
     }

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "base/Failure.h"
+#include "base/Utf8.h"
 #include "workbook/ColumnName.h"
 #include "workbook/ColumnUnits.h"
 #include "workbook/XlsxStyles.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr size_t CellsPerPiece = 24000;
 constexpr size_t MergesPerPiece = 40000;
 constexpr size_t StringsPerPiece = 24000;
-
-size_t CharacterCount(const std::string& utf8) {
-    size_t n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 // A header part without picture codes ("&G", "&[Picture]"); "&&" and every other code stay.
 std::string WithoutPictures(const std::string& text) {
@@ -99,7 +93,7 @@ std::string AbsoluteRef(int r1, int c1, int r2, int c2) {
 
 std::string CheckedHeaderFooter(const std::string& l, const std::string& c, const std::string& r) {
     std::string s = XlsxSheetPlan::HeaderFooterText(l, c, r);
-    if (CharacterCount(s) > static_cast<size_t>(codes::MaxHeaderFooterLength))
+    if (utf8::CharacterCount(s) > static_cast<size_t>(codes::MaxHeaderFooterLength))
         throw Failure(StringId::SaveError);  // a read file may carry one
     return s;
 }
