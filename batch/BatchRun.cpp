@@ -135,7 +135,10 @@ BatchEnd BatchRun::BuildList(const InputEncodings& encodings, bool select) {
     pageCount_ = groups.PageCount(recordCount_, tpl.layout.tiersPerPage);
     groupCount_ = groups.GroupCount();
     // The count after counting had no page breaks yet; the groups' pages are checked now.
-    if (!ListFitsSheet(tpl.layout, pageCount_, messenger_, progress_.Owner())) return BatchEnd::ListTooLong;
+    const int64_t pagesThatFit = ListGeometry::Of(tpl.layout).PagesThatFit();
+    if (!ListFitsSheet(tpl.layout, pageCount_, messenger_, progress_.Owner(),
+                       groups.RecordsOnPages(recordCount_, tpl.layout.tiersPerPage, pagesThatFit)))
+        return BatchEnd::ListTooLong;
     const std::string countText = CountPageText(recordCount_, pageCount_, groupCount_);
     if (hooks_.setCountLine) hooks_.setCountLine(countText);
     settings::LastCountAndPages.Write(countText);

@@ -38,12 +38,17 @@ struct ListGeometry {
     // fits.
     int64_t RecordsThatFit() const {
         if (rowsPerPage <= 0) return INT64_MAX;
-        return codes::MaxRows / rowsPerPage * tiersPerPage;
+        return PagesThatFit() * tiersPerPage;
     }
+    // The most whole pages of this layout one sheet holds.
+    int64_t PagesThatFit() const { return rowsPerPage <= 0 ? INT64_MAX : codes::MaxRows / rowsPerPage; }
 };
 
 // True when a list of `pages` pages in this layout stays within the sheet's rows. Otherwise shows
-// ListTooLong, with the number of records that fit as prefix ("%lld件\n"), and returns false.
-bool ListFitsSheet(const TemplateLayout& t, int64_t pages, Messenger& messenger, QObject* owner);
+// ListTooLong, with the number of records that fit as prefix ("%lld件\n"), and returns false:
+// `recordsThatFit` when the caller knows it (a list with a new page for each group holds fewer
+// than whole pages of records), else the layout's RecordsThatFit.
+bool ListFitsSheet(const TemplateLayout& t, int64_t pages, Messenger& messenger, QObject* owner,
+                   int64_t recordsThatFit = -1);
 
 }  // namespace quillo

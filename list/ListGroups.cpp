@@ -1,5 +1,7 @@
 #include "list/ListGroups.h"
 
+#include <algorithm>
+
 #include "data/RecordTable.h"
 
 namespace quillo {
@@ -18,6 +20,20 @@ int ListGroups::PageCount(int records, int tiersPerPage) const {
         pages += PagesOf(end - firsts[g], tiersPerPage);
     }
     return pages;
+}
+
+int64_t ListGroups::RecordsOnPages(int records, int tiersPerPage, int64_t pages) const {
+    if (records <= 0 || pages <= 0) return 0;
+    if (firsts.empty()) return std::min<int64_t>(records, pages * tiersPerPage);
+    int64_t held = 0;
+    for (size_t g = 0; g < firsts.size() && pages > 0; ++g) {
+        const int end = g + 1 < firsts.size() ? firsts[g + 1] : records;
+        const int64_t size = end - firsts[g];
+        const int64_t its = std::min<int64_t>(PagesOf(end - firsts[g], tiersPerPage), pages);
+        held += std::min(size, its * tiersPerPage);
+        pages -= its;
+    }
+    return held;
 }
 
 ListGroups GroupsBySlot(const RecordTable& records, int keySlot, bool numberPerGroup) {

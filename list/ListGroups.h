@@ -4,6 +4,7 @@
 // Each group begins at the first record block of a page; the blocks after its last record stay
 // empty. Without groups the whole list is one group and the records run on from page to page.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace quillo {
@@ -19,6 +20,9 @@ struct ListGroups {
     int GroupCount() const { return static_cast<int>(firsts.size()); }
     // The pages of `records` records at `tiersPerPage` (>= 1) records a page; 1 for no record.
     int PageCount(int records, int tiersPerPage) const;
+    // How many of `records` records the first `pages` pages hold (the empty blocks after a
+    // group's last record hold none).
+    int64_t RecordsOnPages(int records, int tiersPerPage, int64_t pages) const;
 };
 
 // The groups of the first RecordCount records by slot `keySlot` (0-99), compared byte for byte.

@@ -21,6 +21,11 @@ TEST(ListFitsSheet, UpToTheSheetsLastRowExactly) {
     test::ScriptedMessenger tooLong;
     EXPECT_FALSE(ListFitsSheet(t, codes::MaxRows / 64 + 1, tooLong, nullptr));
     EXPECT_EQ(tooLong.Ids(), std::vector<int>{34131});
+    EXPECT_EQ(tooLong.shown.front().prefix, std::to_string(codes::MaxRows / 64 * 10) + "件\n");
+    // A list with a page for each group tells the records its pages hold.
+    test::ScriptedMessenger grouped;
+    EXPECT_FALSE(ListFitsSheet(t, codes::MaxRows / 64 + 1, grouped, nullptr, 12345));
+    EXPECT_EQ(grouped.shown.front().prefix, "12345件\n");
 }
 
 }  // namespace

@@ -64,6 +64,18 @@ TEST(ListGroupsTest, PagesAndPlacesOfEachGroup) {
     }
 }
 
+// What a sheet of so many pages holds: the list-too-long message tells it.
+TEST(ListGroupsTest, RecordsOnTheFirstPages) {
+    const RecordTable records = GroupedRecords({7, 1, 12});  // 5 a page: 2 + 1 + 3 pages
+    const ListGroups groups = GroupsBySlot(records, 3, false);
+    const int64_t held[] = {0, 5, 7, 8, 13, 18, 20, 20};
+    for (int pages = 0; pages < 8; ++pages)
+        EXPECT_EQ(groups.RecordsOnPages(20, 5, pages), held[pages]) << pages << " pages";
+    // Without groups the records run on.
+    EXPECT_EQ(ListGroups{}.RecordsOnPages(20, 5, 3), 15);
+    EXPECT_EQ(ListGroups{}.RecordsOnPages(20, 5, 100), 20);
+}
+
 TEST(ListGroupsTest, NoGroupsWithoutAUsableSlotOrRecords) {
     const RecordTable records = GroupedRecords({2, 3});
     EXPECT_EQ(GroupsBySlot(records, -1, false).GroupCount(), 0);
