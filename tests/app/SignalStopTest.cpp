@@ -144,6 +144,14 @@ protected:
             if (e.path().filename().string().rfind("quillo-run-", 0) == 0) return true;
         return false;
     }
+    // The run's folder with its owner file: from here on the folder is the run's, locked by it.
+    // (Killed between making the folder and its owner file, a run leaves a folder the next start
+    // cannot tell from one being made; it is cleared once it is a minute old.)
+    bool RunFolderOwned() const {
+        for (const auto& e : fs::directory_iterator(Tmp()))
+            if (e.path().filename().string().rfind("quillo-run-", 0) == 0 && fs::exists(e.path() / ".owner")) return true;
+        return false;
+    }
     bool HalfWrittenList() const {
         for (const auto& e : fs::directory_iterator(DataFolder()))
             if (e.path().filename().string().front() == '.') return true;
@@ -195,8 +203,8 @@ TEST_F(SignalStopTest, ARunKilledOutrightIsClearedByTheNextStart) {
     ASSERT_TRUE(p.waitForStarted());
     QElapsedTimer clock;
     clock.start();
-    while (!RunFolderMade() && p.state() == QProcess::Running && clock.elapsed() < 30000) QThread::msleep(2);
-    ASSERT_TRUE(RunFolderMade());
+    while (!RunFolderOwned() && p.state() == QProcess::Running && clock.elapsed() < 30000) QThread::msleep(2);
+    ASSERT_TRUE(RunFolderOwned());
     p.kill();  // SIGKILL: no handler runs
     ASSERT_TRUE(p.waitForFinished(10000));
     ASSERT_TRUE(RunFolderMade()) << "left behind, as a killed process must";
